@@ -1,0 +1,169 @@
+#include "Commands.h"
+
+#include <cinttypes>
+#include <memory>
+#include <optional>
+
+#include "Euler.h"
+#include "Options.h"
+#include "Trapezoid.h"
+
+namespace chua::cli {
+namespace {
+
+constexpr char kRunHelp[] =
+    "usage: chua-sim run [--method euler|trapezoid] [--set NAME=VALUE]... [--every N]\n"
+    "                    [--output FILE]\n"
+    "Runs the circuit from its initial state to the end time and prints CSV\n"
+    "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
+    "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
+    "imax ciclos pontos pct; unset values take the program's start-up values.\n";
+
+constexpr char kInfoHelp[] =
+    "usage: chua-sim info [--set NAME=VALUE]...\n"
+    "Prints the parameters, the time base, the step counts of both runs and the three\n"
+    "prepared trapezoid systems, one item per line.\n";
+
+// Buffered output of one value with enough digits to recover it exactly.
+void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
+
+void PutRow(std::FILE* out, std::uint64_t step, const CircuitState& s) {
+  std::fprintf(out, "%" PRIu64 ",%.21Lg,%.21Lg,%.21Lg,%.21Lg\n", step, s.t, s.iL, s.vC, s.vin);
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+int Fail(std::FILE* err, const char* message, int status) {
+  std::fprintf(err, "chua-sim: %s\n", message);
+  return status;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  Options options;
+  try {
+    options = ParseOptions(args, {"--method", "--set", "--every", "--output"});
+  } catch (const UsageError& e) {
+    return Fail(err, e.what(), 2);
+  }
+  if (options.help) {
+    std::fputs(kRunHelp, out);
+    return 0;
+  }
+  if (!options.positional.empty())
+    return Fail(err, ("unexpected argument '" + options.positional.front() + "'").c_str(), 2);
+
+  std::unique_ptr<std::FILE, FileCloser> file;
+  if (!options.output.empty()) {
+    file.reset(std::fopen(options.output.c_str(), "w"));
+    if (!file) return Fail(err, ("cannot write '" + options.output + "'").c_str(), 1);
+    out = file.get();
+  }
+  static char buffer[1 << 16];
+  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  std::fputs("step,t,iL,vC,vin\n", out);
+
+  const CircuitParams& p = options.params;
+  std::uint64_t step = 0;
+  std::uint64_t printed = 0;
+  CircuitState last;
+  auto print = [&](const CircuitState& s) {
+    if (step % options.every == 0) {
+      PutRow(out, step, s);
+      printed = step;
+    }
+    last = s;
+    ++step;
+  };
+  int status = 0;
+  try {
+    const bool euler = options.method == Method::euler;
+    const TimeBase tb = MakeTimeBase(p, euler ? p.pontos : p.pct);
+    if (euler) EulerRun(p, tb, print);
+    else TrapezoidRun(p, tb, print);
+  } catch (const std::runtime_error& e) {
+    std::fflush(out);
+    std::fprintf(err, "chua-sim: %s\n", e.what());
+    status = 1;
+  }
+  // The final state, or the last one delivered before a failure, always stands.
+  if (step > 0 && printed != step - 1) PutRow(out, step - 1, last);
+  std::fflush(out);
+  std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  return status;
+}
+
+int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  Options options;
+  try {
+    options = ParseOptions(args, {"--set"});
+  } catch (const UsageError& e) {
+    return Fail(err, e.what(), 2);
+  }
+  if (options.help) {
+    std::fputs(kInfoHelp, out);
+    return 0;
+  }
+  if (!options.positional.empty())
+    return Fail(err, ("unexpected argument '" + options.positional.front() + "'").c_str(), 2);
+
+  CircuitParams p = options.params;
+  auto item = [&](const char* name, long double v) {
+    std::fprintf(out, "%s ", name);
+    PutValue(out, v);
+    std::fputc('\n', out);
+  };
+  auto steps = [&](const char* name, const TimeBase& tb) {
+    const std::optional<std::uint64_t> n = StepCount(tb);
+    if (n) std::fprintf(out, "%s %" PRIu64 "\n", name, *n);
+    else std::fprintf(out, "%s never\n", name);
+  };
+  try {
+    for (std::string_view name : kParamNames)
+      item(std::string(name).c_str(), ParamByName(p, name));
+    TimeBase euler;
+    euler.period = SourcePeriod(p);
+    item("period", euler.period);
+    euler.tmax = EndTime(euler.period, p);
+    item("tmax", euler.tmax);
+    euler.dt = TimeStep(euler.period, p.pontos);
+    item("dt_euler", euler.dt);
+    steps("steps_euler", euler);
+    TimeBase trapezoid = euler;
+    trapezoid.dt = TimeStep(euler.period, p.pct);
+    item("dt_trapezoid", trapezoid.dt);
+    steps("steps_trapezoid", trapezoid);
+
+    const TrapezoidSolver solver = PrepareTrapezoid(p, trapezoid);
+    const char* pieces[] = {"Lower", "Central", "Upper"};
+    for (int s = 0; s < 3; ++s) {
+      const SegmentSystem& sys = solver.systems[s];
+      auto element = [&](const char* name, const Float48& f) {
+        std::fprintf(out, "%s %s", pieces[s], name);
+        for (std::uint8_t byte : f.bytes) std::fprintf(out, " %02X", byte);
+        std::fputc(' ', out);
+        PutValue(out, FromFloat48(f));
+        std::fputc('\n', out);
+      };
+      element("A11", sys.A[0][0]);
+      element("A12", sys.A[0][1]);
+      element("A21", sys.A[1][0]);
+      element("A22", sys.A[1][1]);
+      element("b1", sys.b[0]);
+      element("b2", sys.b[1]);
+      element("M11", sys.M[0][0]);
+      element("M12", sys.M[0][1]);
+      element("M21", sys.M[1][0]);
+      element("M22", sys.M[1][1]);
+    }
+  } catch (const std::runtime_error& e) {
+    std::fflush(out);
+    return Fail(err, e.what(), 1);
+  }
+  return 0;
+}
+
+}  // namespace chua::cli

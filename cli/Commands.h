@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace chua::cli {
+
+// Each command takes the arguments after its own name and returns the exit status:
+// 0 done, 1 an arithmetic, set-up or file error (after printing what was computed), 2 usage.
+int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+}  // namespace chua::cli

@@ -1,0 +1,26 @@
+#include "FloatError.h"
+
+namespace chua {
+namespace {
+
+const char* MessageOf(FloatFault fault) {
+  switch (fault) {
+    case FloatFault::invalid: return "Invalid floating point operation";
+    case FloatFault::divisionByZero: return "Floating point division by zero";
+    case FloatFault::overflow: return "Floating point overflow";
+  }
+  return "Invalid floating point operation";
+}
+
+}  // namespace
+
+FloatError::FloatError(FloatFault fault) : std::runtime_error(MessageOf(fault)), fault_(fault) {}
+
+void ThrowFloatError(unsigned flags) {
+  ClearFloatFlags();
+  if (flags & kOverflowFlag) throw FloatError(FloatFault::overflow);
+  if (flags & kDivisionByZeroFlag) throw FloatError(FloatFault::divisionByZero);
+  throw FloatError(FloatFault::invalid);
+}
+
+}  // namespace chua

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "CircuitParams.h"
+#include "Euler.h"
+#include "Float48.h"
+#include "FloatError.h"
+#include "TimeBase.h"
+
+namespace chua {
+
+// The three linear pieces of the diode, numbered as the systems are stored.
+enum class DiodeSegment { Lower = 1, Central = 2, Upper = 3 };
+
+// The piece that holds vC; vC = E1 and vC = −E1 both belong to Central.
+inline DiodeSegment SegmentOf(long double vC, long double E1) {
+  if (!(vC >= -E1)) return DiodeSegment::Lower;
+  if (E1 >= vC) return DiodeSegment::Central;
+  return DiodeSegment::Upper;
+}
+
+using Float48Matrix = std::array<std::array<Float48, 2>, 2>;
+using Float48Vector = std::array<Float48, 2>;
+
+// Replaces the n × n leading block of `a` by its inverse: Gauss–Jordan in place, exchange
+// form, no pivot search. Every stored value is rounded to Float48; a zero pivot throws the
+// division by zero. n ≤ 0 does nothing.
+void InvertInPlace(int n, Float48Matrix& a);
+
+// One piece's system dx/dt = A·x + b and its step matrix M = (I − (dt/2)·A)⁻¹.
+struct SegmentSystem {
+  Float48Matrix A{};
+  Float48Vector b{};
+  Float48Matrix M{};
+};
+
+// One trapezoidal run's integrator state.
+struct TrapezoidSolver {
+  std::array<SegmentSystem, 3> systems{};  // indexed by DiodeSegment − 1
+  Float48Vector bPrev{};                   // the input vector of the previous step
+  long double L = 0.0L, F = 0.0L, w = 0.0L, E1 = 0.0L;
+  long double dt = 0.0L, tmax = 0.0L;
+
+  SegmentSystem& system(DiodeSegment s) { return systems[static_cast<int>(s) - 1]; }
+  const SegmentSystem& system(DiodeSegment s) const { return systems[static_cast<int>(s) - 1]; }
+};
+
+// Builds and inverts the three systems and sets bPrev for vC0. Throws FloatError.
+TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb);
+
+// One trapezoidal step on the piece that holds the old vC, with the previous step's input
+// vector on the old-time side. Faults are left pending in the flags for the caller to test.
+inline CircuitState TrapezoidStep(TrapezoidSolver& solver, const CircuitState& s) {
+  CircuitState next;
+  next.t = s.t + solver.dt;
+  SegmentSystem& sys = solver.system(SegmentOf(s.vC, solver.E1));
+  next.vin = Cosine(solver.w * next.t) * solver.F;
+  sys.b[0] = ToFloat48(next.vin / solver.L);
+  const long double h = solver.dt * 0.5L;
+  const long double x[2] = {s.iL, s.vC};
+  long double rhs[2];
+  for (int i = 0; i < 2; ++i) {
+    long double acc = FromFloat48(sys.A[i][0]) * x[0];
+    acc = FromFloat48(sys.A[i][1]) * x[1] + acc;
+    long double tmp = FromFloat48(sys.b[i]) + acc;
+    rhs[i] = ((FromFloat48(solver.bPrev[i]) + tmp) * h) + x[i];
+  }
+  long double out[2];
+  for (int i = 0; i < 2; ++i) {
+    out[i] = FromFloat48(sys.M[i][0]) * rhs[0];
+    out[i] = FromFloat48(sys.M[i][1]) * rhs[1] + out[i];
+  }
+  solver.bPrev = sys.b;
+  next.iL = out[0];
+  next.vC = out[1];
+  return next;
+}
+
+// Prepares the systems, delivers the initial state, then every new state while the
+// accumulated time is at most tmax. A fault throws FloatError before the failing step's
+// state is delivered; a time base that never ends throws SetupError before anything else.
+template <class Consumer>
+void TrapezoidRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+  RequireRunEnds(tb);
+  TrapezoidSolver solver = PrepareTrapezoid(p, tb);
+  CircuitState state = InitialState(p);
+  consume(std::as_const(state));
+  ClearFloatFlags();
+  while (state.t <= solver.tmax) {
+    CircuitState next = TrapezoidStep(solver, state);
+    Settle(next);
+    // Every operand of a step is finite, so an invalid operation can only come from an
+    // overflow's infinity: the flag order needs no recomputation here.
+    CheckFloatFlags();
+    state = next;
+    consume(std::as_const(state));
+  }
+}
+
+}  // namespace chua

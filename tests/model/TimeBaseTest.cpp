@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "FloatError.h"
+#include "Reference.h"
+#include "TimeBase.h"
+
+namespace chua {
+namespace {
+
+using test::ParseExact;
+
+TEST(TimeBase, StartUpValuesMatchTheReferenceBitForBit) {
+  const test::ReferenceInfo info = test::ReadReferenceInfo();
+  const CircuitParams p;
+  const TimeBase euler = MakeTimeBase(p, p.pontos);
+  const TimeBase trapezoid = MakeTimeBase(p, p.pct);
+  EXPECT_EQ(kTwoPi, 2.0L * 3.141592653589793238462643383279502884L);
+  EXPECT_EQ(euler.period, ParseExact(info.items.at("period")));
+  EXPECT_EQ(euler.tmax, ParseExact(info.items.at("tmax")));
+  EXPECT_EQ(euler.dt, ParseExact(info.items.at("dt_euler")));
+  EXPECT_EQ(trapezoid.dt, ParseExact(info.items.at("dt_trapezoid")));
+  EXPECT_EQ(StepCount(euler), 999900u);
+  EXPECT_EQ(StepCount(trapezoid), 99900u);
+}
+
+TEST(TimeBase, CiclosZeroTakesExactlyOneStep) {
+  CircuitParams p;
+  p.ciclos = 0;
+  EXPECT_EQ(StepCount(MakeTimeBase(p, p.pontos)), 1u);
+}
+
+struct SetupFaultCase {
+  const char* name;
+  long double w, ciclos, points;
+  const char* message;
+};
+
+constexpr SetupFaultCase kSetupFaults[] = {
+    {"ZeroFrequency", 0.0L, 100.0L, 10000.0L, "Floating point division by zero"},
+    {"OnePoint", 1.1L, 100.0L, 1.0L, "Floating point division by zero"},
+    {"EndTimeOverflows", 1e-5L, 1e4931L, 10000.0L, "Floating point overflow"},
+};
+
+class SetupFaultTest : public testing::TestWithParam<SetupFaultCase> {};
+
+TEST_P(SetupFaultTest, ThrowsItsMessage) {
+  const SetupFaultCase& c = GetParam();
+  CircuitParams p;
+  p.w = c.w;
+  p.ciclos = c.ciclos;
+  try {
+    MakeTimeBase(p, c.points);
+    FAIL() << "no error";
+  } catch (const FloatError& e) {
+    EXPECT_STREQ(e.what(), c.message);
+  }
+  EXPECT_EQ(PendingFloatFlags(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetupFaultTest, testing::ValuesIn(kSetupFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  long double tmax, dt;
+  bool ends;
+};
+
+// 2^9 holds the start-up tmax (571.2); its binade's unit in the last place is 2^(9 − 63).
+constexpr long double kUnitNearTmax = 0x1p-54L;
+const EndCase kEndCases[] = {
+    {"StartUp", 571.198664289053316123L, 0.000571255789868040120122L, true},
+    {"NegativeEndTime", -1.0L, -1.0L, true},
+    {"ZeroEndTime", 0.0L, 1e-30L, true},
+    {"ZeroStep", 571.0L, 0.0L, false},
+    {"NegativeStep", 571.0L, -0.001L, false},
+    {"HalfUnitStalls", 571.0L, kUnitNearTmax / 2, false},
+    {"JustAboveHalfUnitEnds", 571.0L, std::nextafter(kUnitNearTmax / 2, 1.0L), true},
+    {"TinyStepStallsEarlier", 571.0L, 1e-30L, false},
+    {"PowerOfTwoEndTime", 512.0L, kUnitNearTmax / 2, false},
+};
+
+class RunEndsTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(RunEndsTest, TellsWhetherTheTimePassesTmax) {
+  const EndCase& c = GetParam();
+  const TimeBase tb{1.0L, c.tmax, c.dt};
+  EXPECT_EQ(RunEnds(tb), c.ends);
+  if (c.ends) {
+    EXPECT_NO_THROW(RequireRunEnds(tb));
+  } else {
+    EXPECT_THROW(RequireRunEnds(tb), SetupError);
+    EXPECT_FALSE(StepCount(tb).has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunEndsTest, testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The criterion against the accumulation itself, in the binade [1, 2) where a step of
+// half a unit stalls and one just above it moves by a whole unit.
+TEST(RunEnds, AgreesWithTheAccumulation) {
+  const long double unit = 0x1p-63L;
+  for (long double dt : {unit / 2, std::nextafter(unit / 2, 1.0L)}) {
+    const TimeBase tb{1.0L, 1.0L + 64 * unit, dt};
+    long double t = 1.0L;
+    for (int steps = 0; t <= tb.tmax && steps < 1000; ++steps) t += tb.dt;
+    EXPECT_EQ(t > tb.tmax, RunEnds(tb)) << static_cast<double>(dt / unit);
+  }
+}
+
+struct RangeCase {
+  const char* name;
+  PlotVariable variable;
+  long double vmax, imax, tmax;
+  long double min, max;
+};
+
+constexpr RangeCase kRangeCases[] = {
+    {"Time", PlotVariable::tempo, 5, 5, 571, 0, 571},
+    {"Current", PlotVariable::iL, 5, 3, 571, -3, 3},
+    {"Voltage", PlotVariable::vC, 4, 5, 571, -4, 4},
+    {"Source", PlotVariable::vin, 4, 5, 571, -4, 4},
+    {"ReversedVoltage", PlotVariable::vC, -5, 5, 571, 5, -5},
+    {"NegativeEndTime", PlotVariable::tempo, 5, 5, -2, 0, -2},
+};
+
+class AxisRangeTest : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(AxisRangeTest, GivesMinAndMax) {
+  const RangeCase& c = GetParam();
+  CircuitParams p;
+  p.vmax = c.vmax;
+  p.imax = c.imax;
+  const Range r = AxisRange(c.variable, p, c.tmax);
+  EXPECT_EQ(r.min, c.min);
+  EXPECT_EQ(r.max, c.max);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeTest, testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace chua

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Reference.h"
+#include "Trapezoid.h"
+
+namespace chua {
+namespace {
+
+struct SegmentCase {
+  const char* name;
+  long double vC, E1;
+  DiodeSegment expected;
+};
+
+constexpr SegmentCase kSegmentCases[] = {
+    {"AtUpperBreak", 1.0L, 1.0L, DiodeSegment::Central},
+    {"AtLowerBreak", -1.0L, 1.0L, DiodeSegment::Central},
+    {"JustAboveUpperBreak", 1.0L + 0x1p-63L, 1.0L, DiodeSegment::Upper},
+    {"JustBelowLowerBreak", -1.0L - 0x1p-63L, 1.0L, DiodeSegment::Lower},
+    {"Centre", 0.0L, 1.0L, DiodeSegment::Central},
+    {"ZeroBreakAtZero", 0.0L, 0.0L, DiodeSegment::Central},
+    // With E1 < 0 there is no central piece.
+    {"NegativeBreakBelow", 0.5L, -1.0L, DiodeSegment::Lower},
+    {"NegativeBreakAtMinusE1", 1.0L, -1.0L, DiodeSegment::Upper},
+    {"NegativeBreakZero", 0.0L, -1.0L, DiodeSegment::Lower},
+    {"NegativeBreakAbove", 2.0L, -1.0L, DiodeSegment::Upper},
+};
+
+class SegmentOfTest : public testing::TestWithParam<SegmentCase> {};
+
+TEST_P(SegmentOfTest, ChoosesThePiece) {
+  EXPECT_EQ(SegmentOf(GetParam().vC, GetParam().E1), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentOfTest, testing::ValuesIn(kSegmentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrepareTrapezoid, StartUpSystemsMatchTheReferenceBytes) {
+  const test::ReferenceInfo info = test::ReadReferenceInfo();
+  const CircuitParams p;
+  const TrapezoidSolver solver = PrepareTrapezoid(p, MakeTimeBase(p, p.pct));
+  const char* pieces[] = {"Lower", "Central", "Upper"};
+  for (int s = 0; s < 3; ++s) {
+    const SegmentSystem& sys = solver.systems[s];
+    const std::pair<const char*, Float48> elements[] = {
+        {"A11", sys.A[0][0]}, {"A12", sys.A[0][1]}, {"A21", sys.A[1][0]}, {"A22", sys.A[1][1]},
+        {"b1", sys.b[0]},     {"b2", sys.b[1]},     {"M11", sys.M[0][0]}, {"M12", sys.M[0][1]},
+        {"M21", sys.M[1][0]}, {"M22", sys.M[1][1]}};
+    for (const auto& [name, f] : elements) {
+      const std::vector<unsigned>& want = info.bytes.at(std::string(pieces[s]) + " " + name);
+      EXPECT_EQ(std::vector<unsigned>(f.bytes.begin(), f.bytes.end()), want) << pieces[s] << " " << name;
+    }
+  }
+  // vC0 = E1 lies in the central piece, whose b2 is zero.
+  EXPECT_EQ(solver.bPrev[0], solver.systems[1].b[0]);
+  EXPECT_EQ(solver.bPrev[1], Float48{});
+}
+
+TEST(InvertInPlace, InvertsUpToFortyBitRounding) {
+  Float48Matrix m = {{{ToFloat48(4.0L), ToFloat48(3.0L)}, {ToFloat48(6.0L), ToFloat48(3.0L)}}};
+  InvertInPlace(2, m);
+  // [[4, 3], [6, 3]]⁻¹ = [[3, −3], [−6, 4]] / (12 − 18).
+  const long double want[2][2] = {{-0.5L, 0.5L}, {1.0L, -2.0L / 3.0L}};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      EXPECT_NEAR(static_cast<double>(FromFloat48(m[i][j])), static_cast<double>(want[i][j]), 1e-11);
+}
+
+TEST(InvertInPlace, OrderZeroChangesNothing) {
+  Float48Matrix m = {{{ToFloat48(0.0L), ToFloat48(3.0L)}, {ToFloat48(6.0L), ToFloat48(3.0L)}}};
+  const Float48Matrix before = m;
+  InvertInPlace(0, m);
+  EXPECT_EQ(m, before);
+}
+
+TEST(InvertInPlace, ZeroFirstPivotFailsEvenWhenInvertible) {
+  Float48Matrix m = {{{ToFloat48(0.0L), ToFloat48(1.0L)}, {ToFloat48(1.0L), ToFloat48(0.0L)}}};
+  try {
+    InvertInPlace(2, m);
+    FAIL();
+  } catch (const FloatError& e) {
+    EXPECT_STREQ(e.what(), "Floating point division by zero");
+  }
+}
+
+std::vector<CircuitState> Collect(const CircuitParams& p) {
+  std::vector<CircuitState> states;
+  TrapezoidRun(p, MakeTimeBase(p, p.pct), [&](const CircuitState& s) { states.push_back(s); });
+  return states;
+}
+
+TEST(TrapezoidStep, FirstTwoStepsUseTheOldPiecesInputOnTheOldSide) {
+  CircuitParams p;
+  p.ciclos = 0.002L;
+  const std::vector<CircuitState> s = Collect(p);
+  ASSERT_GE(s.size(), 3u);
+  auto near10 = [](long double got, double want) {
+    EXPECT_NEAR(static_cast<double>(got), want, std::fabs(want) * 1e-9);
+  };
+  near10(s[1].t, 5.717704347e-3);
+  near10(s[1].iL, -2.305961677e-3);
+  near10(s[1].vC, 1.010858189);
+  near10(s[1].vin, 0.5999881328);
+  // The second step starts in Upper but keeps the Central b2 (0) on the old side.
+  near10(s[2].t, 1.143540869e-2);
+  near10(s[2].iL, -4.642957037e-3);
+  near10(s[2].vC, 1.019397297);
+  near10(s[2].vin, 0.5999525316);
+}
+
+TEST(TrapezoidRun, NegativeEndTimePreparesAndDeliversOnlyTheInitialState) {
+  CircuitParams p;
+  p.ciclos = -1;
+  EXPECT_EQ(Collect(p).size(), 1u);
+  p.C = 0;  // preparation still runs, and fails
+  EXPECT_THROW(Collect(p), FloatError);
+}
+
+struct FaultCase {
+  const char* name;
+  long double L, C, R, pct, ciclos;
+  const char* message;
+  bool stepsBeforeFault;
+};
+
+constexpr FaultCase kFaultCases[] = {
+    {"ZeroInductance", 0, 0.37L, 1.85L, 1000, 100, "Floating point division by zero", false},
+    {"ZeroInductanceAndResistance", 0, 0.37L, 0, 1000, 100, "Invalid floating point operation", false},
+    {"ZeroCapacitance", 1, 0, 1.85L, 1000, 100, "Floating point division by zero", false},
+    {"CoefficientBeyondFloat48", 1, 1e-39L, 1.85L, 1000, 100, "Floating point overflow", false},
+    {"UnstableStepOverflows", 1, 0.37L, -50, 1000, 1000, "Floating point overflow", true},
+};
+
+class TrapezoidFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(TrapezoidFaultTest, ThrowsItsMessage) {
+  const FaultCase& c = GetParam();
+  CircuitParams p;
+  p.L = c.L;
+  p.C = c.C;
+  p.R = c.R;
+  p.pct = c.pct;
+  p.ciclos = c.ciclos;
+  std::vector<CircuitState> states;
+  try {
+    TrapezoidRun(p, MakeTimeBase(p, p.pct), [&](const CircuitState& s) { states.push_back(s); });
+    FAIL() << "no error";
+  } catch (const FloatError& e) {
+    EXPECT_STREQ(e.what(), c.message);
+  }
+  // Preparation faults come before the initial state is delivered.
+  if (c.stepsBeforeFault) {
+    EXPECT_GT(states.size(), 1u);
+  } else {
+    EXPECT_TRUE(states.empty());
+  }
+  for (const CircuitState& s : states) EXPECT_TRUE(std::isfinite(s.iL) && std::isfinite(s.vC));
+  EXPECT_EQ(PendingFloatFlags(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidFaultTest, testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace chua
