@@ -1,0 +1,114 @@
+#include "ErrorReporter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace chua {
+namespace {
+
+struct ErrorBoxTextRow {
+  const char* name;
+  const char* message;
+  const char* text;
+};
+
+constexpr ErrorBoxTextRow kErrorBoxTextRows[] = {
+    {"Letter", "abc is not a valid number", "abc is not a valid number."},
+    {"Digit", "I/O error 5", "I/O error 5."},
+    {"Slash", "a/", "a/."},
+    {"FullStop", "Done.", "Done."},
+    {"Exclamation", "Stop!", "Stop!"},
+    {"Blank", "ends in a blank ", "ends in a blank "},
+    {"Comma", "a,", "a,"},
+    {"Hyphen", "a-", "a-"},
+    {"Empty", "", ""},
+    {"NonAsciiSortsAfter", "Trap\u00e9zios", "Trap\u00e9zios."},
+};
+
+class ErrorBoxTextTest : public testing::TestWithParam<ErrorBoxTextRow> {};
+
+TEST_P(ErrorBoxTextTest, AppendsAFullStopAfterCharactersBeyondIt) {
+  EXPECT_EQ(ErrorBoxText(QString::fromUtf8(GetParam().message)),
+            QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextTest, testing::ValuesIn(kErrorBoxTextRows),
+                         [](const testing::TestParamInfo<ErrorBoxTextRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class ErrorReporterTest : public testing::Test {
+ protected:
+  void TearDown() override { SetErrorReporter({}); }
+};
+
+TEST_F(ErrorReporterTest, InstalledReporterGetsTheMessageWhileTheReportIsActive) {
+  QStringList messages;
+  bool activeDuringReport = false;
+  SetErrorReporter([&](const QString& message) {
+    messages << message;
+    activeDuringReport = ErrorBoxActive();
+  });
+  EXPECT_FALSE(ErrorBoxActive());
+  ReportError(QStringLiteral("Floating point overflow"));
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Floating point overflow")});
+  EXPECT_TRUE(activeDuringReport);
+  EXPECT_FALSE(ErrorBoxActive());
+}
+
+TEST_F(ErrorReporterTest, ReportEndsAlsoWhenTheReporterThrows) {
+  SetErrorReporter([](const QString&) { throw std::runtime_error("reporter failed"); });
+  EXPECT_THROW(ReportError(QStringLiteral("x")), std::runtime_error);
+  EXPECT_FALSE(ErrorBoxActive());
+}
+
+// The default reporter is a real modal box; a timer inside its event loop examines it and
+// presses its button.
+TEST_F(ErrorReporterTest, EmptyReporterRestoresTheApplicationsErrorBox) {
+  SetErrorReporter([](const QString&) {});
+  SetErrorReporter({});
+
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons standardButtons;
+  qsizetype buttonCount = 0;
+  bool active = false;
+  bool boxFound = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxFound = true;
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    standardButtons = box->standardButtons();
+    buttonCount = box->buttons().size();
+    active = ErrorBoxActive();
+    box->button(QMessageBox::Ok)->click();
+  });
+  // Should the box fail to appear, this ends the nested loop instead of blocking the run.
+  QTimer::singleShot(5000, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  ReportError(QStringLiteral("Floating point division by zero"));
+
+  ASSERT_TRUE(boxFound);
+  EXPECT_EQ(title, QStringLiteral("Circuito de Chua"));
+  EXPECT_EQ(text, QStringLiteral("Floating point division by zero."));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_EQ(buttonCount, 1);
+  EXPECT_TRUE(active);
+  EXPECT_FALSE(ErrorBoxActive());
+}
+
+}  // namespace
+}  // namespace chua
