@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "CircuitFile.h"
 #include "NumberText.h"
 
 namespace chua::cli {
@@ -39,11 +40,39 @@ unsigned long long ParseCount(const std::string& text) {
   return n;
 }
 
+PlotVariable ParseQuantity(const std::string& option, const std::string& text) {
+  static constexpr std::string_view kNames[] = {"tempo", "iL", "vC", "vin"};
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    if (kNames[i] == text) return static_cast<PlotVariable>(i);
+  throw UsageError(option + " takes tempo, iL, vC or vin, not '" + text + "'");
+}
+
+// The largest side a picture may have; beyond it the image alone would take gigabytes.
+constexpr int kMaxSide = 16384;
+
+int ParseSide(const std::string& text, const std::string& whole) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > kMaxSide)
+    throw UsageError("--size takes WxH with sides from 1 to " + std::to_string(kMaxSide) +
+                     ", not '" + whole + "'");
+  return n;
+}
+
+std::uint32_t ParseColor(const std::string& text) {
+  std::uint32_t rgb = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
+  if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
+    throw UsageError("--color takes six hexadecimal digits RRGGBB, not '" + text + "'");
+  return rgb;
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args,
                      const std::vector<std::string_view>& allowed) {
   Options options;
+  std::vector<std::string> assignments;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -54,12 +83,18 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.positional.push_back(arg);
       continue;
     }
-    if (std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
+    // A circuit file goes with --set: it gives the values that the assignments then change.
+    const std::string_view permission = arg == "--circuit" ? std::string_view("--set") : arg;
+    if (std::find(allowed.begin(), allowed.end(), permission) == allowed.end())
       throw UsageError("unknown option '" + arg + "'");
     if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
     const std::string& value = args[++i];
     if (arg == "--set") {
-      ApplySet(options.params, value);
+      CircuitParams checked;
+      ApplySet(checked, value);  // a bad assignment is a usage error before any file is read
+      assignments.push_back(value);
+    } else if (arg == "--circuit") {
+      options.circuit = value;
     } else if (arg == "--method") {
       if (value == "euler") options.method = Method::euler;
       else if (value == "trapezoid") options.method = Method::trapezoid;
@@ -68,8 +103,31 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.every = ParseCount(value);
     } else if (arg == "--output") {
       options.output = value;
+    } else if (arg == "--x") {
+      options.x = ParseQuantity(arg, value);
+    } else if (arg == "--y") {
+      options.y = ParseQuantity(arg, value);
+    } else if (arg == "--size") {
+      const auto cross = value.find('x');
+      if (cross == std::string::npos)
+        throw UsageError("--size takes WxH, not '" + value + "'");
+      options.width = ParseSide(value.substr(0, cross), value);
+      options.height = ParseSide(value.substr(cross + 1), value);
+    } else if (arg == "--listing") {
+      if (value == "on") options.listing = true;
+      else if (value == "off") options.listing = false;
+      else throw UsageError("--listing takes on or off, not '" + value + "'");
+    } else if (arg == "--color") {
+      options.color = ParseColor(value);
+    } else if (arg == "--png") {
+      options.png = value;
     }
   }
+  if (options.help) return options;
+  // The circuit file first, then every --set on top of it, wherever it stood.
+  if (!options.circuit.empty())
+    SetCircuitFileValues(options.params, ReadCircuitFile(options.circuit));
+  for (const std::string& assignment : assignments) ApplySet(options.params, assignment);
   return options;
 }
 

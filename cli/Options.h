@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,16 @@ struct Options {
   std::string output;          // empty: standard output
   bool help = false;
   std::vector<std::string> positional;
+  // The picture of `plot`: quantities, size (0 × 0: the window's plot area), listing, colour.
+  PlotVariable x = PlotVariable::iL;
+  PlotVariable y = PlotVariable::vC;
+  int width = 0;
+  int height = 0;
+  bool listing = true;
+  std::uint32_t color = 0xFFFFFF;  // RRGGBB
+  std::string png;
+  // A circuit file whose ten values replace the start-up ones before any --set is applied.
+  std::string circuit;
 };
 
 // The names that --set accepts, in the order `info` prints them.
@@ -35,7 +46,8 @@ inline constexpr std::string_view kParamNames[] = {
 
 long double& ParamByName(CircuitParams& p, std::string_view name);
 
-// Parses `args` (after the command word); `allowed` lists the options the command takes.
+// Parses `args` (after the command word); `allowed` lists the options the command takes, and
+// --circuit comes with --set. Reading the circuit file may throw FileError (exit status 1).
 Options ParseOptions(const std::vector<std::string>& args,
                      const std::vector<std::string_view>& allowed);
 

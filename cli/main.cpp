@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CircuitFile.h"
 #include "Commands.h"
 
 namespace {
@@ -13,6 +14,10 @@ constexpr char kUsage[] =
     "commands:\n"
     "  run    run the circuit and print its states as CSV\n"
     "  info   print the parameters, time base and prepared trapezoid systems\n"
+    "  plot   draw a plot window's picture of a run into a PNG file\n"
+    "  save   write the circuit values to a circuit file (.cha)\n"
+    "  diode  draw the diode characteristic preview into a PNG file\n"
+    "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
     "Each command takes --help.\n";
 
 }  // namespace
@@ -28,8 +33,19 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (command == "run") return chua::cli::RunCommand(args, stdout, stderr);
-  if (command == "info") return chua::cli::InfoCommand(args, stdout, stderr);
+  // A circuit file named by --circuit that cannot be read ends any command this way.
+  try {
+    if (command == "run") return chua::cli::RunCommand(args, stdout, stderr);
+    if (command == "info") return chua::cli::InfoCommand(args, stdout, stderr);
+#ifdef CHUA_SIM_PLOT
+    if (command == "save") return chua::cli::SaveCommand(args, stdout, stderr);
+    if (command == "plot") return chua::cli::PlotCommand(args, stdout, stderr);
+    if (command == "diode") return chua::cli::DiodeCommand(args, stdout, stderr);
+#endif
+  } catch (const chua::FileError& e) {
+    std::fprintf(stderr, "chua-sim: %s\n", e.what());
+    return 1;
+  }
   std::fprintf(stderr, "chua-sim: unknown command '%s'\n", argv[1]);
   return 2;
 }

@@ -1,0 +1,438 @@
+#include "Form1.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "CircuitFile.h"
+#include "DiodePreview.h"
+#include "ErrorReporter.h"
+#include "NEdit.h"
+#include "PaintBox.h"
+#include "Form1Texts.h"
+#include "HandlerGuard.h"
+#include "PlotWindows.h"
+#include "Schematic.h"
+
+namespace text = chua::form1text;
+
+namespace {
+
+// The client area at the designed size; with the menu bar the outer window is about 473 × 513.
+constexpr QSize kClientSize(465, 467);
+constexpr QPoint kWindowPosition(43, 46);
+
+constexpr int kFieldHeight = 21;
+constexpr int kWideField = 121;
+constexpr int kNarrowField = 65;
+
+// One numeric field of the window with its label.
+struct FieldRow {
+  TNEdit* TForm1::*field;
+  const char* name;
+  const char* labelName;
+  const QString* labelText;
+  QPoint label;
+  QRect rect;
+  long double value;
+  const QString* hint;  // null: no hint
+};
+
+const std::array<FieldRow, 15> kFields{{
+    {&TForm1::NEL, "NEL", "Label1", &text::kLabelL, {16, 24},
+     {40, 16, kWideField, kFieldHeight}, 1.0L, nullptr},
+    {&TForm1::NEC, "NEC", "Label2", &text::kLabelC, {16, 48},
+     {40, 40, kWideField, kFieldHeight}, 0.37L, nullptr},
+    {&TForm1::NER, "NER", "Label4", &text::kLabelR, {16, 72},
+     {40, 64, kWideField, kFieldHeight}, 1.85L, nullptr},
+    {&TForm1::NEm1, "NEm1", "Label5", &text::kLabelM1, {16, 96},
+     {40, 88, kWideField, kFieldHeight}, 0.7L, nullptr},
+    {&TForm1::NEm2, "NEm2", "Label6", &text::kLabelM2, {16, 120},
+     {40, 112, kWideField, kFieldHeight}, 0.4L, nullptr},
+    {&TForm1::NEE1, "NEE1", "Label7", &text::kLabelE1, {16, 144},
+     {40, 136, kWideField, kFieldHeight}, 1.0L, nullptr},
+    {&TForm1::NEF, "NEF", "Label3", &text::kLabelF, {16, 168},
+     {40, 160, kWideField, kFieldHeight}, 0.6L, nullptr},
+    {&TForm1::NEiL0, "NEiL0", "Label12", &text::kLabelIL0, {184, 24},
+     {232, 16, kWideField, kFieldHeight}, 0.0L, nullptr},
+    {&TForm1::NEvC0, "NEvC0", "Label13", &text::kLabelVC0, {184, 48},
+     {232, 40, kWideField, kFieldHeight}, 1.0L, nullptr},
+    {&TForm1::NEw, "NEw", "Label14", &text::kLabelW, {184, 72},
+     {232, 64, kWideField, kFieldHeight}, 1.1L, nullptr},
+    {&TForm1::NEvmax, "NEvmax", "Label8", &text::kLabelVmax, {184, 96},
+     {232, 88, kWideField, kFieldHeight}, 5.0L, nullptr},
+    {&TForm1::NEimax, "NEimax", "Label9", &text::kLabelImax, {184, 120},
+     {232, 112, kWideField, kFieldHeight}, 5.0L, nullptr},
+    {&TForm1::NEciclos, "NEciclos", "Label10", &text::kLabelCiclos, {184, 144},
+     {232, 136, kWideField, kFieldHeight}, 100.0L, nullptr},
+    {&TForm1::NEpontos, "NEpontos", "Label11", &text::kLabelPontos, {168, 168},
+     {288, 160, kNarrowField, kFieldHeight}, 10000.0L, &text::kHintPoints},
+    {&TForm1::NEpct, "NEpct", "Label18", &text::kLabelPct, {168, 192},
+     {288, 184, kNarrowField, kFieldHeight}, 1000.0L, &text::kHintPoints},
+}};
+
+// The four explanatory labels below the schematic.
+struct NoteRow {
+  const char* name;
+  const QString* text;
+  int top;
+};
+const std::array<NoteRow, 4> kNotes{{
+    {"Label15", &text::kExplainM1, 72},
+    {"Label16", &text::kExplainM2, 88},
+    {"Label17", &text::kExplainE1, 104},
+    {"Label19", &text::kExplainVin, 120},
+}};
+constexpr int kNotesLeft = 360;
+
+// The window's face: any sans-serif with a character height of 11 pixels. Faces as narrow
+// as the designed one come first, so that the longest captions fit beside their fields.
+QFont WindowFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                    QStringLiteral("Nimbus Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed"),
+                    QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+QLabel* NewLabel(QWidget* client, const char* name, const QString& text, QPoint topLeft) {
+  auto* label = new QLabel(text, client);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(topLeft);
+  label->adjustSize();
+  return label;
+}
+
+QPushButton* NewButton(QWidget* client, const char* name, const QString& caption, QRect rect,
+                       const QString& hint) {
+  auto* button = new QPushButton(caption, client);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(rect);
+  button->setToolTip(hint);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A one-column radio group whose items are the plotted quantities, numbered as PlotVariable.
+QGroupBox* NewAxisGroup(QWidget* client, const char* name, const QString& caption, QRect rect,
+                        int checkedItem, QButtonGroup*& items) {
+  auto* group = new QGroupBox(caption, client);
+  group->setObjectName(QString::fromLatin1(name));
+  group->setGeometry(rect);
+  items = new QButtonGroup(group);
+  items->setObjectName(QString::fromLatin1(name) + QStringLiteral("Items"));
+  // The items share the area below the caption evenly, as rows of one column.
+  constexpr int kIndent = 5;
+  const QRect area = group->contentsRect();
+  const int itemHeight = area.height() / 4;
+  for (int item = 0; item < 4; ++item) {
+    auto* radio = new QRadioButton(text::kItems[item], group);
+    radio->setGeometry(area.left() + kIndent, area.top() + item * itemHeight,
+                       area.width() - kIndent, itemHeight);
+    items->addButton(radio, item);
+  }
+  items->button(checkedItem)->setChecked(true);
+  return group;
+}
+
+chua::PlotVariable CheckedVariable(const QButtonGroup* items) {
+  const int item = items->checkedId();
+  return item < 0 ? chua::PlotVariable::tempo : static_cast<chua::PlotVariable>(item);
+}
+
+QString CheckedText(const QButtonGroup* items) {
+  const QAbstractButton* button = items->checkedButton();
+  return button ? button->text() : QString();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(text::kCaption);
+  setFont(WindowFont());
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Form1Client"));
+  setCentralWidget(client);
+
+  CreateMenu();
+  CreateFields(client);
+  CreateCommands(client);
+  CreatePictures(client);
+  SetTabOrder();
+  ConnectEvents();
+
+  resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+  move(kWindowPosition);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateFields(QWidget* client) {
+  for (const FieldRow& row : kFields) {
+    NewLabel(client, row.labelName, *row.labelText, row.label);
+    auto* field = new TNEdit(client);
+    field->setObjectName(QString::fromLatin1(row.name));
+    field->setGeometry(row.rect);
+    if (row.hint) field->setToolTip(*row.hint);
+    // As a window definition applies them: the value, then the kind, which writes the text.
+    field->setPanelReal(row.value);
+    field->setFieldType(chua::tipo_campo::real_field);
+    this->*row.field = field;
+  }
+}
+
+void TForm1::CreateCommands(QWidget* client) {
+  Button1 = NewButton(client, "Button1", text::kButton1, {16, 216, 105, 25}, text::kButton1Hint);
+  Button2 = NewButton(client, "Button2", text::kButton2, {16, 248, 105, 25}, QString());
+  Bcor = NewButton(client, "Bcor", text::kBcor, {16, 280, 105, 25}, QString());
+
+  RGX = NewAxisGroup(client, "RGX", text::kGroupX, {8, 312, 97, 89},
+                     static_cast<int>(chua::PlotVariable::iL), RGXItems);
+  RGY = NewAxisGroup(client, "RGY", text::kGroupY, {112, 312, 97, 89},
+                     static_cast<int>(chua::PlotVariable::vC), RGYItems);
+
+  CBlista = new QCheckBox(text::kListing, client);
+  CBlista->setObjectName(QStringLiteral("CBlista"));
+  // Wider than designed when the face needs it: the caption is never cut.
+  CBlista->setGeometry(16, 192, std::max(97, CBlista->sizeHint().width()), 17);
+  CBlista->setChecked(true);
+
+  ColorDialog1 = new QColorDialog(traceColour, this);
+  ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+}
+
+void TForm1::CreatePictures(QWidget* client) {
+  PBdiodo = new chua::PaintBox(client);
+  PBdiodo->setObjectName(QStringLiteral("PBdiodo"));
+  PBdiodo->setGeometry(216, 216, 233, 233);
+
+  Image1 = new QLabel(client);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(360, 16, 97, 49);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Image1->setPixmap(QPixmap::fromImage(chua::CircuitSchematic()));
+
+  for (const NoteRow& note : kNotes)
+    NewLabel(client, note.name, *note.text, {kNotesLeft, note.top});
+}
+
+void TForm1::CreateMenu() {
+  Salvar1 = menuBar()->addMenu(text::kMenuFiles);
+  Salvar1->setObjectName(QStringLiteral("Salvar1"));
+  Ler1 = Salvar1->addAction(text::kMenuRead);
+  Ler1->setObjectName(QStringLiteral("Ler1"));
+  Salvar2 = Salvar1->addAction(text::kMenuSave);
+  Salvar2->setObjectName(QStringLiteral("Salvar2"));
+}
+
+void TForm1::SetTabOrder() {
+  // The designed tab order; a radio group takes the focus on its checked item.
+  const std::array<QWidget*, 21> order{NEL,     NEC,      NER,     NEm1,  NEm2,    NEE1,  NEvmax,
+                                       NEimax,  NEciclos, Button1, NEpontos, RGX,  RGY,   NEiL0,
+                                       NEvC0,   CBlista,  NEpct,   Button2, Bcor,    NEF,   NEw};
+  QWidget* previous = nullptr;
+  for (QWidget* widget : order) {
+    QList<QWidget*> stops{widget};
+    if (widget == RGX || widget == RGY) {
+      stops.clear();
+      for (QAbstractButton* item : (widget == RGX ? RGXItems : RGYItems)->buttons())
+        stops.append(item);
+    }
+    for (QWidget* stop : stops) {
+      if (previous) setTabOrder(previous, stop);
+      previous = stop;
+    }
+  }
+}
+
+void TForm1::ConnectEvents() {
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Bcor, &QPushButton::clicked, this, [this] { BcorClick(); });
+  connect(Ler1, &QAction::triggered, this, [this] { Ler1Click(); });
+  connect(Salvar2, &QAction::triggered, this, [this] { Salvar2Click(); });
+  PBdiodo->setPaintHandler([this] { PBdiodoPaint(); });
+  for (TNEdit* field : {NER, NEm1, NEm2, NEE1, NEvmax, NEimax, NEF, NEw})
+    connect(field, &TNEdit::exited, this, [this] { PBdiodoPaint(); });
+}
+
+void TForm1::AttachPlotWindows(TForm2* euler, TForm3* trapezoid) {
+  form2 = euler;
+  form3 = trapezoid;
+  form2->setInputProvider([this] { return ReadTraceInputs(); });
+  form3->setInputProvider([this] { return ReadTraceInputs(); });
+}
+
+chua::CircuitParams TForm1::ReadCircuitParams() const {
+  chua::CircuitParams p;
+  p.L = NEL->panel_real();
+  p.C = NEC->panel_real();
+  p.R = NER->panel_real();
+  p.m1 = NEm1->panel_real();
+  p.m2 = NEm2->panel_real();
+  p.E1 = NEE1->panel_real();
+  p.F = NEF->panel_real();
+  p.w = NEw->panel_real();
+  p.iL0 = NEiL0->panel_real();
+  p.vC0 = NEvC0->panel_real();
+  p.vmax = NEvmax->panel_real();
+  p.imax = NEimax->panel_real();
+  p.ciclos = NEciclos->panel_real();
+  p.pontos = NEpontos->panel_real();
+  p.pct = NEpct->panel_real();
+  return p;
+}
+
+chua::PlotVariable TForm1::XVariable() const { return CheckedVariable(RGXItems); }
+chua::PlotVariable TForm1::YVariable() const { return CheckedVariable(RGYItems); }
+
+chua::TraceInputs TForm1::ReadTraceInputs() const {
+  chua::TraceInputs inputs;
+  inputs.params = ReadCircuitParams();
+  inputs.x = XVariable();
+  inputs.y = YVariable();
+  inputs.xText = CheckedText(RGXItems);
+  inputs.yText = CheckedText(RGYItems);
+  inputs.color = traceColour;
+  inputs.listing = CBlista->isChecked();
+  const std::array<const TNEdit*, chua::kListedFieldCount> listed{
+      NEL, NEC, NER, NEm1, NEm2, NEE1, NEiL0, NEvC0, NEF, NEw, NEvmax, NEimax};
+  for (int i = 0; i < chua::kListedFieldCount; ++i) inputs.fieldTexts[i] = listed[i]->text();
+  return inputs;
+}
+
+void TForm1::Button1Click() {
+  chua::GuardHandler([this] {
+    form2->cache().Invalidate();
+    form2->update();
+    form2->show();
+    form2->raise();
+    form2->activateWindow();
+  });
+}
+
+void TForm1::Button2Click() {
+  chua::GuardHandler([this] {
+    form3->cache().Invalidate();
+    form3->show();
+    form3->raise();
+    form3->activateWindow();
+    form3->update();
+  });
+}
+
+void TForm1::BcorClick() {
+  chua::GuardHandler([this] {
+    ColorDialog1->setCurrentColor(traceColour);
+    if (ColorDialog1->exec() == QDialog::Accepted) traceColour = ColorDialog1->selectedColor();
+  });
+}
+
+// The diode preview and the circuit file commands.
+
+namespace {
+
+const QString kCircuitFileFilter = QStringLiteral("Circuitos de Chua (*.cha)");
+const QString kCircuitFileName = QStringLiteral("teste.cha");
+
+// The file a confirmed dialog chose, kept as the name it starts from next time.
+QString ChosenFile(QFileDialog* dialog) {
+  const QString name = dialog->selectedFiles().value(0);
+  if (!name.isEmpty()) dialog->selectFile(name);
+  return name;
+}
+
+std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool save) {
+  auto* dialog = new QFileDialog(owner);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The file to be read need not exist: reading it reports "File not found".
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilter(kCircuitFileFilter);
+  dialog->selectFile(kCircuitFileName);
+  return dialog;
+}
+
+bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
+
+void TForm1::Ler1Click() {
+  chua::GuardHandler([this] {
+    if (!runFileDialog(OD1)) return;
+    const QString name = ChosenFile(OD1);
+    if (name.isEmpty()) return;
+    // All ten values are read and checked before any field changes.
+    const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::string_view field = chua::kCircuitFileLines[i].field;
+      findChild<TNEdit*>(QLatin1StringView(field.data(), static_cast<qsizetype>(field.size())))
+          ->setPanelReal(values[i]);
+    }
+    diodoStale = true;
+    PBdiodo->update();
+  });
+}
+
+void TForm1::Salvar2Click() {
+  chua::GuardHandler([this] {
+    if (!runFileDialog(SD1)) return;
+    const QString name = ChosenFile(SD1);
+    if (name.isEmpty()) return;
+    chua::WriteCircuitFile(LocalPath(name), chua::CircuitFileValuesOf(ReadCircuitParams()));
+  });
+}
+
+// A field's exit draws the picture at once and has it shown; a paint shows the picture,
+// drawing it first only when stale, so that uncovering a failed preview reports nothing.
+void TForm1::PBdiodoPaint() {
+  QPainter* canvas = PBdiodo->canvas();
+  if (!canvas || diodoStale || diodoPicture.size() != PBdiodo->size()) DrawDiodePicture();
+  if (canvas)
+    canvas->drawImage(0, 0, diodoPicture);
+  else
+    PBdiodo->update();
+}
+
+void TForm1::DrawDiodePicture() {
+  diodoStale = false;
+  if (diodoPicture.size() != PBdiodo->size()) {
+    diodoPicture = QImage(PBdiodo->size(), QImage::Format_RGB32);
+    diodoPicture.fill(Qt::black);
+  }
+  QPainter painter(&diodoPicture);
+  try {
+    chua::DrawDiodePreview(painter, ReadCircuitParams(), diodoPicture.size());
+  } catch (const std::exception& error) {
+    // No modal box may open inside a paint: the report waits for this event to end.
+    QTimer::singleShot(0, this, [message = QString::fromUtf8(error.what())] {
+      chua::ReportError(message);
+    });
+  }
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+#include "CircuitParams.h"
+#include "TraceInputs.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QColorDialog;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TForm2;
+class TForm3;
+class TNEdit;
+
+namespace chua {
+class PaintBox;
+}
+
+// The main window, "Simulador do Circuito não-autônomo de Chua": the fifteen fields of the
+// circuit and run values, the axis choices, the listing switch, the trace colour, the diode
+// preview and the file menu. The plot windows read its controls when they compute a trace.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The windows that the simulate buttons open; installs this window as their inputs.
+  void AttachPlotWindows(TForm2* form2, TForm3* form3);
+
+  // The fields' validated values (panel_real), as a run or the preview reads them now.
+  chua::CircuitParams ReadCircuitParams() const;
+  // The item chosen on RGX (horizontal axis) and on RGY (vertical axis).
+  chua::PlotVariable XVariable() const;
+  chua::PlotVariable YVariable() const;
+  // The colour of the next fresh trace; white until the user picks another.
+  QColor TraceColour() const { return traceColour; }
+  // Everything a plot window reads from this window for a fresh trace.
+  chua::TraceInputs ReadTraceInputs() const;
+
+  void Button1Click();
+  void Button2Click();
+  void BcorClick();
+
+  // The circuit file commands and the diode preview; bound to the menu items, to the paint
+  // of PBdiodo and to the exit of NER, NEm1, NEm2, NEE1, NEvmax, NEimax, NEF and NEw.
+  void Ler1Click();
+  void Salvar2Click();
+  void PBdiodoPaint();
+  // How Ler1Click and Salvar2Click run OD1 and SD1: modally, true when the user confirmed a
+  // file. Tests replace it to answer the dialog without blocking.
+  std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
+
+  TNEdit* NEL;
+  TNEdit* NEC;
+  TNEdit* NER;
+  TNEdit* NEm1;
+  TNEdit* NEm2;
+  TNEdit* NEE1;
+  TNEdit* NEF;
+  TNEdit* NEiL0;
+  TNEdit* NEvC0;
+  TNEdit* NEw;
+  TNEdit* NEvmax;
+  TNEdit* NEimax;
+  TNEdit* NEciclos;
+  TNEdit* NEpontos;
+  TNEdit* NEpct;
+
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QPushButton* Bcor;
+  QGroupBox* RGX;
+  QGroupBox* RGY;
+  QButtonGroup* RGXItems;
+  QButtonGroup* RGYItems;
+  QCheckBox* CBlista;
+  chua::PaintBox* PBdiodo;
+  QLabel* Image1;
+  QColorDialog* ColorDialog1;
+
+  QMenu* Salvar1;
+  QAction* Ler1;
+  QAction* Salvar2;
+
+ private:
+  static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
+  static bool ExecFileDialog(QFileDialog* dialog);
+
+ public:
+  // Each remembers its own last file; created with the window, before its constructor's body.
+  QFileDialog* OD1 = NewCircuitFileDialog(this, "OD1", false);
+  QFileDialog* SD1 = NewCircuitFileDialog(this, "SD1", true);
+
+ private:
+  void CreateFields(QWidget* client);
+  void CreateCommands(QWidget* client);
+  void CreatePictures(QWidget* client);
+  void CreateMenu();
+  void SetTabOrder();
+  void ConnectEvents();
+
+  TForm2* form2 = nullptr;
+  TForm3* form3 = nullptr;
+  QColor traceColour;
+
+  // The diode preview's picture, which every paint of PBdiodo shows. It is drawn afresh by a
+  // field's exit, and by the next paint when stale (at first, after a file read, on resize).
+  void DrawDiodePicture();
+  QImage diodoPicture;
+  bool diodoStale = true;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// Every text the main window shows, in one place.
+namespace chua::form1text {
+
+inline const QString kCaption = QStringLiteral("Simulador do Circuito não-autônomo de Chua");
+
+inline const QString kLabelL = QStringLiteral("L");
+inline const QString kLabelC = QStringLiteral("C");
+inline const QString kLabelR = QStringLiteral("R");
+inline const QString kLabelM1 = QStringLiteral("m1");
+inline const QString kLabelM2 = QStringLiteral("m2");
+inline const QString kLabelE1 = QStringLiteral("E1");
+inline const QString kLabelF = QStringLiteral("F");
+inline const QString kLabelIL0 = QStringLiteral("iL(0)");
+inline const QString kLabelVC0 = QStringLiteral("vC(0)");
+inline const QString kLabelW = QStringLiteral("w");
+inline const QString kLabelVmax = QStringLiteral("Vmax");
+inline const QString kLabelImax = QStringLiteral("Imax");
+inline const QString kLabelCiclos = QStringLiteral("Ciclos(~)");
+inline const QString kLabelPontos = QStringLiteral("Pontos/ciclo p/Euler");
+inline const QString kLabelPct = QStringLiteral("Pontos/ciclo p/trapézios");
+
+// The hint of both points-per-cycle fields.
+inline const QString kHintPoints = QStringLiteral("Menos de 100 dá erro muito grande");
+
+inline const QString kButton1 = QStringLiteral("Simular (Euler)");
+inline const QString kButton1Hint = QStringLiteral("Método explícito de Euler");
+inline const QString kButton2 = QStringLiteral("Simular (Trapézios)");
+inline const QString kBcor = QStringLiteral("Escolher cor");
+
+inline const QString kGroupX = QStringLiteral("X");
+inline const QString kGroupY = QStringLiteral("Y");
+// The items of both radio groups, in PlotVariable order.
+inline const QString kItems[4] = {QStringLiteral("tempo"), QStringLiteral("iL"),
+                                  QStringLiteral("vC"), QStringLiteral("vin")};
+
+inline const QString kListing = QStringLiteral("Listar parâmetros");
+
+inline const QString kExplainM1 = QStringLiteral("m1 = -di/dv central");
+inline const QString kExplainM2 = QStringLiteral("m2 = -di/dv p/ |v|>E1");
+inline const QString kExplainE1 = QStringLiteral("E1 = v da quebra");
+inline const QString kExplainVin = QStringLiteral("Vin = F cos(wt)");
+
+inline const QString kMenuFiles = QStringLiteral("Arquivos");
+inline const QString kMenuRead = QStringLiteral("Ler");
+inline const QString kMenuSave = QStringLiteral("Salvar");
+
+}  // namespace chua::form1text

@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "Form1.h"
+#include "Startup.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  chua::SetUpApplication(app);
+  chua::ProgramWindows windows;
+  windows.form1->show();
+  return QApplication::exec();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ErrorReporter.h"
+#include "Form1.h"
+#include "NEdit.h"
+#include "PlotWindows.h"
+#include "Startup.h"
+
+namespace chua::testing {
+
+// A fresh set of the program's windows per test, with the error box replaced by a collector.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetErrorReporter([this](const QString& message) { reported.append(message); });
+    windows = std::make_unique<ProgramWindows>();
+  }
+
+  void TearDown() override {
+    windows.reset();
+    SetErrorReporter({});
+  }
+
+  TForm1& form1() { return *windows->form1; }
+  TForm2& form2() { return *windows->form2; }
+  TForm3& form3() { return *windows->form3; }
+
+  template <class Widget>
+  Widget* Find(const char* name) {
+    return form1().findChild<Widget*>(QString::fromLatin1(name));
+  }
+
+  // Shows the main window and waits until the platform has exposed it.
+  void ShowMainWindow() {
+    form1().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1()));
+  }
+
+  // Lets the platform deliver what is pending: exposures, paints, focus changes.
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+
+  std::unique_ptr<ProgramWindows> windows;
+  QStringList reported;
+};
+
+}  // namespace chua::testing
