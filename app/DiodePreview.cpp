@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "Canvas.h"
 #include "FloatError.h"
 
 namespace chua {
@@ -19,34 +20,12 @@ const QColor kBlack(0, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
-const QColor kWhite(255, 255, 255);
-
-QPen LinePen(const QColor& colour) {
-  QPen pen(colour);
-  pen.setWidth(1);
-  return pen;
-}
-
-// The main window's text face: a sans-serif of 11 pixels, drawn without smoothing so that
-// the glyphs stay pure white on the black cell.
-QFont TextFont() {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setStyleStrategy(QFont::NoAntialias);
-  return font;
-}
 
 // Opaque text: the cell behind the text is filled with the black brush first. A corner that
 // cannot be expressed in pixel coordinates lies far outside the box and is not drawn.
 void TextAt(QPainter& painter, long long left, long long top, const QString& text) {
   if (left < INT_MIN || left > INT_MAX || top < INT_MIN || top > INT_MAX) return;
-  const QFontMetrics metrics = painter.fontMetrics();
-  const QRect cell(static_cast<int>(left), static_cast<int>(top),
-                   metrics.horizontalAdvance(text), metrics.height());
-  painter.fillRect(cell, kBlack);
-  painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                   text);
+  TextOut(painter, static_cast<int>(left), static_cast<int>(top), text);
 }
 
 // Restores the caller's pen, font and hints however the drawing ends.
@@ -144,8 +123,7 @@ void DrawDiodePreview(QPainter& painter, const CircuitParams& params, QSize size
   to = QPoint(x, s.PixelY(Checked(-(vmax * m2) + e1 * m2 - e1 * m1)));
   painter.drawLine(from, to);
 
-  painter.setFont(TextFont());
-  painter.setPen(kWhite);
+  painter.setFont(PictureFont());
   {
     const long long left = static_cast<long long>(s.PixelX(vmax)) - 8;
     TextAt(painter, left, static_cast<long long>(s.PixelY(0.0L)) + 1, QStringLiteral("v"));

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "Canvas.h"
 #include "CircuitFile.h"
 #include "DiodePreview.h"
 #include "ErrorReporter.h"
@@ -103,19 +104,6 @@ const std::array<NoteRow, 4> kNotes{{
     {"Label19", &text::kExplainVin, 120},
 }};
 constexpr int kNotesLeft = 360;
-
-// The window's face: any sans-serif with a character height of 11 pixels. Faces as narrow
-// as the designed one come first, so that the longest captions fit beside their fields.
-QFont WindowFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("Arial"),
-                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 QLabel* NewLabel(QWidget* client, const char* name, const QString& text, QPoint topLeft) {
   auto* label = new QLabel(text, client);

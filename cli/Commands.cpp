@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Euler.h"
+#include "CommandSupport.h"
 #include "Options.h"
 #include "Trapezoid.h"
 
@@ -12,15 +13,16 @@ namespace chua::cli {
 namespace {
 
 constexpr char kRunHelp[] =
-    "usage: chua-sim run [--method euler|trapezoid] [--set NAME=VALUE]... [--every N]\n"
-    "                    [--output FILE]\n"
+    "usage: chua-sim run [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
+    "                    [--every N] [--output FILE]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
-    "imax ciclos pontos pct; unset values take the program's start-up values.\n";
+    "imax ciclos pontos pct; unset values take the program's start-up values, or those\n"
+    "of the circuit file given with --circuit (every --set applies on top of it).\n";
 
 constexpr char kInfoHelp[] =
-    "usage: chua-sim info [--set NAME=VALUE]...\n"
+    "usage: chua-sim info [--circuit FILE] [--set NAME=VALUE]...\n"
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
     "prepared trapezoid systems, one item per line.\n";
 
@@ -35,31 +37,18 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-int Fail(std::FILE* err, const char* message, int status) {
-  std::fprintf(err, "chua-sim: %s\n", message);
-  return status;
-}
-
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  try {
-    options = ParseOptions(args, {"--method", "--set", "--every", "--output"});
-  } catch (const UsageError& e) {
-    return Fail(err, e.what(), 2);
-  }
-  if (options.help) {
-    std::fputs(kRunHelp, out);
-    return 0;
-  }
-  if (!options.positional.empty())
-    return Fail(err, ("unexpected argument '" + options.positional.front() + "'").c_str(), 2);
+  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output"}, kRunHelp,
+                               out, err, options))
+    return *done;
 
   std::unique_ptr<std::FILE, FileCloser> file;
   if (!options.output.empty()) {
     file.reset(std::fopen(options.output.c_str(), "w"));
-    if (!file) return Fail(err, ("cannot write '" + options.output + "'").c_str(), 1);
+    if (!file) return Fail(err, "cannot write '" + options.output + "'", 1);
     out = file.get();
   }
   static char buffer[1 << 16];
@@ -98,17 +87,7 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  try {
-    options = ParseOptions(args, {"--set"});
-  } catch (const UsageError& e) {
-    return Fail(err, e.what(), 2);
-  }
-  if (options.help) {
-    std::fputs(kInfoHelp, out);
-    return 0;
-  }
-  if (!options.positional.empty())
-    return Fail(err, ("unexpected argument '" + options.positional.front() + "'").c_str(), 2);
+  if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
 
   CircuitParams p = options.params;
   auto item = [&](const char* name, long double v) {

@@ -1,5 +1,4 @@
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -7,9 +6,11 @@
 #include <string>
 
 #include "CircuitFile.h"
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "DiodePreview.h"
 #include "FloatError.h"
+#include "OffscreenGui.h"
 #include "Options.h"
 
 namespace chua::cli {
@@ -29,41 +30,13 @@ constexpr char kDiodeHelp[] =
 
 const QSize kPreviewSize(233, 233);
 
-int Fail(std::FILE* err, const std::string& message, int status) {
-  std::fprintf(err, "chua-sim: %s\n", message.c_str());
-  return status;
-}
-
-// Qt needs an application object for fonts and painting; without a display it draws on the
-// offscreen platform, unless the user chose a platform.
-void StartGui() {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "chua-sim";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
-}
-
 }  // namespace
 
 int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  try {
-    options = ParseOptions(args, {"--set"});
-  } catch (const UsageError& e) {
-    return Fail(err, e.what(), 2);
-  } catch (const FileError& e) {
-    return Fail(err, e.what(), 1);
-  }
-  if (options.help) {
-    std::fputs(kSaveHelp, out);
-    return 0;
-  }
-  if (options.positional.size() != 1)
-    return Fail(err, options.positional.empty()
-                         ? std::string("save needs FILE")
-                         : "unexpected argument '" + options.positional[1] + "'",
-                2);
+  if (auto done = StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1,
+                               "save needs FILE"))
+    return *done;
   try {
     WriteCircuitFile(options.positional.front(), CircuitFileValuesOf(options.params));
   } catch (const FileError& e) {
@@ -74,22 +47,11 @@ int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
 
 int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  try {
-    options = ParseOptions(args, {"--set", "--size", "--png"});
-  } catch (const UsageError& e) {
-    return Fail(err, e.what(), 2);
-  } catch (const FileError& e) {
-    return Fail(err, e.what(), 1);
-  }
-  if (options.help) {
-    std::fputs(kDiodeHelp, out);
-    return 0;
-  }
-  if (!options.positional.empty())
-    return Fail(err, "unexpected argument '" + options.positional.front() + "'", 2);
+  if (auto done = StartCommand(args, {"--set", "--size", "--png"}, kDiodeHelp, out, err, options))
+    return *done;
   if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
 
-  StartGui();
+  StartOffscreenGui();
   const QSize size = options.width > 0 ? QSize(options.width, options.height) : kPreviewSize;
   // Black, as the box stands before its first drawing.
   QImage picture(size, QImage::Format_RGB32);

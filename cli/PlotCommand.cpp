@@ -1,13 +1,12 @@
-#include <QByteArray>
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
-#include <QMessageLogContext>
 #include <QString>
 
 #include <exception>
 
+#include "CommandSupport.h"
 #include "Commands.h"
+#include "OffscreenGui.h"
 #include "Options.h"
 #include "TraceInputs.h"
 #include "TracePicture.h"
@@ -25,49 +24,17 @@ constexpr char kPlotHelp[] =
     "on and the trace white unless told. On an arithmetic error the picture drawn up to\n"
     "it is written all the same and the status is 1. NAME and --circuit are as for `run`.\n";
 
-int Fail(std::FILE* err, const std::string& message, int status) {
-  std::fprintf(err, "chua-sim: %s\n", message.c_str());
-  return status;
-}
-
-// Qt's own notes (about the session's directories, say) would mix with the command's
-// messages on stderr; only its critical and fatal messages are passed on.
-void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "chua-sim: %s\n", message.toLocal8Bit().constData());
-}
-
-// Qt needs an application object for fonts and painting; without a display it draws on the
-// offscreen platform, unless the user chose a platform.
-QGuiApplication& Application() {
-  qInstallMessageHandler(QtMessage);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "chua-sim";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
-  return application;
-}
-
 }  // namespace
 
 int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  try {
-    options = ParseOptions(args, {"--method", "--set", "--x", "--y", "--size", "--listing",
-                                  "--color", "--png"});
-  } catch (const UsageError& e) {
-    return Fail(err, e.what(), 2);
-  }
-  if (options.help) {
-    std::fputs(kPlotHelp, out);
-    return 0;
-  }
-  if (!options.positional.empty())
-    return Fail(err, "unexpected argument '" + options.positional.front() + "'", 2);
+  if (auto done = StartCommand(args, {"--method", "--set", "--x", "--y", "--size", "--listing",
+                                      "--color", "--png"},
+                               kPlotHelp, out, err, options))
+    return *done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
 
-  Application();
+  StartOffscreenGui();
   const bool euler = options.method == Method::euler;
   QSize size = euler ? QSize(358, 326) : QSize(359, 327);
   if (options.width > 0) size = QSize(options.width, options.height);

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "Canvas.h"
 #include "ErrorReporter.h"
 
 namespace chua {
@@ -14,7 +15,7 @@ TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint p
                          QSize clientSize, const QString& boxName, QWidget* parent)
     : QWidget(parent, Qt::Window), integrator_(integrator), plotBox_(new PaintBox(this)) {
   setWindowTitle(caption);
-  setFont(PlotFont());
+  setFont(WindowFont());
   plotBox_->setObjectName(boxName);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

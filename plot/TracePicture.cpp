@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QRect>
 
+#include "Canvas.h"
 #include "Euler.h"
 #include "FloatError.h"
 #include "NumberText.h"
@@ -16,25 +17,7 @@ namespace chua {
 namespace {
 
 const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
-
-QPen LinePen(const QColor& colour) {
-  QPen pen(colour);
-  pen.setWidth(1);
-  return pen;
-}
-
-// Opaque text: the cell behind the characters is filled with the black brush, and (x, y) is
-// the cell's top-left corner.
-void TextOut(QPainter& painter, int x, int y, const QString& text) {
-  const QFontMetrics metrics = painter.fontMetrics();
-  const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
-  painter.fillRect(cell, kBlack);
-  painter.setPen(kWhite);
-  painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                   text);
-}
 
 // The black area, the two axis labels and the yellow axes through the world origin.
 void DrawFrame(QPainter& painter, const PlotScale& scale, Range x, Range y,
@@ -85,14 +68,6 @@ bool OnPixelLimit(int pixel) {
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
-
-QFont PlotFont() {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setStyleStrategy(QFont::NoAntialias);
-  return font;
-}
 
 QImage NewTracePicture(QSize size) {
   QImage picture(size, QImage::Format_ARGB32_Premultiplied);
@@ -157,7 +132,7 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
 
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setFont(PlotFont());
+  painter.setFont(PictureFont());
   DrawFrame(painter, scale, x, y, inputs, size);
 
   {

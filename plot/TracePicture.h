@@ -20,10 +20,6 @@ namespace chua {
 // from pct.
 enum class Integrator { euler, trapezoid };
 
-// The plot windows' text face: a sans-serif of 11 pixels (8 points at 96 dpi), unsmoothed so
-// that glyphs stay pure white on their black cells.
-QFont PlotFont();
-
 // A blank picture of `size`: every pixel transparent, which is what "nothing drawn" shows.
 QImage NewTracePicture(QSize size);
 

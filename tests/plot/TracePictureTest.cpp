@@ -9,6 +9,7 @@
 #include "FloatError.h"
 #include "PictureFacts.h"
 #include "TraceInputs.h"
+#include "Canvas.h"
 #include "TracePicture.h"
 
 namespace chua {
@@ -144,7 +145,7 @@ TEST(TracePictureTest, TimeOnTheHorizontalAxisStartsOnColumnFive) {
   EXPECT_EQ(picture.pixel(5, 131), kRedPixel);
   EXPECT_EQ(picture.pixel(5, 6), kYellowPixel);
   // The vertical label "vC" starts on column 6, just right of the axis, on row 5.
-  const QFontMetrics metrics(PlotFont());
+  const QFontMetrics metrics(PictureFont());
   const QRect label(6, 5, metrics.horizontalAdvance(QStringLiteral("vC")), metrics.height());
   EXPECT_GT(CountPixels(picture, kWhitePixel, label), 0);
   EXPECT_EQ(CountPixels(picture, kWhitePixel, label) + CountPixels(picture, kBlackPixel, label),
@@ -215,7 +216,7 @@ TEST_P(ListingTest, CellsAreOpaqueBlackWithWhiteTextOverTheTrace) {
   const CircuitParams p;
   const TimeBase tb = MakeTimeBase(p, c.integrator == Integrator::euler ? p.pontos : p.pct);
   const std::array<QString, 14> lines = ListingLines(inputs, tb.tmax, tb.dt);
-  const QFontMetrics metrics(PlotFont());
+  const QFontMetrics metrics(PictureFont());
   EXPECT_EQ(ListingTop(c.size.height(), 1), c.firstTop);
   EXPECT_EQ(ListingTop(c.size.height(), 14), c.firstTop + 195);
   for (int line = 1; line <= 14; ++line) {
@@ -240,7 +241,7 @@ TEST(TracePictureTest, ShortPlotAreaCutsTheFirstListingLinesOff) {
   EXPECT_EQ(ListingTop(150, 13), 120);
   EXPECT_EQ(ListingTop(150, 1), -60);
   EXPECT_EQ(ListingTop(150, 5), 0);
-  const QFontMetrics metrics(PlotFont());
+  const QFontMetrics metrics(PictureFont());
   EXPECT_GT(CountPixels(picture, kWhitePixel, QRect(2, 120, 100, metrics.height())), 0);
 }
 

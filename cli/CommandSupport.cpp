@@ -1,0 +1,34 @@
+#include "CommandSupport.h"
+
+#include "CircuitFile.h"
+
+namespace chua::cli {
+
+int Fail(std::FILE* err, std::string_view message, int status) {
+  std::fprintf(err, "chua-sim: %.*s\n", static_cast<int>(message.size()), message.data());
+  return status;
+}
+
+std::optional<int> StartCommand(const std::vector<std::string>& args,
+                                const std::vector<std::string_view>& allowed, const char* help,
+                                std::FILE* out, std::FILE* err, Options& options,
+                                std::size_t positionals, const char* missing) {
+  try {
+    options = ParseOptions(args, allowed);
+  } catch (const UsageError& e) {
+    return Fail(err, e.what(), 2);
+  } catch (const FileError& e) {
+    return Fail(err, e.what(), 1);
+  }
+  if (options.help) {
+    std::fputs(help, out);
+    return 0;
+  }
+  if (options.positional.size() > positionals)
+    return Fail(err, "unexpected argument '" + options.positional[positionals] + "'", 2);
+  if (options.positional.size() < positionals)
+    return Fail(err, missing, 2);
+  return std::nullopt;
+}
+
+}  // namespace chua::cli
