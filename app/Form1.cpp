@@ -160,7 +160,7 @@ QString CheckedText(const QButtonGroup* items) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(text::kCaption);
-  setFont(WindowFont());
+  setFont(chua::WindowFont());
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Form1Client"));
