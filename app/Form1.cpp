@@ -344,9 +344,6 @@ void TForm1::BcorClick() {
 
 namespace {
 
-const QString kCircuitFileFilter = QStringLiteral("Circuitos de Chua (*.cha)");
-const QString kCircuitFileName = QStringLiteral("teste.cha");
-
 // The file a confirmed dialog chose, kept as the name it starts from next time.
 QString ChosenFile(QFileDialog* dialog) {
   const QString name = dialog->selectedFiles().value(0);
@@ -364,8 +361,8 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The file to be read need not exist: reading it reports "File not found".
   dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setNameFilter(kCircuitFileFilter);
-  dialog->selectFile(kCircuitFileName);
+  dialog->setNameFilter(text::kCircuitFileFilter);
+  dialog->selectFile(text::kCircuitFileName);
   return dialog;
 }
 

@@ -48,4 +48,7 @@ inline const QString kMenuFiles = QStringLiteral("Arquivos");
 inline const QString kMenuRead = QStringLiteral("Ler");
 inline const QString kMenuSave = QStringLiteral("Salvar");
 
+inline const QString kCircuitFileFilter = QStringLiteral("Circuitos de Chua (*.cha)");
+inline const QString kCircuitFileName = QStringLiteral("teste.cha");
+
 }  // namespace chua::form1text
