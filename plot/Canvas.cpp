@@ -19,7 +19,9 @@ QFont WindowFont() {
 }
 
 QFont PictureFont() {
+  // Unsmoothed glyphs stay legible only in a face hinted for the screen.
   QFont font = WindowFont();
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }

@@ -14,7 +14,7 @@ namespace chua {
 // captions fit beside their fields.
 QFont WindowFont();
 
-// The same face for pictures, unsmoothed so that glyphs stay pure white on their black cells.
+// The face for pictures, unsmoothed so that glyphs stay pure white on their black cells.
 QFont PictureFont();
 
 // A solid line one pixel wide.
