@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "CircuitParams.h"
 
 namespace chua {
@@ -7,6 +9,7 @@ namespace {
 
 struct DiodeCase {
   const char* name;
+  friend void PrintTo(const DiodeCase& c, std::ostream* os) { *os << c.name; }
   long double m1, m2, E1, v;
   long double expected;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -44,6 +46,7 @@ TEST(EulerRun, DeliversOneStateMoreThanItTakesSteps) {
 
 struct LengthCase {
   const char* name;
+  friend void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
   long double w, ciclos;
   std::size_t states;
 };
@@ -68,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EulerLengthTest, testing::ValuesIn(kLengthCases)
 
 struct FaultCase {
   const char* name;
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
   long double L, C, iL0, vC0, pontos, ciclos;
   const char* message;
   std::size_t delivered;  // states delivered before the fault

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "Float48.h"
@@ -10,6 +12,7 @@ namespace {
 
 struct Float48Case {
   const char* name;
+  friend void PrintTo(const Float48Case& c, std::ostream* os) { *os << c.name; }
   long double value;
   std::array<std::uint8_t, 6> bytes;
   long double stored;  // the value the bytes hold

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -29,6 +31,7 @@ std::string RowName(const testing::TestParamInfo<Row>& info) {
 
 struct ParseRealRow {
   const char* name;
+  friend void PrintTo(const ParseRealRow& c, std::ostream* os) { *os << c.name; }
   const char* text;
   char separator;
   std::optional<long double> expected;
@@ -111,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseRealTest, testing::ValuesIn(kParseRealRows)
 
 struct ParseIntegerRow {
   const char* name;
+  friend void PrintTo(const ParseIntegerRow& c, std::ostream* os) { *os << c.name; }
   const char* text;
   std::optional<std::int32_t> expected;
 };
@@ -158,12 +162,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerTest, testing::ValuesIn(kParseIntege
 
 struct TextRow {
   const char* name;
+  friend void PrintTo(const TextRow& c, std::ostream* os) { *os << c.name; }
   long double value;
   const char* text;
 };
 
 struct GeneralTextRow {
   const char* name;
+  friend void PrintTo(const GeneralTextRow& c, std::ostream* os) { *os << c.name; }
   long double value;
   char separator;
   const char* text;
@@ -215,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneralTextTest, testing::ValuesIn(kGeneralText
 
 struct IntegerTextRow {
   const char* name;
+  friend void PrintTo(const IntegerTextRow& c, std::ostream* os) { *os << c.name; }
   std::int32_t value;
   const char* text;
 };

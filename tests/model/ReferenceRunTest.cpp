@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "Reference.h"
@@ -10,6 +12,7 @@ namespace {
 
 struct RunCase {
   const char* name;
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
   const char* file;
   bool trapezoid;
   std::uint64_t finalStep;

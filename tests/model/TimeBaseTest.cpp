@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -34,6 +36,7 @@ TEST(TimeBase, CiclosZeroTakesExactlyOneStep) {
 
 struct SetupFaultCase {
   const char* name;
+  friend void PrintTo(const SetupFaultCase& c, std::ostream* os) { *os << c.name; }
   long double w, ciclos, points;
   const char* message;
 };
@@ -65,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetupFaultTest, testing::ValuesIn(kSetupFaults),
 
 struct EndCase {
   const char* name;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
   long double tmax, dt;
   bool ends;
 };
@@ -114,6 +118,7 @@ TEST(RunEnds, AgreesWithTheAccumulation) {
 
 struct RangeCase {
   const char* name;
+  friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
   PlotVariable variable;
   long double vmax, imax, tmax;
   long double min, max;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -11,6 +13,7 @@ namespace {
 
 struct SegmentCase {
   const char* name;
+  friend void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
   long double vC, E1;
   DiodeSegment expected;
 };
@@ -121,6 +124,7 @@ TEST(TrapezoidRun, NegativeEndTimePreparesAndDeliversOnlyTheInitialState) {
 
 struct FaultCase {
   const char* name;
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
   long double L, C, R, pct, ciclos;
   const char* message;
   bool stepsBeforeFault;
