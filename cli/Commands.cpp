@@ -69,9 +69,8 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   };
   int status = 0;
   try {
-    const bool euler = options.method == Method::euler;
-    const TimeBase tb = MakeTimeBase(p, euler ? p.pontos : p.pct);
-    if (euler) EulerRun(p, tb, print);
+    const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
+    if (options.method == Integrator::euler) EulerRun(p, tb, print);
     else TrapezoidRun(p, tb, print);
   } catch (const std::runtime_error& e) {
     std::fflush(out);

@@ -96,8 +96,8 @@ Options ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--circuit") {
       options.circuit = value;
     } else if (arg == "--method") {
-      if (value == "euler") options.method = Method::euler;
-      else if (value == "trapezoid") options.method = Method::trapezoid;
+      if (value == "euler") options.method = Integrator::euler;
+      else if (value == "trapezoid") options.method = Integrator::trapezoid;
       else throw UsageError("--method takes euler or trapezoid, not '" + value + "'");
     } else if (arg == "--every") {
       options.every = ParseCount(value);

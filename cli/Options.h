@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CircuitParams.h"
+#include "TimeBase.h"
 
 namespace chua::cli {
 
@@ -17,12 +18,10 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Method { euler, trapezoid };
-
 // The options of every command; each command accepts only its own.
 struct Options {
   CircuitParams params;
-  Method method = Method::euler;
+  Integrator method = Integrator::euler;
   unsigned long long every = 1;
   std::string output;          // empty: standard output
   bool help = false;

@@ -35,8 +35,8 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
 
   StartOffscreenGui();
-  const bool euler = options.method == Method::euler;
-  QSize size = euler ? QSize(358, 326) : QSize(359, 327);
+  // The window's designed plot area.
+  QSize size = options.method == Integrator::euler ? QSize(358, 326) : QSize(359, 327);
   if (options.width > 0) size = QSize(options.width, options.height);
 
   TraceInputs inputs = ProgramTraceInputs(options.params, options.x, options.y);
@@ -47,7 +47,7 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   int status = 0;
   std::string failure;
   try {
-    DrawTracePicture(picture, inputs, euler ? Integrator::euler : Integrator::trapezoid);
+    DrawTracePicture(picture, inputs, options.method);
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;

@@ -126,7 +126,7 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
   const Range x = AxisRange(inputs.x, p, tb.tmax);
   const Range y = AxisRange(inputs.y, p, tb.tmax);
   const PlotScale scale = MakePlotScale(x, y, size);
-  tb.dt = TimeStep(tb.period, integrator == Integrator::euler ? p.pontos : p.pct);
+  tb.dt = TimeStep(tb.period, PointsPerCycle(p, integrator));
   RequireRunEnds(tb);
   ClearFloatFlags();
 

@@ -16,10 +16,6 @@
 
 namespace chua {
 
-// The integrator of a plot window: Euler takes its step from pontos, the trapezoidal rule
-// from pct.
-enum class Integrator { euler, trapezoid };
-
 // A blank picture of `size`: every pixel transparent, which is what "nothing drawn" shows.
 QImage NewTracePicture(QSize size);
 

@@ -50,7 +50,7 @@ inline QImage Picture(const TraceInputs& inputs, Integrator integrator, QSize si
 inline std::vector<QPoint> RunPixels(const TraceInputs& inputs, Integrator integrator,
                                      QSize size) {
   const CircuitParams& p = inputs.params;
-  const TimeBase tb = MakeTimeBase(p, integrator == Integrator::euler ? p.pontos : p.pct);
+  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, integrator));
   const PlotScale scale = MakePlotScale(AxisRange(inputs.x, p, tb.tmax),
                                         AxisRange(inputs.y, p, tb.tmax), size);
   std::vector<QPoint> points;

@@ -72,7 +72,7 @@ class AxesTest : public testing::TestWithParam<AxesCase> {
     size_ = c.integrator == Integrator::euler ? kEulerArea : kTrapezoidArea;
     picture_ = test::Picture(inputs_, c.integrator, size_);
     const CircuitParams& p = inputs_.params;
-    tb_ = MakeTimeBase(p, c.integrator == Integrator::euler ? p.pontos : p.pct);
+    tb_ = MakeTimeBase(p, PointsPerCycle(p, c.integrator));
     xRange_ = AxisRange(c.x, p, tb_.tmax);
     yRange_ = AxisRange(c.y, p, tb_.tmax);
     scale_ = MakePlotScale(xRange_, yRange_, size_);
@@ -196,7 +196,7 @@ class ListingTest : public testing::TestWithParam<ListingCase> {};
 TEST_P(ListingTest, LinesReadTheFieldsTheEndTimeAndTheStep) {
   const ListingCase& c = GetParam();
   const CircuitParams p;
-  const TimeBase tb = MakeTimeBase(p, c.integrator == Integrator::euler ? p.pontos : p.pct);
+  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, c.integrator));
   const std::array<QString, 14> lines = ListingLines(ProgramTraceInputs(), tb.tmax, tb.dt);
   EXPECT_EQ(lines[0], QStringLiteral("L: 1"));
   EXPECT_EQ(lines[1], QStringLiteral("C: 0.37"));
@@ -214,7 +214,7 @@ TEST_P(ListingTest, CellsAreOpaqueBlackWithWhiteTextOverTheTrace) {
   const TraceInputs inputs = RedInputs();
   const QImage picture = test::Picture(inputs, c.integrator, c.size);
   const CircuitParams p;
-  const TimeBase tb = MakeTimeBase(p, c.integrator == Integrator::euler ? p.pontos : p.pct);
+  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, c.integrator));
   const std::array<QString, 14> lines = ListingLines(inputs, tb.tmax, tb.dt);
   const QFontMetrics metrics(PictureFont());
   EXPECT_EQ(ListingTop(c.size.height(), 1), c.firstTop);
