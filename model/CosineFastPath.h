@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+namespace chua {
+
+// Cosine without its exact fallback: the same result wherever the fast approximation alone
+// decides the rounding, and nothing where MPFR must (2^20 ≤ |x| < 2^63, x within 2^-35 of a
+// zero of the cosine, a result too near a midpoint between 80-bit values). Tests and tools
+// use it to see which arguments take the slow path.
+std::optional<long double> FastCosine(long double x);
+
+// FastCosine with a deliberate flaw, for tests only: its approximation is pushed up by four
+// times the error bound that its rounding test still trusts, so some results it returns
+// are wrong. A comparison against exact values must catch them.
+std::optional<long double> WeakenedFastCosine(long double x);
+
+}  // namespace chua

@@ -1,0 +1,248 @@
+// Cosine against MPFR, bit for bit, on the arguments that matter: the start-up runs' own,
+// every binade, the neighbourhoods of the multiples of π/2 and of the table points, and
+// arguments whose cosine lies next to a midpoint between two 80-bit values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Cosine.h"
+#include "CosineFastPath.h"
+#include "FloatError.h"
+#include "MpfrReference.h"
+#include "Trapezoid.h"
+
+namespace chua {
+namespace {
+
+using Arguments = std::vector<long double>;
+
+// The nearest 80-bit value to k·π/d.
+long double NearestToPiMultiple(unsigned long k, unsigned d) {
+  mpfr_t value;
+  mpfr_init2(value, 256);
+  mpfr_const_pi(value, MPFR_RNDN);
+  mpfr_mul_ui(value, value, k, MPFR_RNDN);
+  mpfr_div_ui(value, value, d, MPFR_RNDN);
+  const long double nearest = mpfr_get_ld(value, MPFR_RNDN);
+  mpfr_clear(value);
+  return nearest;
+}
+
+// x and the arguments a few units in the last place and a few powers of two of them away.
+void AddNeighbours(long double x, Arguments& out) {
+  const long double ulp = std::ldexp(1.0L, std::ilogb(x) - 63);
+  for (int m = -3; m <= 3; ++m) out.push_back(x + m * ulp);
+  for (int shift = 4; shift <= 60; shift += 4) {
+    const long double step = std::ldexp(ulp, shift);
+    out.push_back(x + step);
+    out.push_back(x - step);
+  }
+}
+
+// The argument w·t of every step of a start-up run.
+Arguments RunArguments(bool trapezoid) {
+  const CircuitParams p;
+  Arguments args;
+  bool initial = true;
+  auto collect = [&](const CircuitState& s) {
+    if (!initial) args.push_back(p.w * s.t);
+    initial = false;
+  };
+  if (trapezoid) TrapezoidRun(p, MakeTimeBase(p, p.pct), collect);
+  else EulerRun(p, MakeTimeBase(p, p.pontos), collect);
+  return args;
+}
+
+Arguments EulerArguments() { return RunArguments(false); }
+Arguments TrapezoidArguments() { return RunArguments(true); }
+
+// Random significands in every binade from 2^-64 to 2^20, of both signs.
+Arguments BinadeArguments() {
+  std::mt19937_64 random(20240611);
+  Arguments args;
+  for (int exponent = -64; exponent < 20; ++exponent) {
+    for (int i = 0; i < 12000; ++i) {
+      const long double x = std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63);
+      args.push_back(i % 2 == 0 ? x : -x);
+    }
+  }
+  return args;
+}
+
+// Around k·π/2 for the first few thousand k and for k spread over the fast path's range up
+// to 2^20: the zeros of the cosine (odd k), where the reduction must keep every bit, and
+// its extremes (even k).
+Arguments QuarterTurnArguments() {
+  std::mt19937_64 random(7);
+  Arguments args;
+  for (int k = 1; k <= 3000; ++k) AddNeighbours(NearestToPiMultiple(k, 2), args);
+  for (int i = 0; i < 3000; ++i)
+    AddNeighbours(NearestToPiMultiple(1 + random() % 667000, 2), args);
+  return args;
+}
+
+// Around the table points N·π/512 and the midpoints (N + 1/2)·π/512 between them, where the
+// remainder is 0 or largest and N's rounding can go either way, in several quadrants.
+Arguments TablePointArguments() {
+  Arguments args;
+  for (unsigned long quadrant : {0, 1, 2, 3, 4, 101, 40000, 667000}) {
+    for (unsigned long j = 0; j < 256; ++j) {
+      const unsigned long n = quadrant * 256 + j;
+      if (n > 0) AddNeighbours(NearestToPiMultiple(n, 512), args);
+      AddNeighbours(NearestToPiMultiple(2 * n + 1, 1024), args);
+    }
+  }
+  return args;
+}
+
+// cos(m·2^-32) for odd m lies m⁴·2^-128/24 above the midpoint 1 − m²·2^-65; nearby arguments
+// move it off by whole multiples of 2^-128. These test the rounding test itself.
+Arguments NearMidpointArguments() {
+  Arguments args;
+  for (int m = 1; m < 1024; m += 2) args.push_back(std::ldexp(static_cast<long double>(m), -32));
+  for (int m = 1; m < 64; m += 2) {
+    const long double x = std::ldexp(static_cast<long double>(m), -32);
+    const long double ulp = std::ldexp(1.0L, std::ilogb(x) - 63);
+    for (int i = 1; i <= 64; ++i) {
+      args.push_back(x + i * ulp);
+      args.push_back(x - i * ulp);
+    }
+  }
+  for (long double n = 1; n < 0x1p62L; n *= 3) {
+    args.push_back(std::ldexp(1.0L + std::ldexp(n, -63), -32));
+    args.push_back(std::ldexp(1.0L - std::ldexp(n, -64), -32));
+  }
+  return args;
+}
+
+struct ArgumentSet {
+  const char* name;
+  Arguments (*make)();
+};
+
+const ArgumentSet kArgumentSets[] = {
+    {"EulerRun", EulerArguments},
+    {"TrapezoidRun", TrapezoidArguments},
+    {"EveryBinade", BinadeArguments},
+    {"NearQuarterTurns", QuarterTurnArguments},
+    {"NearTablePoints", TablePointArguments},
+    {"NearMidpoints", NearMidpointArguments},
+};
+
+using Results = std::vector<std::optional<long double>>;
+
+template <class Function>
+Results Evaluate(const Arguments& args, Function cosine) {
+  Results results;
+  results.reserve(args.size());
+  for (long double x : args) results.push_back(cosine(x));
+  return results;
+}
+
+struct Comparison {
+  std::size_t compared = 0;
+  std::size_t mismatches = 0;
+  long double firstMismatch = 0;
+};
+
+// Each result that is there against MPFR's.
+Comparison CompareWithMpfr(const Arguments& args, const Results& results) {
+  Comparison c;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!results[i]) continue;
+    ++c.compared;
+    if (!test::SameBits(*results[i], test::MpfrCosine(args[i])) && c.mismatches++ == 0)
+      c.firstMismatch = args[i];
+  }
+  return c;
+}
+
+class CosineAgreementTest : public testing::TestWithParam<ArgumentSet> {};
+
+TEST_P(CosineAgreementTest, MatchesMpfrBitForBitWithoutFaultFlags) {
+  const Arguments args = GetParam().make();
+  ASSERT_FALSE(args.empty());
+  ClearFloatFlags();
+  const Results results = Evaluate(args, [](long double x) { return std::optional(Cosine(x)); });
+  EXPECT_EQ(PendingFloatFlags(), 0u);
+  const Comparison c = CompareWithMpfr(args, results);
+  EXPECT_EQ(c.compared, args.size());
+  EXPECT_EQ(c.mismatches, 0u) << "first at x = " << std::hexfloat << c.firstMismatch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CosineAgreementTest, testing::ValuesIn(kArgumentSets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up runs never need MPFR.
+TEST(CosineFastPath, CoversBothStartUpRuns) {
+  for (const Arguments& args : {EulerArguments(), TrapezoidArguments()}) {
+    ASSERT_FALSE(args.empty());
+    std::size_t slow = 0;
+    for (long double x : args) slow += !FastCosine(x).has_value();
+    EXPECT_EQ(slow, 0u);
+  }
+}
+
+// A fast path whose approximation is off by four times the bound it trusts must be caught
+// by the same comparison: next to the midpoints it answers where the sound one declines,
+// and about a quarter of those answers are wrong.
+TEST(WeakenedFastPath, IsCaughtByTheComparison) {
+  const Arguments args = NearMidpointArguments();
+  const Comparison weakened = CompareWithMpfr(args, Evaluate(args, WeakenedFastCosine));
+  EXPECT_GT(weakened.mismatches, 1000u);
+  const Comparison sound = CompareWithMpfr(args, Evaluate(args, FastCosine));
+  EXPECT_EQ(sound.mismatches, 0u);
+  // Just below the midpoint 1 − 2^-65 the cosine rounds down; pushed up, it becomes 1.
+  const long double x = 0x1.0000000000000002p-32L;
+  EXPECT_EQ(WeakenedFastCosine(x), std::optional(1.0L));
+  EXPECT_EQ(test::MpfrCosine(x), 1.0L - 0x1p-64L);
+}
+
+// Arguments the fast path leaves to MPFR, each for its own reason.
+struct SlowCase {
+  const char* name;
+  long double x;
+};
+
+const SlowCase kSlowCases[] = {
+    // cos lies 2^-68.6 of a unit in the last place above the midpoint 1 − 2^-65.
+    {"TwoToMinus32", 0x1p-32L},
+    {"ThreeTimesTwoToMinus32", 0x3p-32L},
+    {"OddMultiple429OfTwoToMinus32", 0x1adp-32L},
+    {"OneUnitAboveTwoToMinus32", 0x1.0000000000000002p-32L},
+    {"OneUnitBelowTwoToMinus32", 0x1.fffffffffffffffep-33L},
+    // Found by a random search of 3·10^10 arguments: cos within 3.4·10^-11 and 2.2·10^-11 of a
+    // unit in the last place of a midpoint.
+    {"NearMidpointAt122", 0xf.5552a4c05f9fc66p+3L},
+    {"NearMidpointAt17", 0x8.f33f08f3a7713cdp+1L},
+    // Within 2^-35 of a zero of the cosine.
+    {"NearestToPiOverTwo", 0xc.90fdaa22168c235p-3L},
+    {"NearestToThreePiOverTwo", 0x9.6cbe3f9990e91a8p-1L},
+    {"NearestTo666667PiOverTwo", 0xf.fa9e1325ca22681p+16L},
+    {"NearZeroAt12948", 0xc.a504be693cd81fcp+10L},
+    // MPFR reduces arguments of 2^20 and more.
+    {"TwoTo20", 0x1p20L},
+    {"MinusTwoTo40", -0x1p40L},
+    {"LargestBelowTwoTo63", 0x1.fffffffffffffffep62L},
+};
+
+class CosineSlowPathTest : public testing::TestWithParam<SlowCase> {};
+
+TEST_P(CosineSlowPathTest, GoesToMpfrAndMatchesIt) {
+  const long double x = GetParam().x;
+  EXPECT_FALSE(FastCosine(x).has_value());
+  ClearFloatFlags();
+  const long double result = Checked(Cosine(x));
+  EXPECT_TRUE(test::SameBits(result, test::MpfrCosine(x))) << std::hexfloat << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CosineSlowPathTest, testing::ValuesIn(kSlowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace chua

@@ -1,0 +1,173 @@
+// The cosine's ends: the 2^63 rule, NaN and infinity, arguments whose cosine rounds to 1,
+// the floating-point flags, and the table the fast path is built on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "Cosine.h"
+#include "CosineTable.h"
+#include "FloatError.h"
+#include "MpfrReference.h"
+
+namespace chua {
+namespace {
+
+using Limits = std::numeric_limits<long double>;
+
+// An 80-bit value from its significand and sign-and-exponent word.
+long double FromBits(std::uint64_t significand, std::uint16_t signExponent) {
+  long double x = 0.0L;
+  std::memcpy(&x, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signExponent, sizeof signExponent);
+  return x;
+}
+
+struct ExactCase {
+  const char* name;
+  long double x;
+  long double cosine;
+};
+
+const ExactCase kExactCases[] = {
+    {"TwoTo63", 0x1p63L, 0.0L},
+    {"MinusTwoTo63", -0x1p63L, 0.0L},
+    {"TwoTo64", 0x1p64L, 0.0L},
+    {"Largest", Limits::max(), 0.0L},
+    {"MinusLargest", -Limits::max(), 0.0L},
+    {"Zero", 0.0L, 1.0L},
+    {"MinusZero", -0.0L, 1.0L},
+    {"SmallestDenormal", Limits::denorm_min(), 1.0L},
+    {"SmallestNormal", Limits::min(), 1.0L},
+    {"LargestBelowTwoToMinus33", 0x1.fffffffffffffffep-34L, 1.0L},
+    {"MinusTwoToMinus33", -0x1p-33L, 1.0L},
+    {"TwoToMinus31", 0x1p-31L, 1.0L - 0x1p-63L},
+};
+
+class CosineExactTest : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(CosineExactTest, GivesTheExactValueWithoutFaultFlags) {
+  ClearFloatFlags();
+  long double result = Cosine(GetParam().x);
+  Settle(result);
+  EXPECT_EQ(PendingFloatFlags(), 0u);
+  EXPECT_TRUE(test::SameBits(result, GetParam().cosine)) << std::hexfloat << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CosineExactTest, testing::ValuesIn(kExactCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Just below 2^63 the cosine is still computed; from 2^63 on it is 0 (above).
+TEST(CosineLimit, JustBelowTwoTo63IsTheTrueCosine) {
+  for (long double x : {0x1.fffffffffffffffep62L, -0x1.fffffffffffffffep62L}) {
+    const long double result = Cosine(x);
+    EXPECT_TRUE(test::SameBits(result, test::MpfrCosine(x))) << std::hexfloat << x;
+    EXPECT_NE(result, 0.0L);
+  }
+}
+
+struct InvalidCase {
+  const char* name;
+  long double x;
+};
+
+const InvalidCase kInvalidCases[] = {
+    {"Infinity", Limits::infinity()},
+    {"MinusInfinity", -Limits::infinity()},
+    {"QuietNaN", Limits::quiet_NaN()},
+    {"MinusQuietNaN", -Limits::quiet_NaN()},
+    {"SignalingNaN", Limits::signaling_NaN()},
+    // Exponent of 1 with the integer bit clear: an operand x87 refuses.
+    {"Unnormal", FromBits(0x4000000000000000ULL, 0x3FFF)},
+};
+
+class CosineInvalidTest : public testing::TestWithParam<InvalidCase> {};
+
+TEST_P(CosineInvalidTest, RaisesTheInvalidFlagOnly) {
+  ClearFloatFlags();
+  long double result = Cosine(GetParam().x);
+  Settle(result);
+  EXPECT_EQ(PendingFloatFlags(), kInvalidFlag);
+  EXPECT_TRUE(std::isnan(result));
+  try {
+    CheckFloatFlags();
+    ADD_FAILURE() << "no fault pending";
+  } catch (const FloatError& e) {
+    EXPECT_STREQ(e.what(), "Invalid floating point operation");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CosineInvalidTest, testing::ValuesIn(kInvalidCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// MPFR runs with the environment saved and restored: a fault pending before the call is
+// still pending after it, and nothing is added.
+TEST(CosineFlags, ExactFallbackKeepsPendingFlags) {
+  volatile long double largest = Limits::max();
+  ClearFloatFlags();
+  long double overflow = largest * 2;
+  Settle(overflow);
+  ASSERT_EQ(PendingFloatFlags(), kOverflowFlag);
+  for (long double x : {0x1p-32L, 0x1p40L, 0xc.90fdaa22168c235p-3L}) {
+    long double result = Cosine(x);
+    Settle(result);
+    EXPECT_EQ(PendingFloatFlags(), kOverflowFlag) << std::hexfloat << x;
+  }
+  ClearFloatFlags();
+}
+
+TEST(CosineKind, IsCorrectlyRounded) { EXPECT_STREQ(CosineKind(), "correctly-rounded"); }
+
+// The 64-bit limb `index` (0 the lowest) of value · 2^bits rounded to the nearest integer.
+std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index) {
+  mpfr_t scaled, upper;
+  mpfr_init2(scaled, 400);
+  mpfr_init2(upper, 400);
+  mpfr_mul_2si(scaled, value, bits, MPFR_RNDN);
+  mpfr_rint(scaled, scaled, MPFR_RNDN);
+  mpfr_div_2ui(scaled, scaled, 64 * index, MPFR_RNDN);
+  mpfr_rint_floor(scaled, scaled, MPFR_RNDN);
+  mpfr_div_2ui(upper, scaled, 64, MPFR_RNDN);
+  mpfr_rint_floor(upper, upper, MPFR_RNDN);
+  mpfr_mul_2ui(upper, upper, 64, MPFR_RNDN);
+  mpfr_sub(scaled, scaled, upper, MPFR_RNDN);
+  const std::uint64_t limb = mpfr_get_ui(scaled, MPFR_RNDN);
+  mpfr_clear(scaled);
+  mpfr_clear(upper);
+  return limb;
+}
+
+// The checked-in table is what its generator computes: cos and sin of jπ/512 rounded to
+// 128 fraction bits (cos 0 held as 2^128 − 1), and the two reduction constants.
+TEST(CosineTable, HoldsTheRoundedValues) {
+  mpfr_t pi, angle, value;
+  mpfr_init2(pi, 400);
+  mpfr_init2(angle, 400);
+  mpfr_init2(value, 400);
+  mpfr_const_pi(pi, MPFR_RNDN);
+  for (int j = 0; j <= (1 << (cosine::kTableBits - 1)); ++j) {
+    mpfr_mul_ui(angle, pi, j, MPFR_RNDN);
+    mpfr_div_2ui(angle, angle, cosine::kTableBits + 1, MPFR_RNDN);
+    const cosine::TablePoint& point = cosine::kTable[j];
+    mpfr_cos(value, angle, MPFR_RNDN);
+    EXPECT_EQ(point.cosHigh, j == 0 ? ~0ULL : RoundedLimb(value, 128, 1)) << "j = " << j;
+    EXPECT_EQ(point.cosLow, j == 0 ? ~0ULL : RoundedLimb(value, 128, 0)) << "j = " << j;
+    mpfr_sin(value, angle, MPFR_RNDN);
+    EXPECT_EQ(point.sinHigh, RoundedLimb(value, 128, 1)) << "j = " << j;
+    EXPECT_EQ(point.sinLow, RoundedLimb(value, 128, 0)) << "j = " << j;
+  }
+  mpfr_div_2ui(value, pi, 9, MPFR_RNDN);
+  for (int limb = 0; limb < 3; ++limb)
+    EXPECT_EQ(cosine::kTableStep[2 - limb], RoundedLimb(value, 160, limb)) << "limb " << limb;
+  mpfr_ui_div(value, 512, pi, MPFR_RNDN);
+  EXPECT_EQ(cosine::kTableStepsPerRadian, RoundedLimb(value, 56, 0));
+  mpfr_clear(pi);
+  mpfr_clear(angle);
+  mpfr_clear(value);
+}
+
+}  // namespace
+}  // namespace chua
