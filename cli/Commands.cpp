@@ -6,6 +6,7 @@
 
 #include "Euler.h"
 #include "CommandSupport.h"
+#include "Cosine.h"
 #include "Options.h"
 #include "Trapezoid.h"
 
@@ -114,6 +115,7 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     trapezoid.dt = TimeStep(euler.period, p.pct);
     item("dt_trapezoid", trapezoid.dt);
     steps("steps_trapezoid", trapezoid);
+    std::fprintf(out, "cosine %s\n", CosineKind());
 
     const TrapezoidSolver solver = PrepareTrapezoid(p, trapezoid);
     const char* pieces[] = {"Lower", "Central", "Upper"};
