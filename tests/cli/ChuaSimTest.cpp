@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs chua-sim with `args` (already shell-quoted where needed).
+Result RunSim(const std::string& args) {
+  // Tests run in parallel processes: each run has a file of its own for stderr.
+  std::string errFile = testing::TempDir() + "chua-sim-stderr-XXXXXX";
+  close(mkstemp(errFile.data()));
+  const std::string command = std::string(CHUA_SIM_PATH) + " " + args + " 2>" + errFile;
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 1 << 16> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  std::remove(errFile.c_str());
+  return r;
+}
+
+std::string ReadData(const std::string& name) {
+  std::ifstream in(std::string(CHUA_TEST_DATA_DIR) + "/" + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ChuaSim, InfoPrintsTheReferenceItemsAndTheCosine) {
+  const Result r = RunSim("info");
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> want = Lines(ReadData("info-default.txt"));
+  want.insert(want.begin() + 21, "cosine correctly-rounded");
+  EXPECT_EQ(Lines(r.out), want);
+}
+
+struct RunCase {
+  const char* name;
+  const char* args;
+  const char* reference;
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr RunCase kRunCases[] = {
+    {"Euler", "run --every 1000", "euler-default-every-1000.csv"},
+    {"Trapezoid", "run --method trapezoid --every 100", "trapezoid-default-every-100.csv"},
+};
+
+class ChuaSimRunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(ChuaSimRunTest, PrintsTheReferenceRun) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, ReadData(GetParam().reference));
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, ChuaSimRunTest, testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChuaSim, AFailedRunKeepsItsRowsAndPrintsTheLastStateDelivered) {
+  // The Euler run with C = 0 fails in its first step: only the initial state stands.
+  Result r = RunSim("run --set C=0 --every 1000");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "step,t,iL,vC,vin\n0,0,0,1,0.600000000000000000022\n");
+  EXPECT_EQ(r.err, "chua-sim: Floating point division by zero\n");
+
+  // An unstable run: the last row is the last state before the overflow, printed although
+  // --every skips it.
+  r = RunSim("run --set pontos=1.5 --set ciclos=20000 --every 1000000");
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> rows = Lines(r.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].rfind("0,", 0), 0u);
+  EXPECT_EQ(r.err, "chua-sim: Floating point overflow\n");
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* args;
+  int status;
+  const char* message;
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr RefusalCase kRefusals[] = {
+    {"CommaDecimal", "run --set L=1,5", 2, "chua-sim: '1,5' is not a valid number\n"},
+    {"UnknownName", "run --set Q=1", 2, "chua-sim: unknown parameter 'Q'\n"},
+    {"UnknownOption", "run --fast", 2, "chua-sim: unknown option '--fast'\n"},
+    {"BadMethod", "run --method rk4", 2, "chua-sim: --method takes euler or trapezoid, not 'rk4'\n"},
+    {"ZeroEvery", "run --every 0", 2,
+     "chua-sim: --every takes a whole number of at least 1, not '0'\n"},
+    {"ZeroFrequency", "run --set w=0", 1, "chua-sim: Floating point division by zero\n"},
+    {"NeverEnds", "run --set pontos=0.5", 1,
+     "chua-sim: O passo de tempo dt não avança o tempo até o fim da simulação: a simulação "
+     "nunca terminaria (verifique w, Ciclos e Pontos/ciclo)\n"},
+};
+
+class ChuaSimRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ChuaSimRefusalTest, NamesTheFaultAndExitsWithItsStatus) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimRefusalTest, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChuaSim, ParsesValuesAsTheNumericField) {
+  const Result r = RunSim("info --set L=3.7e-1 --set C=.5 --set R=-.");
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> lines = Lines(r.out);
+  EXPECT_EQ(lines[0], "L 0.370000000000000000004");
+  EXPECT_EQ(lines[1], "C 0.5");
+  EXPECT_EQ(lines[2], "R -0");
+}
+
+TEST(ChuaSim, InfoSaysWhenARunNeverEnds) {
+  const Result r = RunSim("info --set pct=0.5");
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> lines = Lines(r.out);
+  EXPECT_EQ(lines[18], "steps_euler 999900");
+  EXPECT_EQ(lines[20], "steps_trapezoid never");
+}
+
+}  // namespace
