@@ -22,22 +22,12 @@
 
 #include "CircuitFile.h"
 #include "CircuitParams.h"
+#include "DefaultCircuitFile.h"
 
 namespace chua {
 namespace {
 
-// The file written for the start-up values.
-const std::string kDefaultFile =
-    " 1.00000000000000E+0000\r\n"
-    " 3.70000000000000E-0001\r\n"
-    " 1.85000000000000E+0000\r\n"
-    " 7.00000000000000E-0001\r\n"
-    " 4.00000000000000E-0001\r\n"
-    " 1.00000000000000E+0000\r\n"
-    " 6.00000000000000E-0001\r\n"
-    " 0.00000000000000E+0000\r\n"
-    " 1.00000000000000E+0000\r\n"
-    " 1.10000000000000E+0000\r\n";
+const std::string kDefaultFile = test::kDefaultCircuitFile;
 
 const CircuitFileValues kDefaults = CircuitFileValuesOf(CircuitParams{});
 const CircuitFileValues kOneToTen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

@@ -15,22 +15,13 @@
 #include <string>
 
 #include "CircuitFile.h"
+#include "DefaultCircuitFile.h"
 #include "ProgramFixture.h"
 
 namespace chua::testing {
 namespace {
 
-const QByteArray kDefaultFile =
-    " 1.00000000000000E+0000\r\n"
-    " 3.70000000000000E-0001\r\n"
-    " 1.85000000000000E+0000\r\n"
-    " 7.00000000000000E-0001\r\n"
-    " 4.00000000000000E-0001\r\n"
-    " 1.00000000000000E+0000\r\n"
-    " 6.00000000000000E-0001\r\n"
-    " 0.00000000000000E+0000\r\n"
-    " 1.00000000000000E+0000\r\n"
-    " 1.10000000000000E+0000\r\n";
+const QByteArray kDefaultFile = test::kDefaultCircuitFile;
 
 // The ten fields of a circuit file, in file order.
 constexpr std::array<const char*, 10> kFileFields = {"NEL", "NEC",  "NER", "NEm1",  "NEm2",
