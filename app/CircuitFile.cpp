@@ -274,19 +274,14 @@ void WriteCircuitFile(const std::string& path, const CircuitFileValues& values) 
 
 std::string FileErrorMessage(int error, const std::string& path) {
   switch (error) {
-    case ENOENT:
-      return IsFolder(FolderOf(path)) ? "File not found" : "Invalid filename";
-    case ENOTDIR:
-      return "Invalid filename";
+    case ENOENT: return IsFolder(FolderOf(path)) ? "File not found" : "Invalid filename";
+    case ENOTDIR: return "Invalid filename";
     case EMFILE:
-    case ENFILE:
-      return "Too many open files";
+    case ENFILE: return "Too many open files";
     case EACCES:
     case EPERM:
-    case EROFS:
-      return "File access denied";
-    default:
-      return "I/O error " + std::to_string(error);
+    case EROFS: return "File access denied";
+    default: return "I/O error " + std::to_string(error);
   }
 }
 

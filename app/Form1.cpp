@@ -27,10 +27,10 @@
 #include "CircuitFile.h"
 #include "DiodePreview.h"
 #include "ErrorReporter.h"
-#include "NEdit.h"
-#include "PaintBox.h"
 #include "Form1Texts.h"
 #include "HandlerGuard.h"
+#include "NEdit.h"
+#include "PaintBox.h"
 #include "PlotWindows.h"
 #include "Schematic.h"
 
@@ -58,6 +58,7 @@ struct FieldRow {
   const QString* hint;  // null: no hint
 };
 
+// clang-format off
 const std::array<FieldRow, 15> kFields{{
     {&TForm1::NEL, "NEL", "Label1", &text::kLabelL, {16, 24},
      {40, 16, kWideField, kFieldHeight}, 1.0L, nullptr},
@@ -90,6 +91,7 @@ const std::array<FieldRow, 15> kFields{{
     {&TForm1::NEpct, "NEpct", "Label18", &text::kLabelPct, {168, 192},
      {288, 184, kNarrowField, kFieldHeight}, 1000.0L, &text::kHintPoints},
 }};
+// clang-format on
 
 // The four explanatory labels below the schematic.
 struct NoteRow {
@@ -239,9 +241,9 @@ void TForm1::CreateMenu() {
 
 void TForm1::SetTabOrder() {
   // The designed tab order; a radio group takes the focus on its checked item.
-  const std::array<QWidget*, 21> order{NEL,     NEC,      NER,     NEm1,  NEm2,    NEE1,  NEvmax,
-                                       NEimax,  NEciclos, Button1, NEpontos, RGX,  RGY,   NEiL0,
-                                       NEvC0,   CBlista,  NEpct,   Button2, Bcor,    NEF,   NEw};
+  const std::array<QWidget*, 21> order{NEL,    NEC,      NER,     NEm1,     NEm2, NEE1, NEvmax,
+                                       NEimax, NEciclos, Button1, NEpontos, RGX,  RGY,  NEiL0,
+                                       NEvC0,  CBlista,  NEpct,   Button2,  Bcor, NEF,  NEw};
   QWidget* previous = nullptr;
   for (QWidget* widget : order) {
     QList<QWidget*> stops{widget};
@@ -416,8 +418,7 @@ void TForm1::DrawDiodePicture() {
     chua::DrawDiodePreview(painter, ReadCircuitParams(), diodoPicture.size());
   } catch (const std::exception& error) {
     // No modal box may open inside a paint: the report waits for this event to end.
-    QTimer::singleShot(0, this, [message = QString::fromUtf8(error.what())] {
-      chua::ReportError(message);
-    });
+    QTimer::singleShot(0, this,
+                       [message = QString::fromUtf8(error.what())] { chua::ReportError(message); });
   }
 }

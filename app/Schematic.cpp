@@ -91,8 +91,8 @@ void DrawDiode(QPainter& painter) {
   painter.drawRect(79, 20, 10, 16);
   painter.fillRect(79, 34, 11, 3, Qt::black);  // the bar marking the nonlinear resistor
   QPolygon zigzag;
-  zigzag << QPoint(84, 21) << QPoint(86, 23) << QPoint(82, 26) << QPoint(86, 29)
-         << QPoint(82, 32) << QPoint(84, 33);
+  zigzag << QPoint(84, 21) << QPoint(86, 23) << QPoint(82, 26) << QPoint(86, 29) << QPoint(82, 32)
+         << QPoint(84, 33);
   painter.drawPolyline(zigzag);
   painter.drawLine(84, 37, 84, kBottom);
   DrawLetters(painter, 73, 33, "G");

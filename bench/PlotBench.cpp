@@ -30,8 +30,10 @@ chua::TimeBase DefaultTimeBase(Integrator integrator) {
 template <class Consumer>
 void Run(Integrator integrator, const chua::TimeBase& tb, Consumer&& consume) {
   const CircuitParams p;
-  if (integrator == Integrator::euler) chua::EulerRun(p, tb, consume);
-  else chua::TrapezoidRun(p, tb, consume);
+  if (integrator == Integrator::euler)
+    chua::EulerRun(p, tb, consume);
+  else
+    chua::TrapezoidRun(p, tb, consume);
 }
 
 void BM_RunAlone(benchmark::State& state, Integrator integrator) {

@@ -13,9 +13,9 @@ using chua::CircuitParams;
 using chua::CircuitState;
 
 void SetPerStep(benchmark::State& state, std::int64_t steps) {
-  state.counters["ns_per_step"] = benchmark::Counter(
-      static_cast<double>(steps) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_step"] =
+      benchmark::Counter(static_cast<double>(steps) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EulerRun(benchmark::State& state) {
@@ -62,8 +62,8 @@ void BM_EulerBareLoop(benchmark::State& state) {
     chua::ClearFloatFlags();
     while (t <= tb.tmax) {
       const long double g = std::fabs(vC) <= p.E1 ? (-p.m1) * vC
-                            : vC > 0 ? ((-p.m2) * vC + p.m2 * p.E1) - p.m1 * p.E1
-                                     : ((-p.m2) * vC - p.m2 * p.E1) + p.m1 * p.E1;
+                            : vC > 0              ? ((-p.m2) * vC + p.m2 * p.E1) - p.m1 * p.E1
+                                                  : ((-p.m2) * vC - p.m2 * p.E1) + p.m1 * p.E1;
       const long double newIL = ((((vin - p.R * iL) - vC) * tb.dt) / p.L) + iL;
       const long double newVC = (((iL - g) * tb.dt) / p.C) + vC;
       t = t + tb.dt;
@@ -91,8 +91,8 @@ void BM_EulerDouble(benchmark::State& state) {
     steps = 0;
     while (t <= tmax) {
       const double g = std::fabs(vC) <= E1 ? (-m1) * vC
-                       : vC > 0 ? ((-m2) * vC + m2 * E1) - m1 * E1
-                                : ((-m2) * vC - m2 * E1) + m1 * E1;
+                       : vC > 0            ? ((-m2) * vC + m2 * E1) - m1 * E1
+                                           : ((-m2) * vC - m2 * E1) + m1 * E1;
       const double newIL = ((((vin - R * iL) - vC) * dt) / L) + iL;
       const double newVC = (((iL - g) * dt) / C) + vC;
       t = t + dt;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "Euler.h"
 #include "CommandSupport.h"
 #include "Cosine.h"
+#include "Euler.h"
 #include "Options.h"
 #include "Trapezoid.h"
 
@@ -42,8 +42,8 @@ struct FileCloser {
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output"}, kRunHelp,
-                               out, err, options))
+  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output"}, kRunHelp, out,
+                               err, options))
     return *done;
 
   std::unique_ptr<std::FILE, FileCloser> file;
@@ -71,8 +71,10 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   int status = 0;
   try {
     const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
-    if (options.method == Integrator::euler) EulerRun(p, tb, print);
-    else TrapezoidRun(p, tb, print);
+    if (options.method == Integrator::euler)
+      EulerRun(p, tb, print);
+    else
+      TrapezoidRun(p, tb, print);
   } catch (const std::runtime_error& e) {
     std::fflush(out);
     std::fprintf(err, "chua-sim: %s\n", e.what());
@@ -97,12 +99,13 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   };
   auto steps = [&](const char* name, const TimeBase& tb) {
     const std::optional<std::uint64_t> n = StepCount(tb);
-    if (n) std::fprintf(out, "%s %" PRIu64 "\n", name, *n);
-    else std::fprintf(out, "%s never\n", name);
+    if (n)
+      std::fprintf(out, "%s %" PRIu64 "\n", name, *n);
+    else
+      std::fprintf(out, "%s never\n", name);
   };
   try {
-    for (std::string_view name : kParamNames)
-      item(std::string(name).c_str(), ParamByName(p, name));
+    for (std::string_view name : kParamNames) item(std::string(name).c_str(), ParamByName(p, name));
     TimeBase euler;
     euler.period = SourcePeriod(p);
     item("period", euler.period);

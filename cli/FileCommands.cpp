@@ -34,8 +34,7 @@ const QSize kPreviewSize(233, 233);
 
 int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1,
-                               "save needs FILE"))
+  if (auto done = StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE"))
     return *done;
   try {
     WriteCircuitFile(options.positional.front(), CircuitFileValuesOf(options.params));

@@ -10,9 +10,9 @@ namespace chua::cli {
 
 long double& ParamByName(CircuitParams& p, std::string_view name) {
   long double CircuitParams::*const members[] = {
-      &CircuitParams::L,    &CircuitParams::C,    &CircuitParams::R,      &CircuitParams::m1,
-      &CircuitParams::m2,   &CircuitParams::E1,   &CircuitParams::F,      &CircuitParams::w,
-      &CircuitParams::iL0,  &CircuitParams::vC0,  &CircuitParams::vmax,   &CircuitParams::imax,
+      &CircuitParams::L,      &CircuitParams::C,      &CircuitParams::R,    &CircuitParams::m1,
+      &CircuitParams::m2,     &CircuitParams::E1,     &CircuitParams::F,    &CircuitParams::w,
+      &CircuitParams::iL0,    &CircuitParams::vC0,    &CircuitParams::vmax, &CircuitParams::imax,
       &CircuitParams::ciclos, &CircuitParams::pontos, &CircuitParams::pct};
   for (std::size_t i = 0; i < std::size(kParamNames); ++i)
     if (kParamNames[i] == name) return p.*members[i];
@@ -96,9 +96,12 @@ Options ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--circuit") {
       options.circuit = value;
     } else if (arg == "--method") {
-      if (value == "euler") options.method = Integrator::euler;
-      else if (value == "trapezoid") options.method = Integrator::trapezoid;
-      else throw UsageError("--method takes euler or trapezoid, not '" + value + "'");
+      if (value == "euler")
+        options.method = Integrator::euler;
+      else if (value == "trapezoid")
+        options.method = Integrator::trapezoid;
+      else
+        throw UsageError("--method takes euler or trapezoid, not '" + value + "'");
     } else if (arg == "--every") {
       options.every = ParseCount(value);
     } else if (arg == "--output") {
@@ -109,14 +112,16 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.y = ParseQuantity(arg, value);
     } else if (arg == "--size") {
       const auto cross = value.find('x');
-      if (cross == std::string::npos)
-        throw UsageError("--size takes WxH, not '" + value + "'");
+      if (cross == std::string::npos) throw UsageError("--size takes WxH, not '" + value + "'");
       options.width = ParseSide(value.substr(0, cross), value);
       options.height = ParseSide(value.substr(cross + 1), value);
     } else if (arg == "--listing") {
-      if (value == "on") options.listing = true;
-      else if (value == "off") options.listing = false;
-      else throw UsageError("--listing takes on or off, not '" + value + "'");
+      if (value == "on")
+        options.listing = true;
+      else if (value == "off")
+        options.listing = false;
+      else
+        throw UsageError("--listing takes on or off, not '" + value + "'");
     } else if (arg == "--color") {
       options.color = ParseColor(value);
     } else if (arg == "--png") {

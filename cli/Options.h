@@ -23,7 +23,7 @@ struct Options {
   CircuitParams params;
   Integrator method = Integrator::euler;
   unsigned long long every = 1;
-  std::string output;          // empty: standard output
+  std::string output;  // empty: standard output
   bool help = false;
   std::vector<std::string> positional;
   // The picture of `plot`: quantities, size (0 × 0: the window's plot area), listing, colour.
@@ -39,9 +39,9 @@ struct Options {
 };
 
 // The names that --set accepts, in the order `info` prints them.
-inline constexpr std::string_view kParamNames[] = {
-    "L", "C", "R", "m1", "m2", "E1", "F", "w", "iL0", "vC0",
-    "vmax", "imax", "ciclos", "pontos", "pct"};
+inline constexpr std::string_view kParamNames[] = {"L",    "C",    "R",      "m1",     "m2",
+                                                   "E1",   "F",    "w",      "iL0",    "vC0",
+                                                   "vmax", "imax", "ciclos", "pontos", "pct"};
 
 long double& ParamByName(CircuitParams& p, std::string_view name);
 

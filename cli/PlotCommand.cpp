@@ -28,9 +28,9 @@ constexpr char kPlotHelp[] =
 
 int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--x", "--y", "--size", "--listing",
-                                      "--color", "--png"},
-                               kPlotHelp, out, err, options))
+  if (auto done = StartCommand(
+          args, {"--method", "--set", "--x", "--y", "--size", "--listing", "--color", "--png"},
+          kPlotHelp, out, err, options))
     return *done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
 

@@ -35,8 +35,8 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowErrorBox(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, kApplicationTitle, ErrorBoxText(message),
-                  QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Critical, kApplicationTitle, ErrorBoxText(message), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.exec();
 }
 
@@ -50,9 +50,7 @@ void ReportError(const QString& message) {
     ShowErrorBox(message);
 }
 
-void SetErrorReporter(ErrorReporterFunction reporter) {
-  InstalledReporter() = std::move(reporter);
-}
+void SetErrorReporter(ErrorReporterFunction reporter) { InstalledReporter() = std::move(reporter); }
 
 bool ErrorBoxActive() { return activeReports > 0; }
 

@@ -53,10 +53,8 @@ bool IsExitReason(Qt::FocusReason reason) {
     case Qt::BacktabFocusReason:
     case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-      return true;
-    default:
-      return false;
+    case Qt::OtherFocusReason: return true;
+    default: return false;
   }
 }
 

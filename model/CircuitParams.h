@@ -11,18 +11,18 @@ namespace chua {
 //   pct    - points per source period of the trapezoidal run ("pontos por ciclo, trapézios")
 //   tempo  - time, as a plotted quantity
 struct CircuitParams {
-  long double L = 1.0L;      // inductance
-  long double C = 0.37L;     // capacitance
-  long double R = 1.85L;     // series resistance
-  long double m1 = 0.7L;     // magnitude of the diode's slope in the central piece
-  long double m2 = 0.4L;     // magnitude of the diode's slope in the outer pieces
-  long double E1 = 1.0L;     // breakpoint voltage of the diode
-  long double F = 0.6L;      // amplitude of the source
-  long double w = 1.1L;      // angular frequency of the source
-  long double iL0 = 0.0L;    // inductor current at time 0
-  long double vC0 = 1.0L;    // capacitor voltage at time 0
-  long double vmax = 5.0L;   // half-range of a voltage axis
-  long double imax = 5.0L;   // half-range of a current axis
+  long double L = 1.0L;     // inductance
+  long double C = 0.37L;    // capacitance
+  long double R = 1.85L;    // series resistance
+  long double m1 = 0.7L;    // magnitude of the diode's slope in the central piece
+  long double m2 = 0.4L;    // magnitude of the diode's slope in the outer pieces
+  long double E1 = 1.0L;    // breakpoint voltage of the diode
+  long double F = 0.6L;     // amplitude of the source
+  long double w = 1.1L;     // angular frequency of the source
+  long double iL0 = 0.0L;   // inductor current at time 0
+  long double vC0 = 1.0L;   // capacitor voltage at time 0
+  long double vmax = 5.0L;  // half-range of a voltage axis
+  long double imax = 5.0L;  // half-range of a current axis
   long double ciclos = 100.0L;
   long double pontos = 10000.0L;
   long double pct = 1000.0L;

@@ -113,7 +113,9 @@ inline U128 Square(U128 a) { return U128{High(a)} * High(a) + ((U128{High(a)} * 
 inline std::uint64_t MulHigh64(std::uint64_t a, std::uint64_t b) { return High(U128{a} * b); }
 
 // 2^bits / d rounded to nearest, for bits < 128.
-constexpr U128 PowerOverRounded(int bits, std::uint64_t d) { return ((U128{1} << bits) + d / 2) / d; }
+constexpr U128 PowerOverRounded(int bits, std::uint64_t d) {
+  return ((U128{1} << bits) + d / 2) / d;
+}
 
 constexpr U128 kOneSixth = ~U128{0} / 6 + 1;  // 2^128/6 rounded: 2^128 = 6q + 4
 // 64-bit fractions of the tails, in ζ = z·2^16: r = 16·(1/4! − z/6! + z²/8!) and
@@ -271,7 +273,8 @@ long double InvalidResult() {
 template <bool weakened>
 [[gnu::always_inline]] inline std::optional<long double> CosineBeforeFallback(
     const long double& x, std::uint64_t significand, int& exponent) {
-  if ((significand & kIntegerBit) == 0) [[unlikely]] return CosineWithoutIntegerBit(x);
+  if ((significand & kIntegerBit) == 0) [[unlikely]]
+    return CosineWithoutIntegerBit(x);
   exponent = ExponentOf(x);
   if (static_cast<unsigned>(exponent - kTinyExponent) <
       static_cast<unsigned>(kFastExponentLimit - kTinyExponent)) [[likely]]

@@ -36,8 +36,8 @@ inline CircuitState EulerStep(const CircuitParams& p, long double dt, const Circ
 
 // Recomputes a step that raised a fault, one independent chain of operations at a time in
 // the step's own order, and throws the fault that came first.
-[[noreturn]] void ThrowEulerStepFault(const CircuitParams& p, long double dt,
-                                      const CircuitState& s, unsigned flags);
+[[noreturn]] void ThrowEulerStepFault(const CircuitParams& p, long double dt, const CircuitState& s,
+                                      unsigned flags);
 
 // Delivers the initial state, then every new state, while the accumulated time is at most
 // tmax. A fault throws FloatError before the failing step's state is delivered; a time base

@@ -41,9 +41,9 @@ inline constexpr Float48Scales kFloat48Scales;
 inline long double FromFloat48(const Float48& f) {
   const unsigned e = f.bytes[0];
   if (e == 0) return 0.0L;
-  const std::int64_t fraction =
-      std::int64_t{f.bytes[1]} | std::int64_t{f.bytes[2]} << 8 | std::int64_t{f.bytes[3]} << 16 |
-      std::int64_t{f.bytes[4]} << 24 | std::int64_t{f.bytes[5] & 0x7F} << 32;
+  const std::int64_t fraction = std::int64_t{f.bytes[1]} | std::int64_t{f.bytes[2]} << 8 |
+                                std::int64_t{f.bytes[3]} << 16 | std::int64_t{f.bytes[4]} << 24 |
+                                std::int64_t{f.bytes[5] & 0x7F} << 32;
   const std::int64_t significand = (std::int64_t{1} << 39 | fraction) << 23;
   const long double magnitude =
       static_cast<long double>(significand) * detail::kFloat48Scales.value[e];

@@ -1,11 +1,11 @@
 #include "NumberText.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 namespace chua {
 

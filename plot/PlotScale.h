@@ -12,8 +12,10 @@ inline constexpr long double kPixelLimit = 30000.0L;
 // Clamps to ±30000 (a value that is not a number lands on −30000), then rounds to the nearest
 // integer, halves to even. Raises nothing beyond what comparing the value raises.
 inline int ClampedPixel(long double v) {
-  if (v > kPixelLimit) v = kPixelLimit;
-  else if (!(v >= -kPixelLimit)) v = -kPixelLimit;
+  if (v > kPixelLimit)
+    v = kPixelLimit;
+  else if (!(v >= -kPixelLimit))
+    v = -kPixelLimit;
   // The x87 integer store rounds in the default mode, to nearest with ties to even; the
   // clamp keeps it far inside the 32-bit range.
   int pixel;

@@ -27,8 +27,8 @@ class TraceWindow : public QWidget {
   int runCount() const { return runCount_; }
 
  protected:
-  TraceWindow(Integrator integrator, const QString& caption, QPoint position,
-              QSize clientSize, const QString& boxName, QWidget* parent);
+  TraceWindow(Integrator integrator, const QString& caption, QPoint position, QSize clientSize,
+              const QString& boxName, QWidget* parent);
 
   PaintBox* plotBox() const { return plotBox_; }
 

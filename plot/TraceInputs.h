@@ -27,9 +27,7 @@ struct TraceInputs {
   bool listing = true;
   std::array<QString, kListedFieldCount> fieldTexts;
 
-  const QString& fieldText(ListedField field) const {
-    return fieldTexts[static_cast<int>(field)];
-  }
+  const QString& fieldText(ListedField field) const { return fieldTexts[static_cast<int>(field)]; }
 };
 
 // The item text of a quantity in the axis radio groups: "tempo", "iL", "vC", "vin".
@@ -37,8 +35,7 @@ QString PlotVariableText(PlotVariable variable);
 
 // Inputs as the program shows them at start, for `params` and the two quantities: each
 // field's text is the text a field shows for a value the program has set.
-TraceInputs ProgramTraceInputs(const CircuitParams& params = {},
-                               PlotVariable x = PlotVariable::iL,
+TraceInputs ProgramTraceInputs(const CircuitParams& params = {}, PlotVariable x = PlotVariable::iL,
                                PlotVariable y = PlotVariable::vC);
 
 }  // namespace chua

@@ -77,16 +77,15 @@ QImage NewTracePicture(QSize size) {
 
 int ListingTop(int height, int line) { return (height - 5) - 205 + 15 * (line - 1); }
 
-std::array<QString, 14> ListingLines(const TraceInputs& inputs, long double tmax,
-                                     long double dt) {
+std::array<QString, 14> ListingLines(const TraceInputs& inputs, long double tmax, long double dt) {
   static const char* const kLabels[kListedFieldCount] = {
-      "L: ", "C: ", "R: ", "m1: ", "m2: ", "E1: ", "iL(0): ", "vC(0): ",
-      "F: ", "w: ", "vmax: ", "imax: "};
+      "L: ",     "C: ",     "R: ", "m1: ", "m2: ",   "E1: ",
+      "iL(0): ", "vC(0): ", "F: ", "w: ",  "vmax: ", "imax: "};
   std::array<QString, 14> lines;
   for (int i = 0; i < kListedFieldCount; ++i)
     lines[i] = QString::fromUtf8(kLabels[i]) + inputs.fieldTexts[i];
-  lines[12] = QStringLiteral("Tempo: ") + FromStd(ScientificText(tmax)) +
-              QStringLiteral("; dt: ") + FromStd(ScientificText(dt));
+  lines[12] = QStringLiteral("Tempo: ") + FromStd(ScientificText(tmax)) + QStringLiteral("; dt: ") +
+              FromStd(ScientificText(dt));
   lines[13] = QStringLiteral("Simulação do circuito de Chua");
   return lines;
 }
@@ -102,10 +101,8 @@ TraceLine::TraceLine(QPainter& painter) : painter_(painter) {
   switch (picture.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-      break;
-    default:
-      return;
+    case QImage::Format_ARGB32_Premultiplied: break;
+    default: return;
   }
   // An opaque colour is stored as itself in these formats.
   pixels_ = reinterpret_cast<const QRgb*>(picture.constBits());
@@ -155,8 +152,10 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
         started = true;
       }
     };
-    if (integrator == Integrator::euler) EulerRun(p, tb, draw);
-    else TrapezoidRun(p, tb, draw);
+    if (integrator == Integrator::euler)
+      EulerRun(p, tb, draw);
+    else
+      TrapezoidRun(p, tb, draw);
   }
 
   if (inputs.listing) DrawListing(painter, inputs, tb, size.height());

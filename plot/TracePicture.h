@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPainter>
 #include <QLine>
+#include <QPainter>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -31,16 +31,15 @@ int ListingTop(int height, int line);
 
 // The fourteen listing lines: the twelve fields' texts after their labels, the end time and
 // step of the run, and the credit line.
-std::array<QString, 14> ListingLines(const TraceInputs& inputs, long double tmax,
-                                     long double dt);
+std::array<QString, 14> ListingLines(const TraceInputs& inputs, long double tmax, long double dt);
 
 // Draws a trace as consecutive segments, pixel for pixel as one QPainter::drawLine per
 // segment would, at a fraction of the cost. With a plain pen (solid, opaque, one pixel wide,
-// aliased, drawing over), almost every segment of a run changes at most one pixel: it stays on the pixel where the last drawn
-// segment ended, which drawLine has painted, or steps to one of its eight neighbours, where
-// drawLine paints the two ends only. Such a step goes to Qt as one point, and not at all when
-// the picture shows that pixel painted already; the other segments go as lines. Both are
-// sent in batches. Any other pen or painter state draws every segment as a line.
+// aliased, drawing over), almost every segment of a run changes at most one pixel: it stays on the
+// pixel where the last drawn segment ended, which drawLine has painted, or steps to one of its
+// eight neighbours, where drawLine paints the two ends only. Such a step goes to Qt as one point,
+// and not at all when the picture shows that pixel painted already; the other segments go as lines.
+// Both are sent in batches. Any other pen or painter state draws every segment as a line.
 class TraceLine {
  public:
   // Takes the painter's pen, transform and device as they are now.
@@ -90,7 +89,7 @@ class TraceLine {
   }
 
   QPainter& painter_;
-  bool plain_ = false;  // painting a pixel again leaves it as it is
+  bool plain_ = false;            // painting a pixel again leaves it as it is
   const QRgb* pixels_ = nullptr;  // the picture's 32-bit pixels, when they can be read back
   qsizetype stride_ = 0;
   int width_ = 0;

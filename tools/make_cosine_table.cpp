@@ -9,7 +9,7 @@
 namespace {
 
 constexpr mpfr_prec_t kWorkingBits = 320;
-constexpr int kTableBits = 8;                     // table points every 2^-8 of a quarter turn
+constexpr int kTableBits = 8;                      // table points every 2^-8 of a quarter turn
 constexpr int kTableLast = 1 << (kTableBits - 1);  // the last point is π/4
 
 // The bits / 64 limbs, most significant first, of value · 2^(bits − drop) rounded as asked;

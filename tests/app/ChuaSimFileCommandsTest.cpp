@@ -80,8 +80,8 @@ TEST_F(ChuaSimFileTest, SaveWritesTheProgramsFile) {
 
 TEST_F(ChuaSimFileTest, SetsApplyOnTopOfTheCircuitFileWhateverTheirOrder) {
   const QString path = Path("out.cha");
-  const Result r = RunSim({"save", path, "--set", "R=2.5", "--circuit", Path("one-to-ten.cha"),
-                           "--set", "w=0.5"});
+  const Result r = RunSim(
+      {"save", path, "--set", "R=2.5", "--circuit", Path("one-to-ten.cha"), "--set", "w=0.5"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_EQ(ReadCircuitFile(QFile::encodeName(path).toStdString()),
             (CircuitFileValues{1, 2, 2.5L, 4, 5, 6, 7, 8, 9, 0.5L}));
@@ -98,8 +98,8 @@ TEST_F(ChuaSimFileTest, InfoAndRunStartFromTheCircuitFile) {
   // The run settings are not in the file: the start-up value stays.
   EXPECT_TRUE(lines.contains(QStringLiteral("imax 5")));
 
-  const Result run = RunSim({"run", "--circuit", Path("one-to-ten.cha"), "--set", "ciclos=0.01",
-                             "--every", "1000000"});
+  const Result run = RunSim(
+      {"run", "--circuit", Path("one-to-ten.cha"), "--set", "ciclos=0.01", "--every", "1000000"});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   // Step 0 is the initial state iL(0) = 8, vC(0) = 9, vin = F = 7.
   EXPECT_TRUE(run.out.split(QLatin1Char('\n')).contains(QStringLiteral("0,0,8,9,7")));
@@ -111,8 +111,8 @@ TEST_F(ChuaSimFileTest, DiodeWritesThePreview) {
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_EQ(Png(png), Preview(CircuitParams{}));
 
-  r = RunSim({"diode", "--circuit", Path("one-to-ten.cha"), "--set", "vmax=12", "--size",
-              "300x200", "--png", png});
+  r = RunSim({"diode", "--circuit", Path("one-to-ten.cha"), "--set", "vmax=12", "--size", "300x200",
+              "--png", png});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   CircuitParams p;
   SetCircuitFileValues(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -144,15 +144,20 @@ void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
 const FailureCase kFailures[] = {
     {"runMissingFile", {"run", "--circuit", "@/absent.cha"}, 1, "File not found"},
     {"infoMissingFolder", {"info", "--circuit", "@/absent/x.cha"}, 1, "Invalid filename"},
-    {"plotShortFile", {"plot", "--circuit", "@/short.cha", "--png", "@/p.png"}, 1,
+    {"plotShortFile",
+     {"plot", "--circuit", "@/short.cha", "--png", "@/p.png"},
+     1,
      "Read beyond end of file"},
-    {"diodeBadNumber", {"diode", "--circuit", "@/comma.cha", "--png", "@/p.png"}, 1,
+    {"diodeBadNumber",
+     {"diode", "--circuit", "@/comma.cha", "--png", "@/p.png"},
+     1,
      "Invalid numeric input"},
-    {"saveFromMissingFile", {"save", "@/x.cha", "--circuit", "@/absent.cha"}, 1,
-     "File not found"},
+    {"saveFromMissingFile", {"save", "@/x.cha", "--circuit", "@/absent.cha"}, 1, "File not found"},
     {"saveReadOnly", {"save", "@/locked.cha"}, 1, "File access denied"},
     {"saveMissingFolder", {"save", "@/absent/x.cha"}, 1, "Invalid filename"},
-    {"badSetBeforeMissingFile", {"info", "--circuit", "@/absent.cha", "--set", "R=x"}, 2,
+    {"badSetBeforeMissingFile",
+     {"info", "--circuit", "@/absent.cha", "--set", "R=x"},
+     2,
      "'x' is not a valid number"},
     {"saveWithoutFile", {"save"}, 2, "save needs FILE"},
     {"saveTwoFiles", {"save", "@/a.cha", "@/b.cha"}, 2, "unexpected argument '@/b.cha'"},
@@ -174,7 +179,7 @@ TEST_P(ChuaSimFailureTest, PrintsTheMessageAndExits) {
   const Result r = RunSim(args);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.Message(), QStringLiteral("chua-sim: ") +
-                                 QString::fromLatin1(c.message).replace("@", folder.path()));
+                             QString::fromLatin1(c.message).replace("@", folder.path()));
   EXPECT_EQ(ReadBytes(Path("locked.cha")), "keep");
   EXPECT_FALSE(QFile::exists(Path("a.cha")));
 }

@@ -15,8 +15,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,7 +67,15 @@ std::string ErrorOf(const std::function<void()>& action) {
 
 TEST(CircuitFileLinesTest, OrderPutsFBeforeTheInitialStateAndWLast) {
   CircuitParams p;
-  p.L = 1; p.C = 2; p.R = 3; p.m1 = 4; p.m2 = 5; p.E1 = 6; p.F = 7; p.iL0 = 8; p.vC0 = 9;
+  p.L = 1;
+  p.C = 2;
+  p.R = 3;
+  p.m1 = 4;
+  p.m2 = 5;
+  p.E1 = 6;
+  p.F = 7;
+  p.iL0 = 8;
+  p.vC0 = 9;
   p.w = 10;
   p.vmax = p.imax = p.ciclos = p.pontos = p.pct = -1;
   EXPECT_EQ(CircuitFileValuesOf(p), kOneToTen);
@@ -143,9 +151,9 @@ const ParseCase kParseCases[] = {
     {"textAfterNumber", WithFirstLine("1 henry, more text"), kOneToTen, nullptr},
     {"blankLinesAndControlsBefore", "\r\n\r\n \t\x01\x1f" + Joined(OneToTenLines(), "\r\n"),
      kOneToTen, nullptr},
-    {"blankLinesBetween", Joined({"1", "", "  ", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-                                 "\n"),
-     kOneToTen, nullptr},
+    {"blankLinesBetween",
+     Joined({"1", "", "  ", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "\n"), kOneToTen,
+     nullptr},
     {"moreThanTenLines", Joined(OneToTenLines(), "\r\n") + "abc\r\n12\r\n", kOneToTen, nullptr},
     {"syntaxOfTheField",
      Joined({"1.5e3", "+2", ".5", "5.", "-7E-1", "e5", ".", "8", "9", "10"}, "\r\n"),
@@ -155,22 +163,22 @@ const ParseCase kParseCases[] = {
     {"endMarkAfterTenthNumber", Joined(OneToTenLines(), "\r\n") + "\x1a" + "garbage", kOneToTen,
      nullptr},
     {"endMarkEndsTheToken",
-     Joined({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "\r\n") + "10\x1a" + "5",
-     kOneToTen, nullptr},
+     Joined({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "\r\n") + "10\x1a" + "5", kOneToTen,
+     nullptr},
     {"decimalComma", WithFirstLine("1,5"), std::nullopt, kInvalidNumericInputMessage},
     {"signAlone", WithFirstLine("+"), std::nullopt, kInvalidNumericInputMessage},
     {"exponentWithoutDigits", WithFirstLine("1e"), std::nullopt, kInvalidNumericInputMessage},
     {"letters", WithFirstLine("abc"), std::nullopt, kInvalidNumericInputMessage},
     {"byteAbove127", WithFirstLine("1\xe9"), std::nullopt, kInvalidNumericInputMessage},
-    {"badLastLine", Joined({"1", "2", "3", "4", "5", "6", "7", "8", "9", "1O"}, "\n"),
-     std::nullopt, kInvalidNumericInputMessage},
+    {"badLastLine", Joined({"1", "2", "3", "4", "5", "6", "7", "8", "9", "1O"}, "\n"), std::nullopt,
+     kInvalidNumericInputMessage},
     {"emptyFile", "", std::nullopt, kReadBeyondEndMessage},
     {"blanksOnly", " \r\n\t\r\n", std::nullopt, kReadBeyondEndMessage},
     {"threeNumbers", "1\r\n2\r\n3\r\n", std::nullopt, kReadBeyondEndMessage},
     {"nineNumbers", Joined({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "\r\n"), std::nullopt,
      kReadBeyondEndMessage},
-    {"endMarkBeforeThirdNumber", "1\r\n2\r\n\x1a" + Joined(OneToTenLines(), "\r\n"),
-     std::nullopt, kReadBeyondEndMessage},
+    {"endMarkBeforeThirdNumber", "1\r\n2\r\n\x1a" + Joined(OneToTenLines(), "\r\n"), std::nullopt,
+     kReadBeyondEndMessage},
 };
 
 class ParseCircuitFileTest : public testing::TestWithParam<ParseCase> {};
@@ -227,8 +235,8 @@ TEST_F(CircuitFileIoTest, ReadsAFileWithLineFeedsAlone) {
 
 TEST_F(CircuitFileIoTest, ReadsAFileLongerThanTheReadBuffer) {
   const std::string path = Path("long.cha");
-  WriteBytes(path, std::string(10000, ' ') + Joined(OneToTenLines(), "\n") +
-                       std::string(10000, 'x'));
+  WriteBytes(path,
+             std::string(10000, ' ') + Joined(OneToTenLines(), "\n") + std::string(10000, 'x'));
   EXPECT_EQ(ReadCircuitFile(path), kOneToTen);
 }
 

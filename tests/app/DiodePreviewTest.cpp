@@ -136,28 +136,17 @@ void PrintTo(const PixelCase& row, std::ostream* os) { *os << row.name; }
 
 // The default preview: the points the design lists, and their neighbours beyond the ends.
 const PixelCase kDefaultPixels[] = {
-    {"topLeftCorner", 0, 0, kBlack},
-    {"bottomRightCorner", 232, 232, kBlack},
-    {"currentAxisBottom", 116, 228, kYellow},
-    {"currentAxisTop", 116, 5, kYellow},
-    {"currentAxisMiddle", 116, 60, kYellow},
-    {"belowCurrentAxis", 116, 229, kBlack},
-    {"aboveCurrentAxis", 116, 4, kBlack},
-    {"besideCurrentAxis", 117, 60, kBlack},
-    {"voltageAxisLeft", 5, 116, kYellow},
-    {"voltageAxisRight", 228, 116, kYellow},
-    {"voltageAxisMiddle", 40, 116, kYellow},
-    {"leftOfVoltageAxis", 4, 116, kBlack},
-    {"rightOfVoltageAxis", 229, 116, kBlack},
-    {"resistorLineLeft", 5, 56, kGrey},
-    {"resistorLineRight", 228, 177, kGrey},
-    {"characteristicStart", 5, 65, kRed},
-    {"leftBreakPoint", 94, 101, kRed},
-    {"rightBreakPoint", 139, 132, kRed},
-    {"characteristicEnd", 228, 168, kRed},
-    {"origin", 116, 116, kRed},
-    {"textVCorner", 220, 117, kBlack},
-    {"textGCorner", 120, 5, kBlack},
+    {"topLeftCorner", 0, 0, kBlack},          {"bottomRightCorner", 232, 232, kBlack},
+    {"currentAxisBottom", 116, 228, kYellow}, {"currentAxisTop", 116, 5, kYellow},
+    {"currentAxisMiddle", 116, 60, kYellow},  {"belowCurrentAxis", 116, 229, kBlack},
+    {"aboveCurrentAxis", 116, 4, kBlack},     {"besideCurrentAxis", 117, 60, kBlack},
+    {"voltageAxisLeft", 5, 116, kYellow},     {"voltageAxisRight", 228, 116, kYellow},
+    {"voltageAxisMiddle", 40, 116, kYellow},  {"leftOfVoltageAxis", 4, 116, kBlack},
+    {"rightOfVoltageAxis", 229, 116, kBlack}, {"resistorLineLeft", 5, 56, kGrey},
+    {"resistorLineRight", 228, 177, kGrey},   {"characteristicStart", 5, 65, kRed},
+    {"leftBreakPoint", 94, 101, kRed},        {"rightBreakPoint", 139, 132, kRed},
+    {"characteristicEnd", 228, 168, kRed},    {"origin", 116, 116, kRed},
+    {"textVCorner", 220, 117, kBlack},        {"textGCorner", 120, 5, kBlack},
 };
 
 class DefaultPreviewTest : public ::testing::TestWithParam<PixelCase> {
@@ -233,26 +222,26 @@ struct FailureCase {
   const char* name;
   std::function<void(CircuitParams&)> change;
   const char* message;
-  bool background;   // black box and yellow axes
-  bool resistor;     // grey line
+  bool background;  // black box and yellow axes
+  bool resistor;    // grey line
   bool characteristic;
 };
 
 void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
 
 const FailureCase kFailures[] = {
-    {"vmaxZero", [](CircuitParams& p) { p.vmax = 0.0L; }, "Floating point division by zero",
-     false, false, false},
-    {"imaxZero", [](CircuitParams& p) { p.imax = 0.0L; }, "Floating point division by zero",
-     false, false, false},
-    {"rZero", [](CircuitParams& p) { p.R = 0.0L; }, "Floating point division by zero", true,
+    {"vmaxZero", [](CircuitParams& p) { p.vmax = 0.0L; }, "Floating point division by zero", false,
      false, false},
+    {"imaxZero", [](CircuitParams& p) { p.imax = 0.0L; }, "Floating point division by zero", false,
+     false, false},
+    {"rZero", [](CircuitParams& p) { p.R = 0.0L; }, "Floating point division by zero", true, false,
+     false},
     {"tinyImax", [](CircuitParams& p) { p.imax = 1e-12L; }, "Invalid floating point operation",
      true, false, false},
-    {"hugeOuterSlope", [](CircuitParams& p) { p.m2 = 1e30L; },
-     "Invalid floating point operation", true, true, false},
-    {"overflowingOuterSlope", [](CircuitParams& p) { p.m2 = 1e4932L; },
-     "Floating point overflow", true, true, false},
+    {"hugeOuterSlope", [](CircuitParams& p) { p.m2 = 1e30L; }, "Invalid floating point operation",
+     true, true, false},
+    {"overflowingOuterSlope", [](CircuitParams& p) { p.m2 = 1e4932L; }, "Floating point overflow",
+     true, true, false},
     {"hugeBreakPoint", [](CircuitParams& p) { p.E1 = 1e12L; }, "Invalid floating point operation",
      true, true, false},
 };
@@ -314,9 +303,7 @@ class Form1PreviewTest : public chua::testing::ProgramTest {
   }
 
   // What the box shows now.
-  QImage Shown() {
-    return form1().PBdiodo->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Shown() { return form1().PBdiodo->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   // Moves the focus into `field` and out again to a button, as tabbing through would.
   void Leave(TNEdit* field) {
@@ -344,10 +331,9 @@ struct ExitCase {
 void PrintTo(const ExitCase& row, std::ostream* os) { *os << row.field; }
 
 const ExitCase kExits[] = {
-    {"NEL", false},     {"NEC", false},      {"NER", true},       {"NEm1", true},
-    {"NEm2", true},     {"NEE1", true},      {"NEF", true},       {"NEiL0", false},
-    {"NEvC0", false},   {"NEw", true},       {"NEvmax", true},    {"NEimax", true},
-    {"NEciclos", false}, {"NEpontos", false}, {"NEpct", false},
+    {"NEL", false},   {"NEC", false},   {"NER", true},       {"NEm1", true},      {"NEm2", true},
+    {"NEE1", true},   {"NEF", true},    {"NEiL0", false},    {"NEvC0", false},    {"NEw", true},
+    {"NEvmax", true}, {"NEimax", true}, {"NEciclos", false}, {"NEpontos", false}, {"NEpct", false},
 };
 
 class Form1PreviewExitTest : public Form1PreviewTest,

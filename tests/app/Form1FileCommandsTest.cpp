@@ -24,7 +24,7 @@ namespace {
 const QByteArray kDefaultFile = test::kDefaultCircuitFile;
 
 // The ten fields of a circuit file, in file order.
-constexpr std::array<const char*, 10> kFileFields = {"NEL", "NEC",  "NER", "NEm1",  "NEm2",
+constexpr std::array<const char*, 10> kFileFields = {"NEL",  "NEC", "NER",   "NEm1",  "NEm2",
                                                      "NEE1", "NEF", "NEiL0", "NEvC0", "NEw"};
 
 QByteArray ReadBytes(const QString& path) {
@@ -82,7 +82,9 @@ class Form1FileCommandsTest : public ProgramTest {
     return values;
   }
 
-  QImage Preview() { return form1().PBdiodo->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Preview() {
+    return form1().PBdiodo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
 
   QTemporaryDir folder;
   QStringList dialogs;

@@ -66,6 +66,7 @@ struct FieldCase {
 
 constexpr const char* kPointsHint = "Menos de 100 dá erro muito grande";
 
+// clang-format off
 const FieldCase kFieldCases[] = {
     {"NEL", "Label1", "L", {16, 24}, {40, 16, 121, 21},
      "1", "", &CircuitParams::L, 1.0L, false},
@@ -98,6 +99,7 @@ const FieldCase kFieldCases[] = {
     {"NEpct", "Label18", "Pontos/ciclo p/trapézios", {168, 192}, {288, 184, 65, 21},
      "1000", kPointsHint, &CircuitParams::pct, 1000.0L, false},
 };
+// clang-format on
 
 std::string FieldCaseName(const ::testing::TestParamInfo<FieldCase>& info) {
   return info.param.name;
@@ -176,6 +178,7 @@ struct ControlCase {
   Sizing sizing = Sizing::exact;
 };
 
+// clang-format off
 const ControlCase kControlCases[] = {
     {"Button1", {16, 216, 105, 25}, "Simular (Euler)", "Método explícito de Euler"},
     {"Button2", {16, 248, 105, 25}, "Simular (Trapézios)", ""},
@@ -190,6 +193,7 @@ const ControlCase kControlCases[] = {
     {"Label17", {360, 104, 0, 0}, "E1 = v da quebra", "", Sizing::fitsText},
     {"Label19", {360, 120, 0, 0}, "Vin = F cos(wt)", "", Sizing::fitsText},
 };
+// clang-format on
 
 std::string ControlCaseName(const ::testing::TestParamInfo<ControlCase>& info) {
   return info.param.name;
@@ -211,17 +215,13 @@ TEST_P(ControlStartupTest, StandsAtItsDesignedPlaceWithItsCaptionAndHint) {
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(widget->pos(), c.rect.topLeft());
   switch (c.sizing) {
-    case Sizing::exact:
-      EXPECT_EQ(widget->size(), c.rect.size());
-      break;
+    case Sizing::exact: EXPECT_EQ(widget->size(), c.rect.size()); break;
     case Sizing::widensForText:
       EXPECT_EQ(widget->height(), c.rect.height());
       EXPECT_GE(widget->width(), c.rect.width());
       EXPECT_GE(widget->width(), widget->sizeHint().width());
       break;
-    case Sizing::fitsText:
-      EXPECT_GE(widget->width(), widget->sizeHint().width());
-      break;
+    case Sizing::fitsText: EXPECT_GE(widget->width(), widget->sizeHint().width()); break;
   }
   // Nothing is cut by the edge of the 465 × 467 client area.
   EXPECT_LE(widget->geometry().right(), 464);
@@ -237,10 +237,9 @@ TEST_F(StartupTest, TabOrderFollowsTheDesign) {
   ShowMainWindow();
   form1().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form1()));
-  const QStringList expected{
-      "NEL",  "NEC",     "NER",   "NEm1",  "NEm2",    "NEE1",    "NEvmax",
-      "NEimax", "NEciclos", "Button1", "NEpontos", "RGX", "RGY", "NEiL0",
-      "NEvC0", "CBlista", "NEpct", "Button2", "Bcor",   "NEF",     "NEw"};
+  const QStringList expected{"NEL",    "NEC",      "NER",     "NEm1",     "NEm2", "NEE1", "NEvmax",
+                             "NEimax", "NEciclos", "Button1", "NEpontos", "RGX",  "RGY",  "NEiL0",
+                             "NEvC0",  "CBlista",  "NEpct",   "Button2",  "Bcor", "NEF",  "NEw"};
   Find<TNEdit>("NEL")->setFocus(Qt::TabFocusReason);
   Settle();
   QStringList visited;

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -29,7 +29,8 @@ Result RunSim(const std::string& args) {
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   std::array<char, 1 << 16> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    r.out.append(buffer.data(), n);
   const int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream err(errFile);
@@ -111,7 +112,8 @@ constexpr RefusalCase kRefusals[] = {
     {"CommaDecimal", "run --set L=1,5", 2, "chua-sim: '1,5' is not a valid number\n"},
     {"UnknownName", "run --set Q=1", 2, "chua-sim: unknown parameter 'Q'\n"},
     {"UnknownOption", "run --fast", 2, "chua-sim: unknown option '--fast'\n"},
-    {"BadMethod", "run --method rk4", 2, "chua-sim: --method takes euler or trapezoid, not 'rk4'\n"},
+    {"BadMethod", "run --method rk4", 2,
+     "chua-sim: --method takes euler or trapezoid, not 'rk4'\n"},
     {"ZeroEvery", "run --every 0", 2,
      "chua-sim: --every takes a whole number of at least 1, not '0'\n"},
     {"ZeroFrequency", "run --set w=0", 1, "chua-sim: Floating point division by zero\n"},

@@ -8,7 +8,8 @@ namespace {
 QtMessageHandler defaultHandler = nullptr;
 
 // The offscreen platform warns about every window feature it lacks; other messages pass.
-void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
   if (message.startsWith(QLatin1String("This plugin does not support"))) return;
   defaultHandler(type, context, message);
 }

@@ -119,9 +119,7 @@ class FieldWindow {
   QLocale previousLocale_;
 };
 
-std::string LocaleName(const testing::TestParamInfo<LocaleRow>& info) {
-  return info.param.name;
-}
+std::string LocaleName(const testing::TestParamInfo<LocaleRow>& info) { return info.param.name; }
 
 template <class Row>
 std::string LocaleAndRowName(const testing::TestParamInfo<std::tuple<LocaleRow, Row>>& info) {
@@ -283,21 +281,11 @@ TEST_P(FocusMoveTest, OnlyLeavingForAnotherControlOfTheWindowChecks) {
   QMenu menu(&w.window);
   menu.addAction(QStringLiteral("Copiar"));
   switch (row.move) {
-    case FocusMove::tab:
-      QTest::keyClick(w.first, Qt::Key_Tab);
-      break;
-    case FocusMove::backtab:
-      QTest::keyClick(w.first, Qt::Key_Tab, Qt::ShiftModifier);
-      break;
-    case FocusMove::click:
-      QTest::mouseClick(w.button, Qt::LeftButton);
-      break;
-    case FocusMove::shortcut:
-      QTest::keyClick(w.first, Qt::Key_S, Qt::AltModifier);
-      break;
-    case FocusMove::program:
-      w.second->setFocus();
-      break;
+    case FocusMove::tab: QTest::keyClick(w.first, Qt::Key_Tab); break;
+    case FocusMove::backtab: QTest::keyClick(w.first, Qt::Key_Tab, Qt::ShiftModifier); break;
+    case FocusMove::click: QTest::mouseClick(w.button, Qt::LeftButton); break;
+    case FocusMove::shortcut: QTest::keyClick(w.first, Qt::Key_S, Qt::AltModifier); break;
+    case FocusMove::program: w.second->setFocus(); break;
     case FocusMove::otherWindow:
       otherWindow.show();
       otherWindow.activateWindow();

@@ -53,8 +53,10 @@ Arguments RunArguments(bool trapezoid) {
     if (!initial) args.push_back(p.w * s.t);
     initial = false;
   };
-  if (trapezoid) TrapezoidRun(p, MakeTimeBase(p, p.pct), collect);
-  else EulerRun(p, MakeTimeBase(p, p.pontos), collect);
+  if (trapezoid)
+    TrapezoidRun(p, MakeTimeBase(p, p.pct), collect);
+  else
+    EulerRun(p, MakeTimeBase(p, p.pontos), collect);
   return args;
 }
 
@@ -67,7 +69,8 @@ Arguments BinadeArguments() {
   Arguments args;
   for (int exponent = -64; exponent < 20; ++exponent) {
     for (int i = 0; i < 12000; ++i) {
-      const long double x = std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63);
+      const long double x =
+          std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63);
       args.push_back(i % 2 == 0 ? x : -x);
     }
   }
@@ -81,8 +84,7 @@ Arguments QuarterTurnArguments() {
   std::mt19937_64 random(7);
   Arguments args;
   for (int k = 1; k <= 3000; ++k) AddNeighbours(NearestToPiMultiple(k, 2), args);
-  for (int i = 0; i < 3000; ++i)
-    AddNeighbours(NearestToPiMultiple(1 + random() % 667000, 2), args);
+  for (int i = 0; i < 3000; ++i) AddNeighbours(NearestToPiMultiple(1 + random() % 667000, 2), args);
   return args;
 }
 

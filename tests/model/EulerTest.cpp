@@ -80,7 +80,8 @@ struct FaultCase {
 constexpr FaultCase kFaultCases[] = {
     {"ZeroInductance", 0, 0.37L, 0, 1, 10000, 100, "Floating point division by zero", 1},
     // iL0 = 0 and vC0 = F make the first numerator exactly zero: 0/0.
-    {"ZeroInductanceZeroNumerator", 0, 0.37L, 0, 0.6L, 10000, 100, "Invalid floating point operation", 1},
+    {"ZeroInductanceZeroNumerator", 0, 0.37L, 0, 0.6L, 10000, 100,
+     "Invalid floating point operation", 1},
     {"ZeroCapacitance", 1, 0, 0, 1, 10000, 100, "Floating point division by zero", 1},
     {"ZeroCapacitanceZeroNumerator", 1, 0, 0, 0, 10000, 100, "Invalid floating point operation", 1},
     // The current's 0/0 comes before the voltage's division by zero in the same step.

@@ -23,7 +23,10 @@ const Float48Case kCases[] = {
     {"Half", 0.5L, {0x80, 0, 0, 0, 0, 0x00}, 0.5L},
     {"MinusHalf", -0.5L, {0x80, 0, 0, 0, 0, 0x80}, -0.5L},
     {"OnePointEightFive", 1.85L, {0x81, 0xCD, 0xCC, 0xCC, 0xCC, 0x6C}, 1.85000000000036379788L},
-    {"MinusOnePointEightFive", -1.85L, {0x81, 0xCD, 0xCC, 0xCC, 0xCC, 0xEC}, -1.85000000000036379788L},
+    {"MinusOnePointEightFive",
+     -1.85L,
+     {0x81, 0xCD, 0xCC, 0xCC, 0xCC, 0xEC},
+     -1.85000000000036379788L},
     // Exactly halfway between two 40-bit values: away from zero.
     {"TieRoundsAway", 1.0L + 0x1p-40L, {0x81, 0x01, 0, 0, 0, 0x00}, 1.0L + 0x1p-39L},
     {"NegativeTieRoundsAway", -(1.0L + 0x1p-40L), {0x81, 0x01, 0, 0, 0, 0x80}, -(1.0L + 0x1p-39L)},

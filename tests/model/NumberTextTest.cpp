@@ -52,14 +52,12 @@ constexpr ParseRealRow kParseRealRows[] = {
     {"MinusZero", "-0", '.', -0.0L},
     {"ExponentAlone", "e5", '.', 0.0L},
     {"SignedExponentAlone", "-E-7", '.', -0.0L},
-    {"ThirtyDigits", "3.14159265358979323846264338327", '.',
-     3.14159265358979323846264338327L},
+    {"ThirtyDigits", "3.14159265358979323846264338327", '.', 3.14159265358979323846264338327L},
     {"ManyZerosBeforeDigit", "0.000000000000000000000000000001e30", '.', 1.0L},
     // Exactly halfway between 1 and the next value: ties go to even.
-    {"HalfwayTiesToEven",
-     "1.00000000000000000005421010862427522170037264004349708557128906250", '.', 1.0L},
-    {"JustAboveHalfway",
-     "1.00000000000000000005421010862427522170037264004349708557128906251", '.',
+    {"HalfwayTiesToEven", "1.00000000000000000005421010862427522170037264004349708557128906250",
+     '.', 1.0L},
+    {"JustAboveHalfway", "1.00000000000000000005421010862427522170037264004349708557128906251", '.',
      1.0L + 0x1p-63L},
     {"LongExponentWithZeros", "1e0000000000000000000000005", '.', 1e5L},
     {"ZeroWithHugeExponent", "0e99999999999999999999", '.', 0.0L},
@@ -104,8 +102,7 @@ TEST_P(ParseRealTest, AcceptsTheGrammarAndRoundsCorrectly) {
   const std::optional<long double> parsed = ParseReal(row.text, row.separator);
   ASSERT_EQ(parsed.has_value(), row.expected.has_value());
   if (row.expected) {
-    EXPECT_TRUE(SameValue(*parsed, *row.expected))
-        << "got " << static_cast<double>(*parsed);
+    EXPECT_TRUE(SameValue(*parsed, *row.expected)) << "got " << static_cast<double>(*parsed);
   }
 }
 
@@ -295,8 +292,8 @@ TEST_P(CircuitFileNumberTextTest, WritesTwentyThreeCharacters) {
   EXPECT_EQ(text.size(), 23u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CircuitFileNumberTextTest,
-                         testing::ValuesIn(kCircuitFileTextRows), RowName<TextRow>);
+INSTANTIATE_TEST_SUITE_P(Values, CircuitFileNumberTextTest, testing::ValuesIn(kCircuitFileTextRows),
+                         RowName<TextRow>);
 
 const TextRow kRoundTripRows[] = {
     {"Fraction", 0.37L, ""},

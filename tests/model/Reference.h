@@ -13,9 +13,13 @@
 namespace chua::test {
 
 // 21 significant digits recover the exact 80-bit value.
-inline long double ParseExact(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+inline long double ParseExact(const std::string& text) {
+  return std::strtold(text.c_str(), nullptr);
+}
 
-inline std::string DataPath(const std::string& name) { return std::string(CHUA_TEST_DATA_DIR) + "/" + name; }
+inline std::string DataPath(const std::string& name) {
+  return std::string(CHUA_TEST_DATA_DIR) + "/" + name;
+}
 
 struct ReferenceRow {
   std::uint64_t step = 0;
@@ -36,7 +40,8 @@ inline std::vector<ReferenceRow> ReadReferenceRun(const std::string& name) {
     std::getline(fields, iL, ',');
     std::getline(fields, vC, ',');
     std::getline(fields, vin, ',');
-    rows.push_back({std::stoull(step), {ParseExact(t), ParseExact(iL), ParseExact(vC), ParseExact(vin)}});
+    rows.push_back(
+        {std::stoull(step), {ParseExact(t), ParseExact(iL), ParseExact(vC), ParseExact(vin)}});
   }
   return rows;
 }

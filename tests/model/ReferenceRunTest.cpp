@@ -48,8 +48,10 @@ TEST_P(ReferenceRunTest, MatchesTheReferenceBitForBit) {
     last = s;
     ++step;
   };
-  if (c.trapezoid) TrapezoidRun(p, tb, check);
-  else EulerRun(p, tb, check);
+  if (c.trapezoid)
+    TrapezoidRun(p, tb, check);
+  else
+    EulerRun(p, tb, check);
   EXPECT_EQ(next, rows.size());
   EXPECT_EQ(step - 1, c.finalStep);
   EXPECT_NEAR(static_cast<double>(last.t - tb.tmax), c.overshoot, c.overshoot * 0.01);

@@ -54,7 +54,8 @@ TEST(PrepareTrapezoid, StartUpSystemsMatchTheReferenceBytes) {
         {"M21", sys.M[1][0]}, {"M22", sys.M[1][1]}};
     for (const auto& [name, f] : elements) {
       const std::vector<unsigned>& want = info.bytes.at(std::string(pieces[s]) + " " + name);
-      EXPECT_EQ(std::vector<unsigned>(f.bytes.begin(), f.bytes.end()), want) << pieces[s] << " " << name;
+      EXPECT_EQ(std::vector<unsigned>(f.bytes.begin(), f.bytes.end()), want)
+          << pieces[s] << " " << name;
     }
   }
   // vC0 = E1 lies in the central piece, whose b2 is zero.
@@ -69,7 +70,8 @@ TEST(InvertInPlace, InvertsUpToFortyBitRounding) {
   const long double want[2][2] = {{-0.5L, 0.5L}, {1.0L, -2.0L / 3.0L}};
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j)
-      EXPECT_NEAR(static_cast<double>(FromFloat48(m[i][j])), static_cast<double>(want[i][j]), 1e-11);
+      EXPECT_NEAR(static_cast<double>(FromFloat48(m[i][j])), static_cast<double>(want[i][j]),
+                  1e-11);
 }
 
 TEST(InvertInPlace, OrderZeroChangesNothing) {
@@ -132,7 +134,8 @@ struct FaultCase {
 
 constexpr FaultCase kFaultCases[] = {
     {"ZeroInductance", 0, 0.37L, 1.85L, 1000, 100, "Floating point division by zero", false},
-    {"ZeroInductanceAndResistance", 0, 0.37L, 0, 1000, 100, "Invalid floating point operation", false},
+    {"ZeroInductanceAndResistance", 0, 0.37L, 0, 1000, 100, "Invalid floating point operation",
+     false},
     {"ZeroCapacitance", 1, 0, 1.85L, 1000, 100, "Floating point division by zero", false},
     {"CoefficientBeyondFloat48", 1, 1e-39L, 1.85L, 1000, 100, "Floating point overflow", false},
     {"UnstableStepOverflows", 1, 0.37L, -50, 1000, 1000, "Floating point overflow", true},

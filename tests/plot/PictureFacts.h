@@ -47,18 +47,19 @@ inline QImage Picture(const TraceInputs& inputs, Integrator integrator, QSize si
 }
 
 // The pixel points of every state of a finished run, as the picture maps them.
-inline std::vector<QPoint> RunPixels(const TraceInputs& inputs, Integrator integrator,
-                                     QSize size) {
+inline std::vector<QPoint> RunPixels(const TraceInputs& inputs, Integrator integrator, QSize size) {
   const CircuitParams& p = inputs.params;
   const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, integrator));
-  const PlotScale scale = MakePlotScale(AxisRange(inputs.x, p, tb.tmax),
-                                        AxisRange(inputs.y, p, tb.tmax), size);
+  const PlotScale scale =
+      MakePlotScale(AxisRange(inputs.x, p, tb.tmax), AxisRange(inputs.y, p, tb.tmax), size);
   std::vector<QPoint> points;
   auto collect = [&](const CircuitState& s) {
     points.emplace_back(scale.PixelX(s[inputs.x]), scale.PixelY(s[inputs.y]));
   };
-  if (integrator == Integrator::euler) EulerRun(p, tb, collect);
-  else TrapezoidRun(p, tb, collect);
+  if (integrator == Integrator::euler)
+    EulerRun(p, tb, collect);
+  else
+    TrapezoidRun(p, tb, collect);
   return points;
 }
 

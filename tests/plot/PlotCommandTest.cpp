@@ -37,15 +37,14 @@ TEST_F(PlotCommandTest, DefaultIsTheEulerWindowsPicture) {
   const Result r = RunSim({QStringLiteral("--png"), png()});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.isEmpty());
-  const QImage expected =
-      test::Picture(ProgramTraceInputs(), Integrator::euler, QSize(358, 326));
+  const QImage expected = test::Picture(ProgramTraceInputs(), Integrator::euler, QSize(358, 326));
   EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
 }
 
 TEST_F(PlotCommandTest, OptionsChooseMethodQuantitiesSizeListingAndColour) {
-  const Result r = RunSim({"--method", "trapezoid", "--set", "vmax=3", "--x", "tempo", "--y",
-                           "vin", "--size", "200x150", "--listing", "off", "--color", "FF0000",
-                           "--png", png()});
+  const Result r =
+      RunSim({"--method", "trapezoid", "--set", "vmax=3", "--x", "tempo", "--y", "vin", "--size",
+              "200x150", "--listing", "off", "--color", "FF0000", "--png", png()});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   CircuitParams p;
   p.vmax = 3.0L;

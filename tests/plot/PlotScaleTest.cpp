@@ -20,6 +20,7 @@ struct PixelCase {
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
+// clang-format off
 constexpr PixelCase kPixelCases[] = {
     {"TwoAndAHalfToTwo", 2.5L, 2},
     {"ThreeAndAHalfToFour", 3.5L, 4},
@@ -37,6 +38,7 @@ constexpr PixelCase kPixelCases[] = {
     {"NegativeInfinityClamped", -kInf, -30000},
     {"NaNToNegativeLimit", kNaN, -30000},
 };
+// clang-format on
 
 class ClampedPixelTest : public testing::TestWithParam<PixelCase> {};
 
@@ -76,6 +78,7 @@ struct ScaleCase {
   int ymaxRow, yminRow, originRow;
 };
 
+// clang-format off
 constexpr ScaleCase kScaleCases[] = {
     {"EulerWindowDefault", {-5.0L, 5.0L}, {-5.0L, 5.0L}, QSize(358, 326), 5, 353, 179, 5, 321,
      163},
@@ -91,6 +94,7 @@ constexpr ScaleCase kScaleCases[] = {
     {"TimeVertical", {-5.0L, 5.0L}, {0.0L, 571.1986642890533L}, QSize(358, 326), 5, 353, 179,
      5, 321, 321},
 };
+// clang-format on
 
 class PlotScaleCaseTest : public testing::TestWithParam<ScaleCase> {};
 
@@ -125,13 +129,25 @@ struct EmptyRangeCase {
 };
 
 constexpr EmptyRangeCase kEmptyRangeCases[] = {
-    {"EmptyHorizontal", {0.0L, 0.0L}, {-5.0L, 5.0L}, QSize(358, 326),
+    {"EmptyHorizontal",
+     {0.0L, 0.0L},
+     {-5.0L, 5.0L},
+     QSize(358, 326),
      "Floating point division by zero"},
-    {"EmptyVertical", {-5.0L, 5.0L}, {-0.0L, 0.0L}, QSize(358, 326),
+    {"EmptyVertical",
+     {-5.0L, 5.0L},
+     {-0.0L, 0.0L},
+     QSize(358, 326),
      "Floating point division by zero"},
-    {"EmptyHorizontalTenWide", {-0.0L, 0.0L}, {-5.0L, 5.0L}, QSize(10, 326),
+    {"EmptyHorizontalTenWide",
+     {-0.0L, 0.0L},
+     {-5.0L, 5.0L},
+     QSize(10, 326),
      "Invalid floating point operation"},
-    {"EmptyVerticalTenHigh", {-5.0L, 5.0L}, {0.0L, 0.0L}, QSize(358, 10),
+    {"EmptyVerticalTenHigh",
+     {-5.0L, 5.0L},
+     {0.0L, 0.0L},
+     QSize(358, 10),
      "Invalid floating point operation"},
 };
 

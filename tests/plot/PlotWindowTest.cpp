@@ -59,13 +59,21 @@ class PlotWindowTest : public testing::Test {
 };
 
 template <>
-QString PlotWindowTest<TForm2>::boxName() { return QStringLiteral("PBplot"); }
+QString PlotWindowTest<TForm2>::boxName() {
+  return QStringLiteral("PBplot");
+}
 template <>
-QString PlotWindowTest<TForm3>::boxName() { return QStringLiteral("PBPlott"); }
+QString PlotWindowTest<TForm3>::boxName() {
+  return QStringLiteral("PBPlott");
+}
 template <>
-Integrator PlotWindowTest<TForm2>::integrator() { return Integrator::euler; }
+Integrator PlotWindowTest<TForm2>::integrator() {
+  return Integrator::euler;
+}
 template <>
-Integrator PlotWindowTest<TForm3>::integrator() { return Integrator::trapezoid; }
+Integrator PlotWindowTest<TForm3>::integrator() {
+  return Integrator::trapezoid;
+}
 
 using Windows = testing::Types<TForm2, TForm3>;
 TYPED_TEST_SUITE(PlotWindowTest, Windows);

@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
+#include "Canvas.h"
 #include "FloatError.h"
 #include "PictureFacts.h"
 #include "TraceInputs.h"
-#include "Canvas.h"
 #include "TracePicture.h"
 
 namespace chua {
@@ -110,9 +110,9 @@ TEST_P(AxesTest, YellowAxesThroughTheWorldOrigin) {
   // The trace, drawn after the axes, covers them where it crosses them.
   const QRect vertical(column, top, 1, bottom - top + 1);
   const QRect horizontal(left, row, right - left + 1, 1);
-  EXPECT_EQ(CountPixels(picture_, kYellowPixel, vertical) +
-                CountPixels(picture_, kRedPixel, vertical),
-            vertical.height());
+  EXPECT_EQ(
+      CountPixels(picture_, kYellowPixel, vertical) + CountPixels(picture_, kRedPixel, vertical),
+      vertical.height());
   EXPECT_EQ(CountPixels(picture_, kYellowPixel, horizontal) +
                 CountPixels(picture_, kRedPixel, horizontal),
             horizontal.width());
@@ -274,26 +274,26 @@ constexpr const char* kOverflow = "Floating point overflow";
 const FailureCase kFailureCases[] = {
     {"EulerZeroFrequency", Integrator::euler, [](TraceInputs& in) { in.params.w = 0.0L; },
      kEulerArea, kDivision, Drawn::nothing},
-    {"TrapezoidZeroFrequency", Integrator::trapezoid,
-     [](TraceInputs& in) { in.params.w = 0.0L; }, kTrapezoidArea, kDivision, Drawn::nothing},
+    {"TrapezoidZeroFrequency", Integrator::trapezoid, [](TraceInputs& in) { in.params.w = 0.0L; },
+     kTrapezoidArea, kDivision, Drawn::nothing},
     {"EmptyCurrentRange", Integrator::euler, [](TraceInputs& in) { in.params.imax = 0.0L; },
      kEulerArea, kDivision, Drawn::nothing},
-    {"EmptyVoltageRangeTenHigh", Integrator::euler,
-     [](TraceInputs& in) { in.params.vmax = 0.0L; }, QSize(358, 10), kInvalid, Drawn::nothing},
+    {"EmptyVoltageRangeTenHigh", Integrator::euler, [](TraceInputs& in) { in.params.vmax = 0.0L; },
+     QSize(358, 10), kInvalid, Drawn::nothing},
     {"EmptyTimeRange", Integrator::trapezoid,
      [](TraceInputs& in) {
        in.params.ciclos = 0.0L;
        in.x = PlotVariable::tempo;
      },
      kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EulerOnePointPerCycle", Integrator::euler,
-     [](TraceInputs& in) { in.params.pontos = 1.0L; }, kEulerArea, kDivision, Drawn::nothing},
+    {"EulerOnePointPerCycle", Integrator::euler, [](TraceInputs& in) { in.params.pontos = 1.0L; },
+     kEulerArea, kDivision, Drawn::nothing},
     {"TrapezoidOnePointPerCycle", Integrator::trapezoid,
      [](TraceInputs& in) { in.params.pct = 1.0L; }, kTrapezoidArea, kDivision, Drawn::nothing},
     {"EulerNegativeStep", Integrator::euler, [](TraceInputs& in) { in.params.pontos = 0.5L; },
      kEulerArea, nullptr, Drawn::nothing},
-    {"TrapezoidStepTooSmall", Integrator::trapezoid,
-     [](TraceInputs& in) { in.params.pct = 1e30L; }, kTrapezoidArea, nullptr, Drawn::nothing},
+    {"TrapezoidStepTooSmall", Integrator::trapezoid, [](TraceInputs& in) { in.params.pct = 1e30L; },
+     kTrapezoidArea, nullptr, Drawn::nothing},
     {"EulerZeroInductance", Integrator::euler, [](TraceInputs& in) { in.params.L = 0.0L; },
      kEulerArea, kDivision, Drawn::frame},
     {"EulerZeroInductanceZeroOverZero", Integrator::euler,
@@ -310,16 +310,16 @@ const FailureCase kFailureCases[] = {
        in.params.vC0 = 0.0L;
      },
      kEulerArea, kInvalid, Drawn::frame},
-    {"TrapezoidZeroInductance", Integrator::trapezoid,
-     [](TraceInputs& in) { in.params.L = 0.0L; }, kTrapezoidArea, kDivision, Drawn::frame},
+    {"TrapezoidZeroInductance", Integrator::trapezoid, [](TraceInputs& in) { in.params.L = 0.0L; },
+     kTrapezoidArea, kDivision, Drawn::frame},
     {"TrapezoidZeroInductanceAndResistance", Integrator::trapezoid,
      [](TraceInputs& in) {
        in.params.L = 0.0L;
        in.params.R = 0.0L;
      },
      kTrapezoidArea, kInvalid, Drawn::frame},
-    {"TrapezoidZeroCapacitance", Integrator::trapezoid,
-     [](TraceInputs& in) { in.params.C = 0.0L; }, kTrapezoidArea, kDivision, Drawn::frame},
+    {"TrapezoidZeroCapacitance", Integrator::trapezoid, [](TraceInputs& in) { in.params.C = 0.0L; },
+     kTrapezoidArea, kDivision, Drawn::frame},
     {"InitialPixelBeyondRange", Integrator::euler,
      [](TraceInputs& in) {
        in.params.imax = 1e-4929L;
@@ -371,8 +371,10 @@ TEST_P(FailureTest, ReportsTheFaultAfterDrawingWhatCameBefore) {
   EXPECT_GT(CountPixels(picture, kYellowPixel), 0);
   // No listing after a fault.
   EXPECT_EQ(CountPixels(picture, kWhitePixel, kListingArea), 0);
-  if (c.drawn == Drawn::frame) EXPECT_EQ(CountPixels(picture, kRedPixel), 0);
-  else EXPECT_GT(CountPixels(picture, kRedPixel), 0);
+  if (c.drawn == Drawn::frame)
+    EXPECT_EQ(CountPixels(picture, kRedPixel), 0);
+  else
+    EXPECT_GT(CountPixels(picture, kRedPixel), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailureTest, testing::ValuesIn(kFailureCases),
