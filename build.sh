@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 task=${1:-build}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 scripts/deps
 cmake --preset release >/dev/null
