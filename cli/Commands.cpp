@@ -1,14 +1,14 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <cinttypes>
 #include <memory>
 #include <optional>
 
-#include "CommandSupport.h"
-#include "Cosine.h"
-#include "Euler.h"
-#include "Options.h"
-#include "Trapezoid.h"
+#include "cli/CommandSupport.h"
+#include "cli/Options.h"
+#include "model/Cosine.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
 
 namespace chua::cli {
 namespace {

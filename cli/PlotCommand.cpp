@@ -4,12 +4,13 @@
 
 #include <exception>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "OffscreenGui.h"
-#include "Options.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/OffscreenGui.h"
+#include "cli/Options.h"
+#include "render/Png.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
 
 namespace chua::cli {
 namespace {
@@ -52,8 +53,7 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     failure = e.what();
     status = 1;
   }
-  if (!picture.save(QString::fromStdString(options.png), "PNG"))
-    return Fail(err, "cannot write '" + options.png + "'", 1);
+  if (!SavePng(picture, options.png)) return Fail(err, "cannot write '" + options.png + "'", 1);
   if (status != 0) return Fail(err, failure, status);
   return 0;
 }

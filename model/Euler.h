@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "CircuitParams.h"
-#include "Cosine.h"
-#include "FloatError.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/Cosine.h"
+#include "model/FloatError.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 

@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "TimeBase.h"
-#include "TraceInputs.h"
+#include "model/TimeBase.h"
+#include "render/TraceInputs.h"
 
 namespace chua {
 
