@@ -1,4 +1,4 @@
-#include "CircuitFile.h"
+#include "io/CircuitFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "NumberText.h"
 #include "io/Descriptor.h"
 #include "io/OutputFile.h"
+#include "model/NumberText.h"
 
 namespace chua {
 namespace {
@@ -113,13 +113,13 @@ void RequireRegularFile(const struct stat& st) {
 CircuitFileValues CircuitFileValuesOf(const CircuitParams& params) {
   CircuitFileValues values{};
   for (std::size_t i = 0; i < kCircuitFileLineCount; ++i)
-    values[i] = params.*kCircuitFileLines[i].member;
+    values[i] = params.*kCircuitFileMembers[i];
   return values;
 }
 
 void SetCircuitFileValues(CircuitParams& params, const CircuitFileValues& values) {
   for (std::size_t i = 0; i < kCircuitFileLineCount; ++i)
-    params.*kCircuitFileLines[i].member = values[i];
+    params.*kCircuitFileMembers[i] = values[i];
 }
 
 std::string CircuitFileText(const CircuitFileValues& values) {
