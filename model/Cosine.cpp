@@ -1,4 +1,4 @@
-#include "Cosine.h"
+#include "model/Cosine.h"
 
 #include <mpfr.h>
 
@@ -10,8 +10,8 @@
 #include <limits>
 #include <optional>
 
-#include "CosineFastPath.h"
-#include "CosineTable.h"
+#include "model/CosineFastPath.h"
+#include "model/CosineTable.h"
 
 // How the cosine and the sine are computed. The sine is the cosine a quarter turn back,
 // sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
