@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Euler.h"
-#include "Trapezoid.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
 
 namespace {
 

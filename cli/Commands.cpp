@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <unistd.h>
 
@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "CommandSupport.h"
-#include "Cosine.h"
-#include "Euler.h"
-#include "Options.h"
-#include "Trapezoid.h"
+#include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
+#include "cli/Options.h"
 #include "cli/TerminalProgress.h"
+#include "model/Cosine.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
 
 namespace chua::cli {
 namespace {

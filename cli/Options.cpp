@@ -1,10 +1,10 @@
-#include "Options.h"
+#include "cli/Options.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "CircuitFile.h"
-#include "NumberText.h"
+#include "io/CircuitFile.h"
+#include "model/NumberText.h"
 
 namespace chua::cli {
 

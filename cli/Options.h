@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CircuitParams.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/TimeBase.h"
 
 namespace chua::cli {
 

@@ -4,14 +4,15 @@
 
 #include <exception>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "OffscreenGui.h"
-#include "Options.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "cli/OffscreenGui.h"
+#include "cli/Options.h"
 #include "cli/TerminalProgress.h"
+#include "render/Png.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
 
 namespace chua::cli {
 namespace {
@@ -65,8 +66,7 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       status = 1;
     }
   }
-  if (!picture.save(QString::fromStdString(options.png), "PNG"))
-    return Fail(err, "cannot write '" + options.png + "'", 1);
+  if (!SavePng(picture, options.png)) return Fail(err, "cannot write '" + options.png + "'", 1);
   if (status == 130) return Cancelled(err);
   if (status != 0) return Fail(err, failure, status);
   return 0;

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "CircuitParams.h"
-#include "Cosine.h"
-#include "FloatError.h"
-#include "RunControl.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/Cosine.h"
+#include "model/FloatError.h"
+#include "model/RunControl.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 

@@ -1,9 +1,9 @@
-#include "TimeBase.h"
+#include "model/TimeBase.h"
 
 #include <cmath>
 #include <limits>
 
-#include "FloatError.h"
+#include "model/FloatError.h"
 
 namespace chua {
 

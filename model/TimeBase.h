@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua {
 

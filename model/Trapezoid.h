@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
-#include "CircuitParams.h"
-#include "Euler.h"
-#include "Float48.h"
-#include "FloatError.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/Euler.h"
+#include "model/Float48.h"
+#include "model/FloatError.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 

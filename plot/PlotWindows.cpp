@@ -1,4 +1,4 @@
-#include "PlotWindows.h"
+#include "plot/PlotWindows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,10 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
-#include "Canvas.h"
-#include "ErrorReporter.h"
+#include "controls/HandlerGuard.h"
+#include "render/Canvas.h"
 
 namespace chua {
 
@@ -79,26 +77,23 @@ void TraceWindow::PaintTracePlot() {
 
   ++runCount_;
   QImage picture = NewTracePicture(size);
-  QString failure;
-  try {
+  bool started = false;
+  const bool finished = GuardPaint(this, [&] {
     // The inputs as they are now: the run is computed from them, whatever changes meanwhile.
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
     if (RunSteps(inputs, integrator_) > quickRunSteps) {
       StartJob(inputs, size);
+      started = true;
       return;
     }
     DrawTracePicture(picture, inputs, integrator_);
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
-  }
+  });
+  if (started) return;
   canvas.drawImage(QPoint(0, 0), picture);
-  if (failure.isEmpty()) {
+  if (finished)
     cache_.Capture(picture);
-    return;
-  }
-  cache_.KeepFailed(picture);
-  // A modal box opened inside the paint would paint over this window and nest the run.
-  QTimer::singleShot(0, this, [failure] { ReportError(failure); });
+  else
+    cache_.KeepFailed(picture);
 }
 
 void TraceWindow::StartJob(const TraceInputs& inputs, QSize size) {

@@ -2,17 +2,17 @@
 
 #include <QWidget>
 
-class QTimer;
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "PaintBox.h"
-#include "TraceCache.h"
-#include "TraceInputs.h"
-#include "TraceJob.h"
-#include "TracePicture.h"
+#include "plot/PaintBox.h"
+#include "plot/TraceCache.h"
+#include "plot/TraceJob.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
+
+class QTimer;
 
 namespace chua {
 

@@ -1,9 +1,9 @@
-#include "TraceJob.h"
+#include "plot/TraceJob.h"
 
 #include <chrono>
 #include <exception>
 
-#include "TracePicture.h"
+#include "render/TracePicture.h"
 
 namespace chua {
 namespace {
@@ -15,13 +15,12 @@ constexpr auto kPartialInterval = std::chrono::milliseconds(100);
 
 std::atomic<int> TraceJob::liveThreads_{0};
 
-TraceJob::TraceJob(TraceInputs inputs, Integrator integrator, QSize size,
-                   PartialCallback partial, FinishedCallback finished)
+TraceJob::TraceJob(TraceInputs inputs, Integrator integrator, QSize size, PartialCallback partial,
+                   FinishedCallback finished)
     : partial_(std::move(partial)), finished_(std::move(finished)) {
   liveThreads_.fetch_add(1);
-  thread_ = std::thread([this, inputs = std::move(inputs), integrator, size] {
-    Run(inputs, integrator, size);
-  });
+  thread_ = std::thread(
+      [this, inputs = std::move(inputs), integrator, size] { Run(inputs, integrator, size); });
 }
 
 TraceJob::~TraceJob() {

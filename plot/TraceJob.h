@@ -9,9 +9,9 @@
 #include <functional>
 #include <thread>
 
-#include "RunControl.h"
-#include "TimeBase.h"
-#include "TraceInputs.h"
+#include "model/RunControl.h"
+#include "model/TimeBase.h"
+#include "render/TraceInputs.h"
 
 namespace chua {
 

@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "PaintBox.h"
-#include "ProgramFixture.h"
-#include "TraceJob.h"
+#include "plot/PaintBox.h"
+#include "plot/TraceJob.h"
+#include "tests/app/ProgramFixture.h"
 
 namespace chua::testing {
 namespace {

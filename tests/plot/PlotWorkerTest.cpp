@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "ErrorReporter.h"
-#include "PictureFacts.h"
-#include "PlotWindows.h"
-#include "TraceJob.h"
+#include "controls/ErrorReporter.h"
+#include "plot/PlotWindows.h"
+#include "plot/TraceJob.h"
+#include "tests/plot/PictureFacts.h"
 
 namespace chua {
 namespace {
@@ -53,7 +53,9 @@ class PlotWorkerTest : public testing::Test {
     box().repaint();
     ASSERT_TRUE(window_->running());
   }
-  void WaitUntilDone() { ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->running(); }, 60000)); }
+  void WaitUntilDone() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->running(); }, 60000));
+  }
   // Waits until the window shows at least `pixels` pixels of the trace's colour.
   void WaitUntilShown(QRgb colour, int pixels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return CountPixels(Shown(), colour) >= pixels; }, 30000));

@@ -1,4 +1,4 @@
-#include "TracePicture.h"
+#include "render/TracePicture.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -6,12 +6,12 @@
 #include <QPen>
 #include <QRect>
 
-#include "Canvas.h"
-#include "Euler.h"
-#include "FloatError.h"
-#include "NumberText.h"
-#include "PlotScale.h"
-#include "Trapezoid.h"
+#include "model/Euler.h"
+#include "model/FloatError.h"
+#include "model/NumberText.h"
+#include "model/Trapezoid.h"
+#include "render/Canvas.h"
+#include "render/PlotScale.h"
 
 namespace chua {
 namespace {

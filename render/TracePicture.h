@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "RunControl.h"
-#include "TimeBase.h"
-#include "TraceInputs.h"
+#include "model/RunControl.h"
+#include "model/TimeBase.h"
+#include "render/TraceInputs.h"
 
 namespace chua {
 
