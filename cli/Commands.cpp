@@ -47,11 +47,15 @@ std::string_view RowText(RowBuffer& row, std::uint64_t step, const CircuitState&
 
 }  // namespace
 
+std::optional<int> RunPreamble(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                               Options& options) {
+  return StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet"}, kRunHelp, out,
+                      err, options);
+}
+
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet"},
-                               kRunHelp, out, err, options))
-    return *done;
+  if (auto done = RunPreamble(args, out, err, options)) return *done;
 
   std::optional<CommandOutput> output;
   try {
@@ -112,9 +116,14 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   return status;
 }
 
+std::optional<int> InfoPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  return StartCommand(args, {"--set"}, kInfoHelp, out, err, options);
+}
+
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
+  if (auto done = InfoPreamble(args, out, err, options)) return *done;
 
   CircuitParams p = options.params;
   auto item = [&](const char* name, long double v) {
