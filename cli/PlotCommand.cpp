@@ -41,8 +41,7 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
 
   StartOffscreenGui();
-  // The window's designed plot area.
-  QSize size = options.method == Integrator::euler ? QSize(358, 326) : QSize(359, 327);
+  QSize size = PlotArea(options.method);
   if (options.width > 0) size = QSize(options.width, options.height);
 
   TraceInputs inputs = ProgramTraceInputs(options.params, options.x, options.y);

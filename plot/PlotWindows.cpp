@@ -8,10 +8,10 @@
 
 namespace chua {
 
-TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint position,
-                         QSize clientSize, const QString& boxName, QWidget* parent)
-    : QWidget(parent, Qt::Window), integrator_(integrator), plotBox_(new PaintBox(this)) {
-  setWindowTitle(caption);
+TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent)
+    : QWidget(parent, Qt::Window), method_(method), plotBox_(new PaintBox(this)) {
+  const MethodInfo& info = MethodOf(method);
+  setWindowTitle(QString::fromUtf8(info.title.data(), static_cast<qsizetype>(info.title.size())));
   setFont(WindowFont());
   plotBox_->setObjectName(boxName);
   auto* layout = new QVBoxLayout(this);
@@ -19,7 +19,7 @@ TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint p
   layout->setSpacing(0);
   layout->addWidget(plotBox_);
   move(position);
-  resize(clientSize);
+  resize(info.plotWidth, info.plotHeight);
 }
 
 void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
@@ -40,7 +40,7 @@ void TraceWindow::PaintTracePlot() {
   QImage picture = NewTracePicture(size);
   const bool finished = GuardPaint(this, [&] {
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
-    DrawTracePicture(picture, inputs, integrator_);
+    DrawTracePicture(picture, inputs, method_);
   });
   canvas.drawImage(QPoint(0, 0), picture);
   if (finished)
@@ -53,19 +53,14 @@ void TraceWindow::PaintTracePlot() {
 
 namespace {
 
-// The plot windows' user-visible texts and designed geometry.
-const QString kEulerCaption = QStringLiteral("Método de Euler");
-const QString kTrapezoidCaption = QStringLiteral("Método dos trapézios");
+// Where the plot windows first stand; their captions and plot areas come with their methods.
 constexpr QPoint kEulerPosition(425, 13);
 constexpr QPoint kTrapezoidPosition(170, 223);
-constexpr QSize kEulerPlotSize(358, 326);
-constexpr QSize kTrapezoidPlotSize(359, 327);
 
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : chua::TraceWindow(chua::Integrator::euler, kEulerCaption, kEulerPosition, kEulerPlotSize,
-                        QStringLiteral("PBplot"), parent),
+    : chua::TraceWindow(chua::Method::euler, kEulerPosition, QStringLiteral("PBplot"), parent),
       PBplot(plotBox()) {
   setObjectName(QStringLiteral("Form2"));
   PBplot->setPaintHandler([this] { PBplotPaint(); });
@@ -74,8 +69,8 @@ TForm2::TForm2(QWidget* parent)
 void TForm2::PBplotPaint() { PaintTracePlot(); }
 
 TForm3::TForm3(QWidget* parent)
-    : chua::TraceWindow(chua::Integrator::trapezoid, kTrapezoidCaption, kTrapezoidPosition,
-                        kTrapezoidPlotSize, QStringLiteral("PBPlott"), parent),
+    : chua::TraceWindow(chua::Method::trapezoid, kTrapezoidPosition, QStringLiteral("PBPlott"),
+                        parent),
       PBPlott(plotBox()) {
   setObjectName(QStringLiteral("Form3"));
   PBPlott->setPaintHandler([this] { PBPlottPaint(); });

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "model/Method.h"
 #include "plot/PaintBox.h"
 #include "plot/TraceCache.h"
 #include "render/TraceInputs.h"
@@ -27,8 +28,8 @@ class TraceWindow : public QWidget {
   int runCount() const { return runCount_; }
 
  protected:
-  TraceWindow(Integrator integrator, const QString& caption, QPoint position, QSize clientSize,
-              const QString& boxName, QWidget* parent);
+  // Captioned with the method's title, its client area the method's plot area.
+  TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent);
 
   PaintBox* plotBox() const { return plotBox_; }
 
@@ -37,7 +38,7 @@ class TraceWindow : public QWidget {
   void PaintTracePlot();
 
  private:
-  Integrator integrator_;
+  Method method_;
   PaintBox* plotBox_;
   TraceCache cache_;
   std::function<TraceInputs()> inputs_;
