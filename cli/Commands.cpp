@@ -10,6 +10,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "cli/TerminalProgress.h"
+#include "io/RunCsv.h"
 #include "model/Cosine.h"
 #include "model/Euler.h"
 #include "model/Trapezoid.h"
@@ -19,12 +20,14 @@ namespace {
 
 constexpr char kRunHelp[] =
     "usage: chua-sim run [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                    [--every N] [--output FILE] [--quiet]\n"
+    "                    [--every N] [--output FILE] [--header] [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
     "imax ciclos pontos pct; unset values take the program's start-up values, or those\n"
     "of the circuit file given with --circuit (every --set applies on top of it).\n"
+    "--header first writes one `# NAME VALUE` line for each of the fifteen values, then\n"
+    "`# method M` and `# every N`: all that the run needs to be repeated.\n"
     "A long run shows its progress on standard error when that is a terminal and the\n"
     "rows go elsewhere (--quiet: never). Ctrl-C stops the run after a whole row, prints\n"
     "the last state computed and exits with status 130.\n";
@@ -37,10 +40,6 @@ constexpr char kInfoHelp[] =
 // Buffered output of one value with enough digits to recover it exactly.
 void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
 
-void PutRow(std::FILE* out, std::uint64_t step, const CircuitState& s) {
-  std::fprintf(out, "%" PRIu64 ",%.21Lg,%.21Lg,%.21Lg,%.21Lg\n", step, s.t, s.iL, s.vC, s.vin);
-}
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -49,8 +48,9 @@ struct FileCloser {
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet"},
-                               kRunHelp, out, err, options))
+  if (auto done =
+          StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
+                       kRunHelp, out, err, options))
     return *done;
 
   std::unique_ptr<std::FILE, FileCloser> file;
@@ -61,20 +61,11 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   }
   static char buffer[1 << 16];
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  std::fputs("step,t,iL,vC,vin\n", out);
+  if (options.header) {
+    const std::string header = RunCsvHeader(options.params, options.method, options.every);
+    std::fwrite(header.data(), 1, header.size(), out);
+  }
 
-  const CircuitParams& p = options.params;
-  std::uint64_t step = 0;
-  std::uint64_t printed = 0;
-  CircuitState last;
-  auto print = [&](const CircuitState& s) {
-    if (step % options.every == 0) {
-      PutRow(out, step, s);
-      printed = step;
-    }
-    last = s;
-    ++step;
-  };
   int status = 0;
   std::string failure;
   StopFlag stop;
@@ -85,19 +76,15 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     const bool rowsOnTerminal = out == stdout && isatty(fileno(stdout));
     const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
     try {
-      const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
-      const RunControl control{&stop, &progress};
-      progress.SetTotal(ApproximateStepCount(tb));
-      const RunEnd end = options.method == Integrator::euler ? EulerRun(p, tb, control, print)
-                                                             : TrapezoidRun(p, tb, control, print);
+      const RunEnd end = WriteRunCsv(
+          options.params, options.method, options.every, RunControl{&stop, &progress},
+          [&](std::string_view line) { std::fwrite(line.data(), 1, line.size(), out); });
       if (end == RunEnd::stopped) status = 130;
     } catch (const std::runtime_error& e) {
       failure = e.what();
       status = 1;
     }
   }
-  // The final state, or the last one delivered before a failure or a stop, always stands.
-  if (step > 0 && printed != step - 1) PutRow(out, step - 1, last);
   std::fflush(out);
   std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
   if (status == 130) return Cancelled(err);
