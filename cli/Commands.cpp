@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cinttypes>
-#include <memory>
 #include <optional>
 
+#include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
@@ -40,10 +40,6 @@ constexpr char kInfoHelp[] =
 // Buffered output of one value with enough digits to recover it exactly.
 void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -53,42 +49,43 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
                        kRunHelp, out, err, options))
     return *done;
 
-  std::unique_ptr<std::FILE, FileCloser> file;
-  if (!options.output.empty()) {
-    file.reset(std::fopen(options.output.c_str(), "w"));
-    if (!file) return Fail(err, "cannot write '" + options.output + "'", 1);
-    out = file.get();
+  std::optional<CommandOutput> output;
+  try {
+    output.emplace(out, options.output);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(options.output, e.what()), 1);
   }
   static char buffer[1 << 16];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  if (options.header) {
-    const std::string header = RunCsvHeader(options.params, options.method, options.every);
-    std::fwrite(header.data(), 1, header.size(), out);
-  }
+  if (options.output.empty()) std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  if (options.header) output->Write(RunCsvHeader(options.params, options.method, options.every));
 
-  int status = 0;
-  std::string failure;
   StopFlag stop;
   Progress progress;
+  int status = 0;
+  std::string failure;
   const InterruptScope interrupt(stop);
   {
     // Rows on the terminal would tear the bar apart.
-    const bool rowsOnTerminal = out == stdout && isatty(fileno(stdout));
+    const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
     const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
     try {
-      const RunEnd end = WriteRunCsv(
-          options.params, options.method, options.every, RunControl{&stop, &progress},
-          [&](std::string_view line) { std::fwrite(line.data(), 1, line.size(), out); });
+      // A failed write ends the run: nothing more could be kept.
+      const RunEnd end = WriteRunCsv(options.params, options.method, options.every,
+                                     RunControl{&stop, &progress}, [&](std::string_view line) {
+                                       if (!output->Write(line)) stop.Request();
+                                     });
       if (end == RunEnd::stopped) status = 130;
     } catch (const std::runtime_error& e) {
       failure = e.what();
       status = 1;
     }
   }
-  std::fflush(out);
-  std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  // A stopped or failed run is still a whole file.
+  const bool written = output->Finish();
+  if (options.output.empty()) std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  if (status == 1) Fail(err, failure, 1);
+  if (!written) return Fail(err, output->failure(), 1);
   if (status == 130) return Cancelled(err);
-  if (status == 1) return Fail(err, failure, 1);
   return status;
 }
 
