@@ -12,7 +12,8 @@
 #include "cli/TerminalProgress.h"
 #include "io/RunCsv.h"
 #include "model/Cosine.h"
-#include "model/Euler.h"
+#include "model/Method.h"
+#include "model/Params.h"
 #include "model/Trapezoid.h"
 
 namespace chua::cli {
@@ -94,32 +95,34 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
 
   CircuitParams p = options.params;
-  auto item = [&](const char* name, long double v) {
-    std::fprintf(out, "%s ", name);
+  auto item = [&](std::string_view name, long double v) {
+    std::fprintf(out, "%.*s ", static_cast<int>(name.size()), name.data());
     PutValue(out, v);
     std::fputc('\n', out);
   };
-  auto steps = [&](const char* name, const TimeBase& tb) {
+  auto steps = [&](const std::string& name, const TimeBase& tb) {
     const std::optional<std::uint64_t> n = StepCount(tb);
     if (n)
-      std::fprintf(out, "%s %" PRIu64 "\n", name, *n);
+      std::fprintf(out, "%s %" PRIu64 "\n", name.c_str(), *n);
     else
-      std::fprintf(out, "%s never\n", name);
+      std::fprintf(out, "%s never\n", name.c_str());
   };
   try {
-    for (std::string_view name : kParamNames) item(std::string(name).c_str(), ParamByName(p, name));
-    TimeBase euler;
-    euler.period = SourcePeriod(p);
-    item("period", euler.period);
-    euler.tmax = EndTime(euler.period, p);
-    item("tmax", euler.tmax);
-    euler.dt = TimeStep(euler.period, p.pontos);
-    item("dt_euler", euler.dt);
-    steps("steps_euler", euler);
-    TimeBase trapezoid = euler;
-    trapezoid.dt = TimeStep(euler.period, p.pct);
-    item("dt_trapezoid", trapezoid.dt);
-    steps("steps_trapezoid", trapezoid);
+    for (const ParamInfo& param : kParams) item(param.name, p.*param.member);
+    TimeBase base;
+    base.period = SourcePeriod(p);
+    item("period", base.period);
+    base.tmax = EndTime(base.period, p);
+    item("tmax", base.tmax);
+    // Each method's step and step count, in the methods' order.
+    TimeBase trapezoid;
+    for (const MethodInfo& method : kMethods) {
+      TimeBase tb = base;
+      tb.dt = TimeStep(base.period, p.*method.points);
+      item("dt_" + std::string(method.name), tb.dt);
+      steps("steps_" + std::string(method.name), tb);
+      if (method.id == Method::trapezoid) trapezoid = tb;
+    }
     std::fprintf(out, "cosine %s\n", CosineKind());
 
     const TrapezoidSolver solver = PrepareTrapezoid(p, trapezoid);

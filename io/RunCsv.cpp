@@ -3,24 +3,10 @@
 #include <charconv>
 #include <iterator>
 
+#include "model/Params.h"
+
 namespace chua {
 namespace {
-
-// The values in the order of `chua-sim info` and by the names that --set takes.
-struct HeaderValue {
-  const char* name;
-  long double CircuitParams::*member;
-};
-constexpr HeaderValue kHeaderValues[] = {
-    {"L", &CircuitParams::L},           {"C", &CircuitParams::C},
-    {"R", &CircuitParams::R},           {"m1", &CircuitParams::m1},
-    {"m2", &CircuitParams::m2},         {"E1", &CircuitParams::E1},
-    {"F", &CircuitParams::F},           {"w", &CircuitParams::w},
-    {"iL0", &CircuitParams::iL0},       {"vC0", &CircuitParams::vC0},
-    {"vmax", &CircuitParams::vmax},     {"imax", &CircuitParams::imax},
-    {"ciclos", &CircuitParams::ciclos}, {"pontos", &CircuitParams::pontos},
-    {"pct", &CircuitParams::pct},
-};
 
 void AppendValue(std::string& text, long double value) {
   char digits[64];
@@ -50,14 +36,14 @@ std::string RunCsvRow(std::uint64_t step, const CircuitState& state) {
   return row;
 }
 
-std::string RunCsvHeader(const CircuitParams& p, Integrator method, std::uint64_t every) {
+std::string RunCsvHeader(const CircuitParams& p, Method method, std::uint64_t every) {
   std::string header;
-  for (const HeaderValue& v : kHeaderValues) {
+  for (const ParamInfo& v : kParams) {
     header.append("# ").append(v.name).push_back(' ');
     AppendValue(header, p.*v.member);
     header.push_back('\n');
   }
-  header.append("# method ").append(method == Integrator::euler ? "euler" : "trapezoid");
+  header.append("# method ").append(MethodOf(method).name);
   header.append("\n# every ").append(std::to_string(every)).push_back('\n');
   return header;
 }

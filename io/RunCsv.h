@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "model/CircuitParams.h"
-#include "model/Euler.h"
+#include "model/Method.h"
 #include "model/RunControl.h"
 #include "model/TimeBase.h"
-#include "model/Trapezoid.h"
 
 namespace chua {
 
@@ -26,14 +25,14 @@ std::string ValueText(long double value);
 std::string RunCsvRow(std::uint64_t step, const CircuitState& state);
 
 // The comment lines: the fifteen values by their --set names, then the method and N.
-std::string RunCsvHeader(const CircuitParams& p, Integrator method, std::uint64_t every);
+std::string RunCsvHeader(const CircuitParams& p, Method method, std::uint64_t every);
 
 // Runs the circuit with `method`, handing `write` the column line and the rows of step 0,
 // every `every`-th step and always the last state delivered, also when the run ends by a
 // stop (RunEnd::stopped) or a fault (rethrown once the last row is written). Whole rows
 // only: each call of `write` is one line.
 template <class Write>
-RunEnd WriteRunCsv(const CircuitParams& p, Integrator method, std::uint64_t every,
+RunEnd WriteRunCsv(const CircuitParams& p, Method method, std::uint64_t every,
                    const RunControl& control, Write&& write) {
   write(kRunCsvColumns);
   std::uint64_t step = 0;
@@ -52,10 +51,9 @@ RunEnd WriteRunCsv(const CircuitParams& p, Integrator method, std::uint64_t ever
     if (step > 0 && written != step - 1) write(RunCsvRow(step - 1, last));
   };
   try {
-    const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, method));
+    const TimeBase tb = MethodTimeBase(p, method);
     if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
-    const RunEnd end = method == Integrator::euler ? EulerRun(p, tb, control, row)
-                                                   : TrapezoidRun(p, tb, control, row);
+    const RunEnd end = RunMethod(method, p, tb, control, row);
     finish();
     return end;
   } catch (...) {

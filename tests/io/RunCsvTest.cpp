@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ValueTextTest, testing::ValuesIn(kValueCases),
 
 TEST(RunCsvHeader, NamesEveryValueTheMethodAndN) {
   const CircuitParams p{.C = 0.5L, .R = 1.85L, .F = -0.0L, .ciclos = 7};
-  const std::string header = RunCsvHeader(p, Integrator::trapezoid, 10);
+  const std::string header = RunCsvHeader(p, Method::trapezoid, 10);
   struct Item {
     const char* name;
     long double value;
@@ -81,7 +81,7 @@ TEST(RunCsvHeader, NamesEveryValueTheMethodAndN) {
   EXPECT_EQ(header.find("# C 0.5\n"), header.find("# C "));
 }
 
-std::vector<std::string> Lines(const CircuitParams& p, Integrator method, std::uint64_t every,
+std::vector<std::string> Lines(const CircuitParams& p, Method method, std::uint64_t every,
                                const RunControl& control = {}) {
   std::vector<std::string> lines;
   WriteRunCsv(p, method, every, control, [&](std::string_view line) { lines.emplace_back(line); });
@@ -90,7 +90,7 @@ std::vector<std::string> Lines(const CircuitParams& p, Integrator method, std::u
 
 TEST(WriteRunCsv, RowsOfStepZeroEveryNthAndTheLast) {
   const CircuitParams p{.ciclos = 0.01L};  // 101 Euler steps
-  const std::vector<std::string> lines = Lines(p, Integrator::euler, 40);
+  const std::vector<std::string> lines = Lines(p, Method::euler, 40);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "step,t,iL,vC,vin\n");
   EXPECT_EQ(lines[1], "0,0,0,1,0.600000000000000000022\n");
@@ -103,7 +103,7 @@ TEST(WriteRunCsv, RowsOfStepZeroEveryNthAndTheLast) {
 TEST(WriteRunCsv, AFaultWritesTheLastStateThenThrows) {
   const CircuitParams p{.C = 0.0L};
   std::vector<std::string> lines;
-  EXPECT_THROW(WriteRunCsv(p, Integrator::euler, 1000, {},
+  EXPECT_THROW(WriteRunCsv(p, Method::euler, 1000, {},
                            [&](std::string_view line) { lines.emplace_back(line); }),
                FloatError);
   EXPECT_EQ(lines,
@@ -116,7 +116,7 @@ TEST(WriteRunCsv, AStopEndsWithTheLastStateDelivered) {
   Progress progress;
   const CircuitParams p;
   std::vector<std::string> lines;
-  EXPECT_EQ(WriteRunCsv(p, Integrator::euler, 1000, {&stop, &progress},
+  EXPECT_EQ(WriteRunCsv(p, Method::euler, 1000, {&stop, &progress},
                         [&](std::string_view line) { lines.emplace_back(line); }),
             RunEnd::stopped);
   ASSERT_EQ(lines.size(), 7u);  // steps 0, 1000, ..., 4000 and 4096
