@@ -227,25 +227,29 @@ TEST_P(OutputTargetTest, RefusesAtOnceAndTouchesNothing) {
 INSTANTIATE_TEST_SUITE_P(Commands, OutputTargetTest, testing::ValuesIn(kTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The size of the largest regular file process `pid` holds open: its output, unnamed so far.
-long OpenOutputSize(pid_t pid) {
-  long largest = -1;
+// The size of the file that process `pid` holds open in `folder`: its output, unnamed so far
+// (files it inherited elsewhere do not count).
+long OpenOutputSize(pid_t pid, const std::string& folder) {
+  long size = -1;
   std::error_code gone;
   for (const auto& entry :
        std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone)) {
+    std::error_code closed;
+    const std::string name = std::filesystem::read_symlink(entry.path(), closed).string();
     struct stat st {};
-    if (stat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      largest = std::max(largest, static_cast<long>(st.st_size));
+    if (name.rfind(folder + "/", 0) == 0 && stat(entry.path().c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+      size = std::max(size, static_cast<long>(st.st_size));
   }
-  return largest;
+  return size;
 }
 
 // Starts a run that only a signal can end, and sends `signal` once rows are being written.
-int SignalledRun(const std::vector<std::string>& args, int signal) {
+int SignalledRun(const std::vector<std::string>& args, const std::string& folder, int signal) {
   const Process process = Start({args});
   const pid_t pid = process.pid;
   const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (OpenOutputSize(pid) < 200000 && std::chrono::steady_clock::now() < deadline)
+  while (OpenOutputSize(pid, folder) < 200000 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);
   kill(pid, signal);
   return Wait(process);
@@ -266,7 +270,7 @@ TEST_P(KilledOutputTest, LeavesTheOldFileAndNothingElse) {
   WriteFile(Path("out.csv"), "the old rows\n");
   const auto before = Listing(folder_);
   const int status = SignalledRun(Args({"run", "--set", "ciclos=1e7", "--output", "@/out.csv"}),
-                                  GetParam().signal);
+                                  folder_, GetParam().signal);
   EXPECT_EQ(status, 128 + GetParam().signal);
   EXPECT_EQ(Listing(folder_), before);
 }
@@ -277,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, KilledOutputTest, testing::ValuesIn(kKills),
 TEST_F(OutputTest, CtrlCReplacesTheOldFileWithTheWholeRowsComputed) {
   WriteFile(Path("out.csv"), "the old rows\n");
   const int status =
-      SignalledRun(Args({"run", "--set", "ciclos=1e7", "--output", "@/out.csv"}), SIGINT);
+      SignalledRun(Args({"run", "--set", "ciclos=1e7", "--output", "@/out.csv"}), folder_, SIGINT);
   EXPECT_EQ(status, 130);
   const auto after = Listing(folder_);
   ASSERT_EQ(after.size(), 1u);
