@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "cli/Options.h"
 #include "io/FileError.h"
 
 namespace chua::cli {
@@ -12,7 +13,7 @@ CommandOutput::CommandOutput(std::FILE* out, const std::string& path) : out_(out
 
 std::string CommandOutput::FailureText(const std::string& path, const std::string& reason) {
   return (path.empty() ? std::string("cannot write standard output")
-                       : "cannot write '" + path + "'") +
+                       : "cannot write " + Quoted(path)) +
          ": " + reason;
 }
 

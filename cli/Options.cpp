@@ -9,11 +9,27 @@
 
 namespace chua::cli {
 
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xF];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
 namespace {
 
 long double& ParamByName(CircuitParams& p, std::string_view name) {
   const std::optional<Param> id = ParamNamed(name);
-  if (!id) throw UsageError("unknown parameter '" + std::string(name) + "'");
+  if (!id) throw UsageError("unknown parameter " + Quoted(name));
   return ValueOf(p, *id);
 }
 
@@ -30,11 +46,11 @@ std::string MethodNames() {
 void ApplySet(CircuitParams& p, const std::string& assignment) {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos)
-    throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
+    throw UsageError("--set takes NAME=VALUE, not " + Quoted(assignment));
   long double& target = ParamByName(p, std::string_view(assignment).substr(0, equals));
   const std::string value = assignment.substr(equals + 1);
   const std::optional<long double> parsed = ParseReal(value);
-  if (!parsed) throw UsageError("'" + value + "' is not a valid number");
+  if (!parsed) throw UsageError(Quoted(value) + " is not a valid number");
   target = *parsed;
 }
 
@@ -42,7 +58,7 @@ unsigned long long ParseCount(const std::string& text) {
   unsigned long long n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size() || n == 0)
-    throw UsageError("--every takes a whole number of at least 1, not '" + text + "'");
+    throw UsageError("--every takes a whole number of at least 1, not " + Quoted(text));
   return n;
 }
 
@@ -50,7 +66,7 @@ PlotVariable ParseQuantity(const std::string& option, const std::string& text) {
   static constexpr std::string_view kNames[] = {"tempo", "iL", "vC", "vin"};
   for (std::size_t i = 0; i < std::size(kNames); ++i)
     if (kNames[i] == text) return static_cast<PlotVariable>(i);
-  throw UsageError(option + " takes tempo, iL, vC or vin, not '" + text + "'");
+  throw UsageError(option + " takes tempo, iL, vC or vin, not " + Quoted(text));
 }
 
 // The largest side a picture may have; beyond it the image alone would take gigabytes.
@@ -61,7 +77,7 @@ int ParseSide(const std::string& text, const std::string& whole) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > kMaxSide)
     throw UsageError("--size takes WxH with sides from 1 to " + std::to_string(kMaxSide) +
-                     ", not '" + whole + "'");
+                     ", not " + Quoted(whole));
   return n;
 }
 
@@ -69,7 +85,7 @@ std::uint32_t ParseColor(const std::string& text) {
   std::uint32_t rgb = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
   if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
-    throw UsageError("--color takes six hexadecimal digits RRGGBB, not '" + text + "'");
+    throw UsageError("--color takes six hexadecimal digits RRGGBB, not " + Quoted(text));
   return rgb;
 }
 
@@ -92,7 +108,7 @@ Options ParseOptions(const std::vector<std::string>& args,
     // A circuit file goes with --set: it gives the values that the assignments then change.
     const std::string_view permission = arg == "--circuit" ? std::string_view("--set") : arg;
     if (std::find(allowed.begin(), allowed.end(), permission) == allowed.end())
-      throw UsageError("unknown option '" + arg + "'");
+      throw UsageError("unknown option " + Quoted(arg));
     if (arg == "--quiet" || arg == "--header") {
       (arg == "--quiet" ? options.quiet : options.header) = true;
       continue;
@@ -107,7 +123,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.circuit = value;
     } else if (arg == "--method") {
       const std::optional<Method> method = MethodNamed(value);
-      if (!method) throw UsageError("--method takes " + MethodNames() + ", not '" + value + "'");
+      if (!method) throw UsageError("--method takes " + MethodNames() + ", not " + Quoted(value));
       options.method = *method;
     } else if (arg == "--every") {
       options.every = ParseCount(value);
@@ -119,7 +135,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.y = ParseQuantity(arg, value);
     } else if (arg == "--size") {
       const auto cross = value.find('x');
-      if (cross == std::string::npos) throw UsageError("--size takes WxH, not '" + value + "'");
+      if (cross == std::string::npos) throw UsageError("--size takes WxH, not " + Quoted(value));
       options.width = ParseSide(value.substr(0, cross), value);
       options.height = ParseSide(value.substr(cross + 1), value);
     } else if (arg == "--listing") {
@@ -128,7 +144,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       else if (value == "off")
         options.listing = false;
       else
-        throw UsageError("--listing takes on or off, not '" + value + "'");
+        throw UsageError("--listing takes on or off, not " + Quoted(value));
     } else if (arg == "--color") {
       options.color = ParseColor(value);
     } else if (arg == "--png") {

@@ -8,6 +8,7 @@
 
 #include "cli/CommandOutput.h"
 #include "cli/CommandTable.h"
+#include "cli/Options.h"
 #include "io/CircuitFile.h"
 
 namespace {
@@ -53,8 +54,7 @@ int RunNamedCommand(std::string_view command, const std::vector<std::string>& ar
     std::fprintf(stderr, "chua-sim: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "chua-sim: unknown command '%.*s'\n", static_cast<int>(command.size()),
-               command.data());
+  std::fprintf(stderr, "chua-sim: unknown command %s\n", chua::cli::Quoted(command).c_str());
   return 2;
 }
 

@@ -116,6 +116,15 @@ constexpr RefusalCase kRefusals[] = {
      "chua-sim: --method takes euler or trapezoid, not 'rk4'\n"},
     {"ZeroEvery", "run --every 0", 2,
      "chua-sim: --every takes a whole number of at least 1, not '0'\n"},
+    // The user's text is quoted with its control characters escaped: one line, no terminal
+    // control sequences.
+    {"NewlineInAnArgument", "run \"$(printf 'ida\\001\\nx')\"", 2,
+     "chua-sim: unexpected argument 'ida\\x01\\x0Ax'\n"},
+    {"NewlineInAValue", "run --set \"$(printf 'L=1\\n2')\"", 2,
+     "chua-sim: '1\\x0A2' is not a valid number\n"},
+    {"EscapeInAnOption", "run \"$(printf -- '--\\033[2J')\"", 2,
+     "chua-sim: unknown option '--\\x1B[2J'\n"},
+    {"NewlineInACommand", "\"$(printf 'ru\\nn')\"", 2, "chua-sim: unknown command 'ru\\x0An'\n"},
     {"ZeroFrequency", "run --set w=0", 1, "chua-sim: Floating point division by zero\n"},
     {"NeverEnds", "run --set pontos=0.5", 1,
      "chua-sim: O passo de tempo dt não avança o tempo até o fim da simulação: a simulação "
