@@ -146,7 +146,7 @@ void TraceWindow::EndJob() {
     cache_.KeepFailed(result.picture);
   plotBox_->update();
   // Not inside a paint here: the box may open at once.
-  if (!result.fault.isEmpty()) ReportError(result.fault);
+  if (!result.fault.isEmpty()) ReportError(result.fault, this);
 }
 
 void TraceWindow::ShowProgress() {
