@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,10 +6,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "Form1.h"
-#include "PlotWindows.h"
 #include "app/DataFolder.h"
+#include "app/Form1.h"
 #include "model/Version.h"
+#include "plot/PlotWindows.h"
 
 namespace chua {
 

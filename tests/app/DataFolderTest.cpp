@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Startup.h"
 #include "app/DataFolder.h"
+#include "app/Startup.h"
 
 namespace chua::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "ProgramFixture.h"
 #include "model/Version.h"
+#include "tests/app/ProgramFixture.h"
 
 namespace chua::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "TracePicture.h"
+#include "render/TracePicture.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -6,12 +6,11 @@
 #include <QPen>
 #include <QRect>
 
-#include "Canvas.h"
-#include "Euler.h"
-#include "FloatError.h"
-#include "NumberText.h"
-#include "PlotScale.h"
-#include "Trapezoid.h"
+#include "model/FloatError.h"
+#include "model/Method.h"
+#include "model/NumberText.h"
+#include "render/Canvas.h"
+#include "render/PlotScale.h"
 
 namespace chua {
 namespace {
@@ -78,12 +77,12 @@ QImage NewTracePicture(QSize size) {
 int ListingTop(int height, int line) { return (height - 5) - 205 + 15 * (line - 1); }
 
 std::array<QString, 14> ListingLines(const TraceInputs& inputs, long double tmax, long double dt) {
-  static const char* const kLabels[kListedFieldCount] = {
-      "L: ",     "C: ",     "R: ", "m1: ", "m2: ",   "E1: ",
-      "iL(0): ", "vC(0): ", "F: ", "w: ",  "vmax: ", "imax: "};
   std::array<QString, 14> lines;
-  for (int i = 0; i < kListedFieldCount; ++i)
-    lines[i] = QString::fromUtf8(kLabels[i]) + inputs.fieldTexts[i];
+  for (int i = 0; i < kListedFieldCount; ++i) {
+    const std::string_view label = kListedParams[i].label;
+    lines[i] = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) +
+               inputs.fieldTexts[i];
+  }
   lines[12] = QStringLiteral("Tempo: ") + FromStd(ScientificText(tmax)) + QStringLiteral("; dt: ") +
               FromStd(ScientificText(dt));
   lines[13] = QStringLiteral("Simulação do circuito de Chua");
@@ -112,7 +111,8 @@ TraceLine::TraceLine(QPainter& painter) : painter_(painter) {
   colour_ = pen.color().rgba();
 }
 
-void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator) {
+RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method method,
+                        const RunControl& control, const PartialPicture& partial) {
   const CircuitParams& p = inputs.params;
   const QSize size = picture.size();
 
@@ -123,8 +123,9 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
   const Range x = AxisRange(inputs.x, p, tb.tmax);
   const Range y = AxisRange(inputs.y, p, tb.tmax);
   const PlotScale scale = MakePlotScale(x, y, size);
-  tb.dt = TimeStep(tb.period, PointsPerCycle(p, integrator));
+  tb.dt = TimeStep(tb.period, PointsPerCycle(p, method));
   RequireRunEnds(tb);
+  if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
   ClearFloatFlags();
 
   QPainter painter(&picture);
@@ -132,12 +133,14 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
   painter.setFont(PictureFont());
   DrawFrame(painter, scale, x, y, inputs, size);
 
+  RunEnd end = RunEnd::finished;
   {
     painter.setPen(LinePen(inputs.color));
     TraceLine line(painter);
     const long double CircuitState::*const qx = Slot(inputs.x);
     const long double CircuitState::*const qy = Slot(inputs.y);
     bool started = false;
+    std::uint32_t untilPartial = kStatesPerPartial;
     auto draw = [&](const CircuitState& s) {
       const QPoint point(scale.PixelX(s.*qx), scale.PixelY(s.*qy));
       // A pixel image beyond the 80-bit range ends the run before its segment is drawn. From
@@ -151,14 +154,20 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
         line.MoveTo(point);
         started = true;
       }
+      if (--untilPartial == 0) [[unlikely]] {
+        untilPartial = kStatesPerPartial;
+        if (partial) {
+          line.Flush();
+          partial(picture);
+        }
+      }
     };
-    if (integrator == Integrator::euler)
-      EulerRun(p, tb, draw);
-    else
-      TrapezoidRun(p, tb, draw);
+    end = RunMethod(method, p, tb, control, draw);
   }
 
-  if (inputs.listing) DrawListing(painter, inputs, tb, size.height());
+  // Like a failed run, a stopped one has no listing: its end time was never reached.
+  if (end == RunEnd::finished && inputs.listing) DrawListing(painter, inputs, tb, size.height());
+  return end;
 }
 
 }  // namespace chua

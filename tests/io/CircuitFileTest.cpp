@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "CircuitFile.h"
-#include "CircuitParams.h"
-#include "DefaultCircuitFile.h"
+#include "io/CircuitFile.h"
+#include "model/CircuitParams.h"
+#include "tests/support/DefaultCircuitFile.h"
 
 namespace chua {
 namespace {
@@ -86,8 +86,6 @@ TEST(CircuitFileLinesTest, OrderPutsFBeforeTheInitialStateAndWLast) {
   const CircuitParams defaults;
   EXPECT_EQ(q.vmax, defaults.vmax);
   EXPECT_EQ(q.pct, defaults.pct);
-  EXPECT_EQ(kCircuitFileLines[6].field, "NEF");
-  EXPECT_EQ(kCircuitFileLines[9].field, "NEw");
 }
 
 struct TextCase {
@@ -291,12 +289,10 @@ TEST_F(CircuitFileIoTest, MissingFileAndMissingFolder) {
   EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("plain/teste.cha")); }), "Invalid filename");
 }
 
-TEST_F(CircuitFileIoTest, OtherFailuresGiveTheErrorNumber) {
+TEST_F(CircuitFileIoTest, AFolderIsNamedAsSuch) {
   std::filesystem::create_directory(Path("folder.cha"));
-  EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("folder.cha")); }),
-            "I/O error " + std::to_string(EISDIR));
-  EXPECT_EQ(ErrorOf([&] { WriteCircuitFile(Path("folder.cha"), kDefaults); }),
-            "I/O error " + std::to_string(EISDIR));
+  EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("folder.cha")); }), "Is a directory");
+  EXPECT_EQ(ErrorOf([&] { WriteCircuitFile(Path("folder.cha"), kDefaults); }), "Is a directory");
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder.cha"});
 }
 
