@@ -3,9 +3,9 @@
 # The options each command takes; a command or option added to chua-sim is added here too.
 _chua_sim_options() {
     case $1 in
-        run) echo "--method --circuit --set --every --output --help" ;;
+        run) echo "--method --circuit --set --every --output --quiet --help" ;;
         info) echo "--circuit --set --help" ;;
-        plot) echo "--method --circuit --set --x --y --size --listing --color --png --help" ;;
+        plot) echo "--method --circuit --set --x --y --size --listing --color --quiet --png --help" ;;
         save) echo "--circuit --set --help" ;;
         diode) echo "--circuit --set --size --png --help" ;;
     esac

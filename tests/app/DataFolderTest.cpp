@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "app/DataFolder.h"
 #include "app/Startup.h"
 
@@ -63,6 +66,8 @@ struct TranslationCase {
 
 const TranslationCase kTranslationCases[] = {{"FromTheDataFolder", true},
                                              {"FromQtWithoutDataFolder", false}};
+
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.name; }
 
 class QtTranslationTest : public ::testing::TestWithParam<TranslationCase> {};
 
