@@ -3,7 +3,7 @@
 # The options each command takes; a command or option added to chua-sim is added here too.
 _chua_sim_options() {
     case $1 in
-        run) echo "--method --circuit --set --every --output --quiet --help" ;;
+        run) echo "--method --circuit --set --every --output --header --quiet --help" ;;
         info) echo "--circuit --set --help" ;;
         plot) echo "--method --circuit --set --x --y --size --listing --color --quiet --png --help" ;;
         save) echo "--circuit --set --help" ;;

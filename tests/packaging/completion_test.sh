@@ -53,7 +53,7 @@ touch a.cha b.txt c.png
 
 check CommandsFirst "--help --version diode info plot run save" ""
 check CommandPrefix "plot" p
-check RunOptions "--circuit --every --help --method --output --quiet --set" run --
+check RunOptions "--circuit --every --header --help --method --output --quiet --set" run --
 check InfoOptions "--circuit --help --set" info --
 check OptionPrefix "--listing" plot --l
 check MethodNames "euler trapezoid" run --method ""
