@@ -9,9 +9,27 @@
 #include "cli/CommandOutput.h"
 #include "cli/CommandTable.h"
 #include "io/CircuitFile.h"
+#include "model/Version.h"
 
 namespace {
 
+<<<<<<< HEAD
+constexpr char kDescription[] = "Headless companion of the Chua circuit simulator.";
+
+constexpr char kSynopsis[] =
+    "usage: chua-sim COMMAND [OPTIONS]\n"
+    "       chua-sim --version\n";
+
+constexpr char kCommands[] =
+    "commands:\n"
+    "  run    run the circuit and print its states as CSV\n"
+    "  info   print the parameters, time base and prepared trapezoid systems\n"
+    "  plot   draw a plot window's picture of a run into a PNG file\n"
+    "  save   write the circuit values to a circuit file (.cha)\n"
+    "  diode  draw the diode characteristic preview into a PNG file\n"
+    "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
+    "Each command takes --help.\n";
+=======
 // The usage text, with one line for each command of the table.
 std::string Usage() {
   std::size_t width = 0;
@@ -32,6 +50,20 @@ std::string Usage() {
       "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
       "Each command takes --help.\n";
   return text;
+}
+>>>>>>> main
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "%s%s\n%s", kSynopsis, kDescription, kCommands);
+}
+
+void PrintVersion() {
+  std::printf(
+      "chua-sim %s\n%s\n"
+      "License %s: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      chua::kVersion, kDescription, chua::kLicence);
 }
 
 // The command's status, made 1 with a message when its standard output could not be written
@@ -64,13 +96,25 @@ int main(int argc, char** argv) {
   // A limit on file sizes then fails a write, which is reported, instead of killing.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
+<<<<<<< HEAD
+    PrintUsage(stderr);
+=======
     std::fputs(Usage().c_str(), stderr);
+>>>>>>> main
     return 2;
   }
   const std::string_view command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
+<<<<<<< HEAD
+    PrintUsage(stdout);
+    return CheckStandardOutput(0);
+  }
+  if (command == "--version") {
+    PrintVersion();
+=======
     std::fputs(Usage().c_str(), stdout);
+>>>>>>> main
     return CheckStandardOutput(0);
   }
   return CheckStandardOutput(RunNamedCommand(command, args));
