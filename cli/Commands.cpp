@@ -38,17 +38,20 @@ constexpr char kInfoHelp[] =
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
     "prepared trapezoid systems, one item per line.\n";
 
-// Buffered output of one value with enough digits to recover it exactly.
-void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
+// One value with enough digits to recover it exactly, whatever the C locale.
+void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), out); }
 
 }  // namespace
 
+std::optional<int> RunPreamble(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                               Options& options) {
+  return StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
+                      kRunHelp, out, err, options);
+}
+
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done =
-          StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
-                       kRunHelp, out, err, options))
-    return *done;
+  if (auto done = RunPreamble(args, out, err, options)) return *done;
 
   std::optional<CommandOutput> output;
   try {
@@ -90,9 +93,14 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   return status;
 }
 
+std::optional<int> InfoPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  return StartCommand(args, {"--set"}, kInfoHelp, out, err, options);
+}
+
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
+  if (auto done = InfoPreamble(args, out, err, options)) return *done;
 
   CircuitParams p = options.params;
   auto item = [&](std::string_view name, long double v) {
