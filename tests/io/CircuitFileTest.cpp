@@ -289,12 +289,10 @@ TEST_F(CircuitFileIoTest, MissingFileAndMissingFolder) {
   EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("plain/teste.cha")); }), "Invalid filename");
 }
 
-TEST_F(CircuitFileIoTest, OtherFailuresGiveTheErrorNumber) {
+TEST_F(CircuitFileIoTest, AFolderIsNamedAsSuch) {
   std::filesystem::create_directory(Path("folder.cha"));
-  EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("folder.cha")); }),
-            "I/O error " + std::to_string(EISDIR));
-  EXPECT_EQ(ErrorOf([&] { WriteCircuitFile(Path("folder.cha"), kDefaults); }),
-            "I/O error " + std::to_string(EISDIR));
+  EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("folder.cha")); }), "Is a directory");
+  EXPECT_EQ(ErrorOf([&] { WriteCircuitFile(Path("folder.cha"), kDefaults); }), "Is a directory");
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder.cha"});
 }
 
@@ -359,7 +357,11 @@ TEST_F(CircuitFileIoTest, TooManyOpenFiles) {
   const std::string path = Path("teste.cha");
   WriteBytes(path, kDefaultFile);
   // The limit is the lowest free descriptor, so the next open finds none.
-  auto exhaust = [] {
+  auto exhaust = [&] {
+    // A failed read and write while descriptors are left: the undefined-behaviour sanitizer
+    // checks the error's type once and remembers it, where it would otherwise need a pipe.
+    ErrorOf([&] { ReadCircuitFile(Path("missing.cha")); });
+    ErrorOf([&] { WriteCircuitFile(Path("missing/teste.cha"), kOneToTen); });
     const int lowest = ::dup(0);
     ::close(lowest);
     const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
