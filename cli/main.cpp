@@ -13,23 +13,8 @@
 
 namespace {
 
-<<<<<<< HEAD
 constexpr char kDescription[] = "Headless companion of the Chua circuit simulator.";
 
-constexpr char kSynopsis[] =
-    "usage: chua-sim COMMAND [OPTIONS]\n"
-    "       chua-sim --version\n";
-
-constexpr char kCommands[] =
-    "commands:\n"
-    "  run    run the circuit and print its states as CSV\n"
-    "  info   print the parameters, time base and prepared trapezoid systems\n"
-    "  plot   draw a plot window's picture of a run into a PNG file\n"
-    "  save   write the circuit values to a circuit file (.cha)\n"
-    "  diode  draw the diode characteristic preview into a PNG file\n"
-    "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
-    "Each command takes --help.\n";
-=======
 // The usage text, with one line for each command of the table.
 std::string Usage() {
   std::size_t width = 0;
@@ -37,8 +22,9 @@ std::string Usage() {
     width = std::max(width, c.name.size());
   std::string text =
       "usage: chua-sim COMMAND [OPTIONS]\n"
-      "Headless companion of the Chua circuit simulator.\n"
-      "commands:\n";
+      "       chua-sim --version\n";
+  text += kDescription;
+  text += "\ncommands:\n";
   for (const chua::cli::CommandInfo& c : chua::cli::Commands()) {
     text += "  ";
     text += c.name;
@@ -50,11 +36,6 @@ std::string Usage() {
       "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
       "Each command takes --help.\n";
   return text;
-}
->>>>>>> main
-
-void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "%s%s\n%s", kSynopsis, kDescription, kCommands);
 }
 
 void PrintVersion() {
@@ -96,25 +77,17 @@ int main(int argc, char** argv) {
   // A limit on file sizes then fails a write, which is reported, instead of killing.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
-<<<<<<< HEAD
-    PrintUsage(stderr);
-=======
     std::fputs(Usage().c_str(), stderr);
->>>>>>> main
     return 2;
   }
   const std::string_view command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
-<<<<<<< HEAD
-    PrintUsage(stdout);
+    std::fputs(Usage().c_str(), stdout);
     return CheckStandardOutput(0);
   }
   if (command == "--version") {
     PrintVersion();
-=======
-    std::fputs(Usage().c_str(), stdout);
->>>>>>> main
     return CheckStandardOutput(0);
   }
   return CheckStandardOutput(RunNamedCommand(command, args));
