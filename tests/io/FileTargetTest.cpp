@@ -281,6 +281,26 @@ TEST_F(OutputFileTest, KeepsTheOwnerOfAReplacedFile) {
   EXPECT_EQ(ReadBytes(Target()), "new");
 }
 
+// In a sticky folder only the owner of a file (or of the folder) may replace it: refused at
+// once, before any work, not by the rename at the end.
+TEST_F(OutputFileTest, AnotherUsersFileInAStickyFolderIsRefusedAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the test becomes another user";
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(Target().c_str(), 0666), 0);
+  const auto before = Listing(folder_);
+  EXPECT_EQ(InChild([&]() -> std::string {
+              if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "still root";
+              try {
+                OutputFile file(Target());
+                return "opened";
+              } catch (const FileError& e) {
+                return e.what();
+              }
+            }),
+            "File access denied");
+  EXPECT_EQ(Listing(folder_), before);
+}
+
 // In a sticky folder anyone may write (as /tmp), the kernel follows a link only for its owner
 // or the folder's (fs.protected_symlinks): a link planted by another user is refused.
 TEST_F(OutputFileTest, ALinkTheKernelRefusesToFollowIsRefused) {
