@@ -69,6 +69,7 @@ struct TargetCase {
   const char* savedIn;      // "folder" or "other": where the new file is, under savedName
   std::string savedName;
   mode_t savedMode;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // a small one stands for a full disk
 };
 
 void PrintTo(const TargetCase& row, std::ostream* os) { *os << row.name; }
@@ -133,6 +134,8 @@ const TargetCase kTargets[] = {
      nullptr, "", 0},
     {"setIdFile", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 06777); }, "",
      "", "folder", "target.cha", 0777},
+    {"fullDisk", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 0644); }, "",
+     "I/O error 27", nullptr, "", 0, 100},
     {"readOnlyFile", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 0444); }, "",
      "File access denied", nullptr, "", 0},
     {"sparseGigabyte", "target.cha",
@@ -186,6 +189,9 @@ TEST_P(FileTargetTest, SavingReplacesOnlyARegularFileAndTouchesNothingElse) {
   const std::string target = place_.Path(c.target);
   const std::string message = InChild([&]() -> std::string {
     ::umask(022);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
       WriteCircuitFile(target, kDefaults);
       return "";
