@@ -7,8 +7,9 @@
 
 #include <functional>
 
-#include "CircuitParams.h"
-#include "TraceInputs.h"
+#include "model/CircuitParams.h"
+#include "model/Params.h"
+#include "render/TraceInputs.h"
 
 class QAction;
 class QButtonGroup;
@@ -18,6 +19,7 @@ class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class TForm2;
 class TForm3;
@@ -40,6 +42,8 @@ class TForm1 : public QMainWindow {
   // The windows that the simulate buttons open; installs this window as their inputs.
   void AttachPlotWindows(TForm2* form2, TForm3* form3);
 
+  // The field that shows and edits a value.
+  TNEdit* Field(chua::Param param) const;
   // The fields' validated values (panel_real), as a run or the preview reads them now.
   chua::CircuitParams ReadCircuitParams() const;
   // The item chosen on RGX (horizontal axis) and on RGY (vertical axis).
@@ -62,6 +66,11 @@ class TForm1 : public QMainWindow {
   // How Ler1Click and Salvar2Click run OD1 and SD1: modally, true when the user confirmed a
   // file. Tests replace it to answer the dialog without blocking.
   std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
+
+  // "Ajuda → Sobre": the version, what the program is and its licence, in a message box.
+  void ShowAbout();
+  // How ShowAbout runs its box: modally. Tests replace it to read the box without blocking.
+  std::function<void(QMessageBox* box)> runAboutBox = ExecAboutBox;
 
   TNEdit* NEL;
   TNEdit* NEC;
@@ -94,10 +103,13 @@ class TForm1 : public QMainWindow {
   QMenu* Salvar1;
   QAction* Ler1;
   QAction* Salvar2;
+  QMenu* helpMenu;
+  QAction* aboutAction;
 
  private:
   static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
   static bool ExecFileDialog(QFileDialog* dialog);
+  static void ExecAboutBox(QMessageBox* box);
 
  public:
   // Each remembers its own last file; created with the window, before its constructor's body.
@@ -109,6 +121,7 @@ class TForm1 : public QMainWindow {
   void CreateCommands(QWidget* client);
   void CreatePictures(QWidget* client);
   void CreateMenu();
+  void CreateHelpMenu();
   void SetTabOrder();
   void ConnectEvents();
 

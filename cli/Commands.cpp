@@ -1,123 +1,136 @@
-#include "Commands.h"
+#include "cli/Commands.h"
+
+#include <unistd.h>
 
 #include <cinttypes>
-#include <memory>
 #include <optional>
 
-#include "CommandSupport.h"
-#include "Cosine.h"
-#include "Euler.h"
-#include "Options.h"
-#include "Trapezoid.h"
+#include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
+#include "cli/Interrupt.h"
+#include "cli/Options.h"
+#include "cli/TerminalProgress.h"
+#include "io/RunCsv.h"
+#include "model/Cosine.h"
+#include "model/Method.h"
+#include "model/Params.h"
+#include "model/Trapezoid.h"
 
 namespace chua::cli {
 namespace {
 
 constexpr char kRunHelp[] =
     "usage: chua-sim run [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                    [--every N] [--output FILE]\n"
+    "                    [--every N] [--output FILE] [--header] [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
     "imax ciclos pontos pct; unset values take the program's start-up values, or those\n"
-    "of the circuit file given with --circuit (every --set applies on top of it).\n";
+    "of the circuit file given with --circuit (every --set applies on top of it).\n"
+    "--header first writes one `# NAME VALUE` line for each of the fifteen values, then\n"
+    "`# method M` and `# every N`: all that the run needs to be repeated.\n"
+    "A long run shows its progress on standard error when that is a terminal and the\n"
+    "rows go elsewhere (--quiet: never). Ctrl-C stops the run after a whole row, prints\n"
+    "the last state computed and exits with status 130.\n";
 
 constexpr char kInfoHelp[] =
     "usage: chua-sim info [--circuit FILE] [--set NAME=VALUE]...\n"
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
     "prepared trapezoid systems, one item per line.\n";
 
-// Buffered output of one value with enough digits to recover it exactly.
-void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
-
-void PutRow(std::FILE* out, std::uint64_t step, const CircuitState& s) {
-  std::fprintf(out, "%" PRIu64 ",%.21Lg,%.21Lg,%.21Lg,%.21Lg\n", step, s.t, s.iL, s.vC, s.vin);
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// One value with enough digits to recover it exactly, whatever the C locale.
+void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), out); }
 
 }  // namespace
 
+std::optional<int> RunPreamble(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                               Options& options) {
+  return StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
+                      kRunHelp, out, err, options);
+}
+
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output"}, kRunHelp, out,
-                               err, options))
-    return *done;
+  if (auto done = RunPreamble(args, out, err, options)) return *done;
 
-  std::unique_ptr<std::FILE, FileCloser> file;
-  if (!options.output.empty()) {
-    file.reset(std::fopen(options.output.c_str(), "w"));
-    if (!file) return Fail(err, "cannot write '" + options.output + "'", 1);
-    out = file.get();
+  std::optional<CommandOutput> output;
+  try {
+    output.emplace(out, options.output);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(options.output, e.what()), 1);
   }
   static char buffer[1 << 16];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  std::fputs("step,t,iL,vC,vin\n", out);
+  if (options.output.empty()) std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  if (options.header) output->Write(RunCsvHeader(options.params, options.method, options.every));
 
-  const CircuitParams& p = options.params;
-  std::uint64_t step = 0;
-  std::uint64_t printed = 0;
-  CircuitState last;
-  auto print = [&](const CircuitState& s) {
-    if (step % options.every == 0) {
-      PutRow(out, step, s);
-      printed = step;
-    }
-    last = s;
-    ++step;
-  };
+  StopFlag stop;
+  Progress progress;
   int status = 0;
-  try {
-    const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
-    if (options.method == Integrator::euler)
-      EulerRun(p, tb, print);
-    else
-      TrapezoidRun(p, tb, print);
-  } catch (const std::runtime_error& e) {
-    std::fflush(out);
-    std::fprintf(err, "chua-sim: %s\n", e.what());
-    status = 1;
+  std::string failure;
+  const InterruptScope interrupt(stop);
+  {
+    // Rows on the terminal would tear the bar apart.
+    const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
+    const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
+    try {
+      // A failed write ends the run: nothing more could be kept.
+      const RunEnd end = WriteRunCsv(options.params, options.method, options.every,
+                                     RunControl{&stop, &progress}, [&](std::string_view line) {
+                                       if (!output->Write(line)) stop.Request();
+                                     });
+      if (end == RunEnd::stopped) status = 130;
+    } catch (const std::runtime_error& e) {
+      failure = e.what();
+      status = 1;
+    }
   }
-  // The final state, or the last one delivered before a failure, always stands.
-  if (step > 0 && printed != step - 1) PutRow(out, step - 1, last);
-  std::fflush(out);
-  std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  // A stopped or failed run is still a whole file.
+  const bool written = output->Finish();
+  if (options.output.empty()) std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  if (status == 1) Fail(err, failure, 1);
+  if (!written) return Fail(err, output->failure(), 1);
+  if (status == 130) return Cancelled(err);
   return status;
+}
+
+std::optional<int> InfoPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  return StartCommand(args, {"--set"}, kInfoHelp, out, err, options);
 }
 
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
+  if (auto done = InfoPreamble(args, out, err, options)) return *done;
 
   CircuitParams p = options.params;
-  auto item = [&](const char* name, long double v) {
-    std::fprintf(out, "%s ", name);
+  auto item = [&](std::string_view name, long double v) {
+    std::fprintf(out, "%.*s ", static_cast<int>(name.size()), name.data());
     PutValue(out, v);
     std::fputc('\n', out);
   };
-  auto steps = [&](const char* name, const TimeBase& tb) {
+  auto steps = [&](const std::string& name, const TimeBase& tb) {
     const std::optional<std::uint64_t> n = StepCount(tb);
     if (n)
-      std::fprintf(out, "%s %" PRIu64 "\n", name, *n);
+      std::fprintf(out, "%s %" PRIu64 "\n", name.c_str(), *n);
     else
-      std::fprintf(out, "%s never\n", name);
+      std::fprintf(out, "%s never\n", name.c_str());
   };
   try {
-    for (std::string_view name : kParamNames) item(std::string(name).c_str(), ParamByName(p, name));
-    TimeBase euler;
-    euler.period = SourcePeriod(p);
-    item("period", euler.period);
-    euler.tmax = EndTime(euler.period, p);
-    item("tmax", euler.tmax);
-    euler.dt = TimeStep(euler.period, p.pontos);
-    item("dt_euler", euler.dt);
-    steps("steps_euler", euler);
-    TimeBase trapezoid = euler;
-    trapezoid.dt = TimeStep(euler.period, p.pct);
-    item("dt_trapezoid", trapezoid.dt);
-    steps("steps_trapezoid", trapezoid);
+    for (const ParamInfo& param : kParams) item(param.name, p.*param.member);
+    TimeBase base;
+    base.period = SourcePeriod(p);
+    item("period", base.period);
+    base.tmax = EndTime(base.period, p);
+    item("tmax", base.tmax);
+    // Each method's step and step count, in the methods' order.
+    TimeBase trapezoid;
+    for (const MethodInfo& method : kMethods) {
+      TimeBase tb = base;
+      tb.dt = TimeStep(base.period, p.*method.points);
+      item("dt_" + std::string(method.name), tb.dt);
+      steps("steps_" + std::string(method.name), tb);
+      if (method.id == Method::trapezoid) trapezoid = tb;
+    }
     std::fprintf(out, "cosine %s\n", CosineKind());
 
     const TrapezoidSolver solver = PrepareTrapezoid(p, trapezoid);

@@ -3,15 +3,18 @@
 #include <QPainter>
 #include <QString>
 
+#include <optional>
 #include <string>
 
-#include "CircuitFile.h"
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "DiodePreview.h"
-#include "FloatError.h"
-#include "OffscreenGui.h"
-#include "Options.h"
+#include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/OffscreenGui.h"
+#include "cli/Options.h"
+#include "io/CircuitFile.h"
+#include "model/FloatError.h"
+#include "render/DiodePreview.h"
+#include "render/Png.h"
 
 namespace chua::cli {
 namespace {
@@ -32,10 +35,14 @@ const QSize kPreviewSize(233, 233);
 
 }  // namespace
 
+std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  return StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE");
+}
+
 int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE"))
-    return *done;
+  if (auto done = SavePreamble(args, out, err, options)) return *done;
   try {
     WriteCircuitFile(options.positional.front(), CircuitFileValuesOf(options.params));
   } catch (const FileError& e) {
@@ -44,12 +51,25 @@ int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   return 0;
 }
 
+std::optional<int> DiodePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, Options& options) {
+  if (auto done = StartCommand(args, {"--set", "--size", "--png"}, kDiodeHelp, out, err, options))
+    return done;
+  if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
+  return std::nullopt;
+}
+
 int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set", "--size", "--png"}, kDiodeHelp, out, err, options))
-    return *done;
-  if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
+  if (auto done = DiodePreamble(args, out, err, options)) return *done;
 
+  // A target that cannot be replaced is refused before any work.
+  std::optional<OutputFile> png;
+  try {
+    png.emplace(options.png);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
+  }
   StartOffscreenGui();
   const QSize size = options.width > 0 ? QSize(options.width, options.height) : kPreviewSize;
   // Black, as the box stands before its first drawing.
@@ -64,8 +84,12 @@ int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
       failure = e.what();
     }
   }
-  if (!picture.save(QString::fromStdString(options.png), "PNG"))
-    return Fail(err, "cannot write '" + options.png + "'", 1);
+  try {
+    WritePng(picture, *png);
+  } catch (const FileError& e) {
+    if (!failure.empty()) Fail(err, failure, 1);
+    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
+  }
   if (!failure.empty()) return Fail(err, failure, 1);
   return 0;
 }

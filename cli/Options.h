@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CircuitParams.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/Method.h"
 
 namespace chua::cli {
 
@@ -21,10 +21,12 @@ class UsageError : public std::runtime_error {
 // The options of every command; each command accepts only its own.
 struct Options {
   CircuitParams params;
-  Integrator method = Integrator::euler;
+  Method method = Method::euler;
   unsigned long long every = 1;
   std::string output;  // empty: standard output
   bool help = false;
+  bool quiet = false;   // --quiet: no progress bar
+  bool header = false;  // --header: `# NAME VALUE` lines before the CSV
   std::vector<std::string> positional;
   // The picture of `plot`: quantities, size (0 × 0: the window's plot area), listing, colour.
   PlotVariable x = PlotVariable::iL;
@@ -37,13 +39,6 @@ struct Options {
   // A circuit file whose ten values replace the start-up ones before any --set is applied.
   std::string circuit;
 };
-
-// The names that --set accepts, in the order `info` prints them.
-inline constexpr std::string_view kParamNames[] = {"L",    "C",    "R",      "m1",     "m2",
-                                                   "E1",   "F",    "w",      "iL0",    "vC0",
-                                                   "vmax", "imax", "ciclos", "pontos", "pct"};
-
-long double& ParamByName(CircuitParams& p, std::string_view name);
 
 // Parses `args` (after the command word); `allowed` lists the options the command takes, and
 // --circuit comes with --set. Reading the circuit file may throw FileError (exit status 1).

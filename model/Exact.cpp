@@ -1,8 +1,5 @@
 #include "model/Exact.h"
 
-#include <mpfr.h>
-
-#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,24 +21,6 @@ constexpr int kMaxCrossings = 64;
 constexpr int kSearchBudget = 4 * kMaxDepth;
 // The slack on the curvature bound for the rounding of its own computation.
 constexpr long double kBoundSlack = 1.0L + 0x1p-30L;
-
-long double InterimSine(long double x) {
-  if (!(std::fabs(x) < 0x1p63L)) return std::isnan(x) || std::isinf(x) ? x - x : 0.0L;
-  std::fenv_t environment;
-  std::fegetenv(&environment);
-  mpfr_t argument, sine;
-  mpfr_init2(argument, 64);
-  mpfr_init2(sine, 64);
-  mpfr_set_ld(argument, x, MPFR_RNDN);
-  mpfr_sin(sine, argument, MPFR_RNDN);
-  const long double result = mpfr_get_ld(sine, MPFR_RNDN);
-  mpfr_clear(argument);
-  mpfr_clear(sine);
-  std::fesetenv(&environment);
-  return result;
-}
-
-long double ForcingSine(long double x) { return InterimSine(x); }
 
 void Copy(const long double* from, long double* to) {
   std::memcpy(to, from, sizeof(long double) * kStateSize);
@@ -139,7 +118,7 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
                              long double* traceIntegral) const {
   ClearFloatFlags();
   const long double phase = w_ * s.t;
-  long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), ForcingSine(phase), 1.0L};
+  long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), Sine(phase), 1.0L};
   int piece = PieceAt(x);
   Motion motion;
   motion.J = J;
@@ -318,7 +297,7 @@ void ExactGrid::Anchor(const CircuitState& s, long double cosine) {
   anchor_[0] = s.iL;
   anchor_[1] = s.vC;
   anchor_[2] = cosine;
-  anchor_[3] = ForcingSine(w_ * s.t);
+  anchor_[3] = Sine(w_ * s.t);
   anchor_[4] = 1.0L;
   anchorTime_ = s.t;
   anchorStep_ = step_;

@@ -10,6 +10,7 @@
 #include "model/ExactPropagator.h"
 #include "model/ExactSystem.h"
 #include "model/FloatError.h"
+#include "model/RunControl.h"
 #include "model/TimeBase.h"
 
 namespace chua {
@@ -127,17 +128,34 @@ class ExactGrid {
 
 // Delivers the initial state, then the exact state at each t_k = k·dt while the previous
 // time is at most tmax (up to the first t_k beyond tmax). A fault throws FloatError before
-// the failing state is delivered; a time base that never ends throws SetupError first.
+// the failing state is delivered; a time base that never ends throws SetupError first. Every
+// kStepsPerCheck states it counts progress and returns `stopped` when asked to stop.
 template <class Consumer>
-void ExactRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+RunEnd ExactRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+                Consumer&& consume) {
   RequireRunEnds(tb);
   CircuitState state = InitialState(p);
   consume(std::as_const(state));
   ExactGrid grid(p, tb);
+  std::uint32_t sinceCheck = 0;
   while (state.t <= tb.tmax) {
+    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
+      sinceCheck = 0;
+      control.Advance(kStepsPerCheck);
+      if (control.StopRequested()) return RunEnd::stopped;
+    }
     state = grid.Next();
     consume(std::as_const(state));
+    ++sinceCheck;
   }
+  control.Advance(sinceCheck);
+  return RunEnd::finished;
+}
+
+// The same run without progress or stop.
+template <class Consumer>
+void ExactRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+  ExactRun(p, tb, RunControl{}, std::forward<Consumer>(consume));
 }
 
 // The eigenvalues of one piece's 2×2 system and the equilibrium of the unforced circuit

@@ -3,20 +3,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua {
 
 // 2π as twice the 80-bit value nearest to π.
 inline constexpr long double kTwoPi = 2.0L * 3.14159265358979323846264338327950288L;
-
-// The integrator of a run: Euler takes its points per cycle from pontos, the trapezoidal
-// rule from pct.
-enum class Integrator { euler, trapezoid };
-
-inline long double PointsPerCycle(const CircuitParams& p, Integrator integrator) {
-  return integrator == Integrator::euler ? p.pontos : p.pct;
-}
 
 // The run's time base: source period, end time and fixed step.
 struct TimeBase {
@@ -43,6 +35,10 @@ void RequireRunEnds(const TimeBase& tb);
 
 // The number of steps a run takes, from the time accumulation alone; none when it never ends.
 std::optional<std::uint64_t> StepCount(const TimeBase& tb);
+
+// About the number of steps a run takes (tmax / dt + 1), at once, for progress and for
+// telling short runs from long ones; 0 when the run never ends.
+std::uint64_t ApproximateStepCount(const TimeBase& tb);
 
 // The world range of a plotted quantity; min is formed by negating max, and nothing orders
 // the two ends, so a negative half-range or end time reverses the axis.

@@ -1,20 +1,45 @@
-#include "PlotWindows.h"
+#include "plot/PlotWindows.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
-#include "Canvas.h"
-#include "ErrorReporter.h"
+#include "controls/HandlerGuard.h"
+#include "render/Canvas.h"
 
 namespace chua {
 
-TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint position,
-                         QSize clientSize, const QString& boxName, QWidget* parent)
-    : QWidget(parent, Qt::Window), integrator_(integrator), plotBox_(new PaintBox(this)) {
-  setWindowTitle(caption);
+namespace {
+
+// The progress bar: a thin strip along the bottom edge, over the picture, never cached.
+constexpr int kProgressHeight = 3;
+const QColor kProgressColour(0, 160, 255);
+constexpr int kProgressInterval = 100;  // ms between redraws of the bar and the title
+const QString kRunProgress = QStringLiteral(" — %1%");
+const QString kExportProgress = QStringLiteral(" — exportando %1%");
+
+// The number of steps a run of these inputs takes, or 0 when its set-up faults (the run in
+// the paint then reports the fault as it always has).
+std::uint64_t RunSteps(const TraceInputs& inputs, Method method) {
+  try {
+    return ApproximateStepCount(MethodTimeBase(inputs.params, method));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      method_(method),
+      caption_(QString::fromUtf8(MethodOf(method).title.data(),
+                                 static_cast<qsizetype>(MethodOf(method).title.size()))),
+      plotBox_(new PaintBox(this)),
+      progressTimer_(new QTimer(this)) {
+  setWindowTitle(caption_);
   setFont(WindowFont());
   plotBox_->setObjectName(boxName);
   auto* layout = new QVBoxLayout(this);
@@ -22,7 +47,15 @@ TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint p
   layout->setSpacing(0);
   layout->addWidget(plotBox_);
   move(position);
-  resize(clientSize);
+  resize(PlotArea(method));
+  progressTimer_->setInterval(kProgressInterval);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+  CreateExportMenu();
+}
+
+TraceWindow::~TraceWindow() {
+  job_.reset();
+  exportJob_.reset();
 }
 
 void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
@@ -32,49 +65,133 @@ void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
 void TraceWindow::PaintTracePlot() {
   QPainter& canvas = *plotBox_->canvas();
   const QSize size = plotBox_->size();
-  // A failed run's picture is shown again too: running again would only repeat the fault.
+  // A failed or stopped run's picture is shown again too: running again would only repeat
+  // the fault, or undo the stop.
   if (cache_.hasPicture()) {
     cache_.DrawStretched(canvas, size);
+    return;
+  }
+  if (job_) {
+    if (!partial_.isNull()) canvas.drawImage(QRect(QPoint(0, 0), size), partial_);
+    const int done = static_cast<int>(job_->Fraction() * size.width());
+    canvas.fillRect(QRect(0, size.height() - kProgressHeight, done, kProgressHeight),
+                    kProgressColour);
     return;
   }
   if (size.isEmpty()) return;
 
   ++runCount_;
   QImage picture = NewTracePicture(size);
-  QString failure;
-  try {
+  bool started = false;
+  const bool finished = GuardPaint(this, [&] {
+    // The inputs as they are now: the run is computed from them, whatever changes meanwhile.
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
-    DrawTracePicture(picture, inputs, integrator_);
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
-  }
+    shownInputs_ = inputs;
+    if (RunSteps(inputs, method_) > quickRunSteps) {
+      StartJob(inputs, size);
+      started = true;
+      return;
+    }
+    DrawTracePicture(picture, inputs, method_);
+  });
+  if (started) return;
   canvas.drawImage(QPoint(0, 0), picture);
-  if (failure.isEmpty()) {
+  if (finished)
     cache_.Capture(picture);
+  else
+    cache_.KeepFailed(picture);
+}
+
+void TraceWindow::StartJob(const TraceInputs& inputs, QSize size) {
+  const std::uint64_t generation = ++generation_;
+  partial_ = QImage();
+  // The worker hands its pictures over by queued calls, taken here on the GUI thread.
+  job_ = std::make_unique<TraceJob>(
+      inputs, method_, size,
+      [this, generation](QImage picture) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, picture] { TakePartial(generation, picture); },
+            Qt::QueuedConnection);
+      },
+      [this, generation] {
+        QMetaObject::invokeMethod(
+            this, [this, generation] { TakeResult(generation); }, Qt::QueuedConnection);
+      });
+  ShowProgress();
+}
+
+void TraceWindow::TakePartial(std::uint64_t generation, const QImage& picture) {
+  if (generation != generation_ || !job_) return;
+  partial_ = picture;
+  plotBox_->update();
+}
+
+void TraceWindow::TakeResult(std::uint64_t generation) {
+  if (generation != generation_ || !job_) return;
+  EndJob();
+}
+
+bool TraceWindow::CancelRun() {
+  if (!job_) return false;
+  job_->Stop();
+  EndJob();
+  return true;
+}
+
+void TraceWindow::EndJob() {
+  job_->Wait();
+  TraceResult result = job_->TakeResult();
+  job_.reset();
+  ++generation_;  // whatever the job still had queued is stale now
+  partial_ = QImage();
+  ShowProgress();
+  if (result.end == RunEnd::finished && result.fault.isEmpty())
+    cache_.Capture(result.picture);
+  else
+    cache_.KeepFailed(result.picture);
+  plotBox_->update();
+  // Not inside a paint here: the box may open at once.
+  if (!result.fault.isEmpty()) ReportError(result.fault);
+}
+
+// The title shows how far the run, or else the data export, has come; the caption alone
+// once neither goes on.
+void TraceWindow::ShowProgress() {
+  if (!job_ && !exportJob_) {
+    progressTimer_->stop();
+    setWindowTitle(caption_);
     return;
   }
-  cache_.KeepFailed(picture);
-  // A modal box opened inside the paint would paint over this window and nest the run.
-  QTimer::singleShot(0, this, [failure] { ReportError(failure); });
+  if (!progressTimer_->isActive()) progressTimer_->start();
+  const double fraction = job_ ? job_->Fraction() : exportJob_->Fraction();
+  const int percent = static_cast<int>(fraction * 100.0);
+  setWindowTitle(caption_ + (job_ ? kRunProgress : kExportProgress).arg(percent));
+  if (job_) plotBox_->update();
+}
+
+void TraceWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && (CancelRun() || CancelExport())) return;
+  QWidget::keyPressEvent(event);
+}
+
+void TraceWindow::closeEvent(QCloseEvent* event) {
+  CancelRun();
+  CancelExport();
+  QWidget::closeEvent(event);
 }
 
 }  // namespace chua
 
 namespace {
 
-// The plot windows' user-visible texts and designed geometry.
-const QString kEulerCaption = QStringLiteral("Método de Euler");
-const QString kTrapezoidCaption = QStringLiteral("Método dos trapézios");
+// Where the plot windows first stand; their captions and plot areas come with their methods.
 constexpr QPoint kEulerPosition(425, 13);
 constexpr QPoint kTrapezoidPosition(170, 223);
-constexpr QSize kEulerPlotSize(358, 326);
-constexpr QSize kTrapezoidPlotSize(359, 327);
 
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : chua::TraceWindow(chua::Integrator::euler, kEulerCaption, kEulerPosition, kEulerPlotSize,
-                        QStringLiteral("PBplot"), parent),
+    : chua::TraceWindow(chua::Method::euler, kEulerPosition, QStringLiteral("PBplot"), parent),
       PBplot(plotBox()) {
   setObjectName(QStringLiteral("Form2"));
   PBplot->setPaintHandler([this] { PBplotPaint(); });
@@ -83,8 +200,8 @@ TForm2::TForm2(QWidget* parent)
 void TForm2::PBplotPaint() { PaintTracePlot(); }
 
 TForm3::TForm3(QWidget* parent)
-    : chua::TraceWindow(chua::Integrator::trapezoid, kTrapezoidCaption, kTrapezoidPosition,
-                        kTrapezoidPlotSize, QStringLiteral("PBPlott"), parent),
+    : chua::TraceWindow(chua::Method::trapezoid, kTrapezoidPosition, QStringLiteral("PBPlott"),
+                        parent),
       PBPlott(plotBox()) {
   setObjectName(QStringLiteral("Form3"));
   PBPlott->setPaintHandler([this] { PBPlottPaint(); });

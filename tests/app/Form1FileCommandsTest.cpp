@@ -14,9 +14,9 @@
 #include <ostream>
 #include <string>
 
-#include "CircuitFile.h"
-#include "DefaultCircuitFile.h"
-#include "ProgramFixture.h"
+#include "io/CircuitFile.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/support/DefaultCircuitFile.h"
 
 namespace chua::testing {
 namespace {
@@ -90,6 +90,13 @@ class Form1FileCommandsTest : public ProgramTest {
   QStringList dialogs;
   QStringList startNames;
 };
+
+TEST_F(Form1FileCommandsTest, EachLineOfTheFileIsShownByItsField) {
+  EXPECT_EQ(form1().Field(kCircuitFileOrder[6])->objectName(), QStringLiteral("NEF"));
+  EXPECT_EQ(form1().Field(kCircuitFileOrder[9])->objectName(), QStringLiteral("NEw"));
+  for (std::size_t i = 0; i < kFileFields.size(); ++i)
+    EXPECT_EQ(form1().Field(kCircuitFileOrder[i])->objectName(), QLatin1String(kFileFields[i]));
+}
 
 TEST_F(Form1FileCommandsTest, DialogsAreSetUpForCircuitFiles) {
   auto* open = Find<QFileDialog>("OD1");

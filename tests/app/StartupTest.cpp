@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "ProgramFixture.h"
+#include "tests/app/ProgramFixture.h"
 
 namespace chua::testing {
 namespace {
@@ -304,7 +304,7 @@ TEST_F(StartupTest, FileMenuOffersReadAndSaveWithoutShortcuts) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->title(), QStringLiteral("Arquivos"));
   const QList<QAction*> top = form1().menuBar()->actions();
-  ASSERT_EQ(top.size(), 1);
+  ASSERT_FALSE(top.isEmpty());  // the whole menu bar is checked in HelpMenuTest
   EXPECT_EQ(top.front()->menu(), menu);
   const QList<QAction*> commands = menu->actions();
   ASSERT_EQ(commands.size(), 2);
@@ -352,9 +352,9 @@ TEST_F(StartupTest, PlotWindowsReadTheChoicesAndTextsOfTheMoment) {
   EXPECT_EQ(inputs.xText, QStringLiteral("tempo"));
   EXPECT_EQ(inputs.yText, QStringLiteral("vin"));
   EXPECT_FALSE(inputs.listing);
-  EXPECT_EQ(inputs.fieldText(ListedField::L), QStringLiteral("1e0"));
+  EXPECT_EQ(inputs.fieldText(Param::L), QStringLiteral("1e0"));
   EXPECT_EQ(inputs.params.L, 1.0L);
-  EXPECT_EQ(inputs.fieldText(ListedField::imax), QStringLiteral("2.5"));
+  EXPECT_EQ(inputs.fieldText(Param::imax), QStringLiteral("2.5"));
   EXPECT_EQ(inputs.params.imax, 2.5L);
 }
 

@@ -1,17 +1,19 @@
-// The cosine's ends: the 2^63 rule, NaN and infinity, arguments whose cosine rounds to 1,
-// the floating-point flags, and the table the fast path is built on.
+// The ends of the cosine and the sine: the 2^63 rule, NaN and infinity, arguments whose
+// cosine rounds to 1 and whose sine rounds to the argument, the floating-point flags, and
+// the table the fast path is built on.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
-#include "Cosine.h"
-#include "CosineTable.h"
-#include "FloatError.h"
-#include "MpfrReference.h"
+#include "model/Cosine.h"
+#include "model/CosineTable.h"
+#include "model/FloatError.h"
+#include "tests/cosine/MpfrReference.h"
 
 namespace chua {
 namespace {
@@ -29,7 +31,8 @@ long double FromBits(std::uint64_t significand, std::uint16_t signExponent) {
 struct ExactCase {
   const char* name;
   long double x;
-  long double cosine;
+  long double value;
+  long double (*function)(long double) = Cosine;
 };
 
 const ExactCase kExactCases[] = {
@@ -45,16 +48,28 @@ const ExactCase kExactCases[] = {
     {"LargestBelowTwoToMinus33", 0x1.fffffffffffffffep-34L, 1.0L},
     {"MinusTwoToMinus33", -0x1p-33L, 1.0L},
     {"TwoToMinus31", 0x1p-31L, 1.0L - 0x1p-63L},
+    {"SineTwoTo63", 0x1p63L, 0.0L, Sine},
+    {"SineMinusTwoTo63", -0x1p63L, 0.0L, Sine},
+    {"SineMinusLargest", -Limits::max(), 0.0L, Sine},
+    {"SineZero", 0.0L, 0.0L, Sine},
+    {"SineMinusZero", -0.0L, -0.0L, Sine},
+    {"SineSmallestDenormal", Limits::denorm_min(), Limits::denorm_min(), Sine},
+    {"SineMinusSmallestNormal", -Limits::min(), -Limits::min(), Sine},
+    {"SineLargestBelowTwoToMinus33", 0x1.fffffffffffffffep-34L, 0x1.fffffffffffffffep-34L, Sine},
+    // From 2^-33 on the fast path computes it; x³/6 is still too small to move it.
+    {"SineMinusTwoToMinus33", -0x1p-33L, -0x1p-33L, Sine},
+    // sin(2^-31) = 2^-31 − 2^-93/6, two thirds of a unit (2^-95) below the argument.
+    {"SineTwoToMinus31", 0x1p-31L, 0x1p-31L - 0x1p-95L, Sine},
 };
 
 class CosineExactTest : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(CosineExactTest, GivesTheExactValueWithoutFaultFlags) {
   ClearFloatFlags();
-  long double result = Cosine(GetParam().x);
+  long double result = GetParam().function(GetParam().x);
   Settle(result);
   EXPECT_EQ(PendingFloatFlags(), 0u);
-  EXPECT_TRUE(test::SameBits(result, GetParam().cosine)) << std::hexfloat << result;
+  EXPECT_TRUE(test::SameBits(result, GetParam().value)) << std::hexfloat << result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CosineExactTest, testing::ValuesIn(kExactCases),
@@ -69,9 +84,18 @@ TEST(CosineLimit, JustBelowTwoTo63IsTheTrueCosine) {
   }
 }
 
+TEST(CosineLimit, JustBelowTwoTo63IsTheTrueSine) {
+  for (long double x : {0x1.fffffffffffffffep62L, -0x1.fffffffffffffffep62L}) {
+    const long double result = Sine(x);
+    EXPECT_TRUE(test::SameBits(result, test::MpfrSine(x))) << std::hexfloat << x;
+    EXPECT_NE(result, 0.0L);
+  }
+}
+
 struct InvalidCase {
   const char* name;
   long double x;
+  long double (*function)(long double) = Cosine;
 };
 
 const InvalidCase kInvalidCases[] = {
@@ -82,13 +106,18 @@ const InvalidCase kInvalidCases[] = {
     {"SignalingNaN", Limits::signaling_NaN()},
     // Exponent of 1 with the integer bit clear: an operand x87 refuses.
     {"Unnormal", FromBits(0x4000000000000000ULL, 0x3FFF)},
+    {"SineInfinity", Limits::infinity(), Sine},
+    {"SineMinusInfinity", -Limits::infinity(), Sine},
+    {"SineQuietNaN", Limits::quiet_NaN(), Sine},
+    {"SineSignalingNaN", Limits::signaling_NaN(), Sine},
+    {"SineUnnormal", FromBits(0x4000000000000000ULL, 0x3FFF), Sine},
 };
 
 class CosineInvalidTest : public testing::TestWithParam<InvalidCase> {};
 
 TEST_P(CosineInvalidTest, RaisesTheInvalidFlagOnly) {
   ClearFloatFlags();
-  long double result = Cosine(GetParam().x);
+  long double result = GetParam().function(GetParam().x);
   Settle(result);
   EXPECT_EQ(PendingFloatFlags(), kInvalidFlag);
   EXPECT_TRUE(std::isnan(result));
@@ -115,19 +144,23 @@ TEST(CosineFlags, ExactFallbackKeepsPendingFlags) {
     long double result = Cosine(x);
     Settle(result);
     EXPECT_EQ(PendingFloatFlags(), kOverflowFlag) << std::hexfloat << x;
+    long double sine = Sine(2 * x);
+    Settle(sine);
+    EXPECT_EQ(PendingFloatFlags(), kOverflowFlag) << std::hexfloat << 2 * x;
   }
   ClearFloatFlags();
 }
 
 TEST(CosineKind, IsCorrectlyRounded) { EXPECT_STREQ(CosineKind(), "correctly-rounded"); }
 
-// The 64-bit limb `index` (0 the lowest) of value · 2^bits rounded to the nearest integer.
-std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index) {
+// The 64-bit limb `index` (0 the lowest) of value · 2^bits rounded to the nearest integer
+// (or as asked).
+std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index, mpfr_rnd_t rounding = MPFR_RNDN) {
   mpfr_t scaled, upper;
-  mpfr_init2(scaled, 400);
-  mpfr_init2(upper, 400);
+  mpfr_init2(scaled, 600);
+  mpfr_init2(upper, 600);
   mpfr_mul_2si(scaled, value, bits, MPFR_RNDN);
-  mpfr_rint(scaled, scaled, MPFR_RNDN);
+  mpfr_rint(scaled, scaled, rounding);
   mpfr_div_2ui(scaled, scaled, 64 * index, MPFR_RNDN);
   mpfr_rint_floor(scaled, scaled, MPFR_RNDN);
   mpfr_div_2ui(upper, scaled, 64, MPFR_RNDN);
@@ -141,12 +174,13 @@ std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index) {
 }
 
 // The checked-in table is what its generator computes: cos and sin of jπ/512 rounded to
-// 128 fraction bits (cos 0 held as 2^128 − 1), and the two reduction constants.
+// 128 fraction bits (cos 0 held as 2^128 − 1), π/512 at two scales, and the windows of
+// 512/π that the reduction multiplies by.
 TEST(CosineTable, HoldsTheRoundedValues) {
   mpfr_t pi, angle, value;
-  mpfr_init2(pi, 400);
-  mpfr_init2(angle, 400);
-  mpfr_init2(value, 400);
+  mpfr_init2(pi, 600);
+  mpfr_init2(angle, 600);
+  mpfr_init2(value, 600);
   mpfr_const_pi(pi, MPFR_RNDN);
   for (int j = 0; j <= (1 << (cosine::kTableBits - 1)); ++j) {
     mpfr_mul_ui(angle, pi, j, MPFR_RNDN);
@@ -160,10 +194,22 @@ TEST(CosineTable, HoldsTheRoundedValues) {
     EXPECT_EQ(point.sinLow, RoundedLimb(value, 128, 0)) << "j = " << j;
   }
   mpfr_div_2ui(value, pi, 9, MPFR_RNDN);
-  for (int limb = 0; limb < 3; ++limb)
-    EXPECT_EQ(cosine::kTableStep[2 - limb], RoundedLimb(value, 160, limb)) << "limb " << limb;
+  for (int limb = 0; limb < 2; ++limb) {
+    EXPECT_EQ(cosine::kStepAngle[1 - limb], RoundedLimb(value, 128, limb)) << "limb " << limb;
+    EXPECT_EQ(cosine::kStepAngleNormalized[1 - limb], RoundedLimb(value, 135, limb))
+        << "limb " << limb;
+  }
+  // The window for the exponent e is ⌊512/π · 2^(e + 183)⌋, below 2^256.
   mpfr_ui_div(value, 512, pi, MPFR_RNDN);
-  EXPECT_EQ(cosine::kTableStepsPerRadian, RoundedLimb(value, 56, 0));
+  constexpr int kLowest = -33;
+  constexpr int kWindows = std::size(cosine::kReductionWindows);
+  static_assert(kWindows == 62 - kLowest + 1);
+  for (int e = kLowest; e < kLowest + kWindows; ++e) {
+    const cosine::ReductionWindow& window = cosine::kReductionWindows[e - kLowest];
+    for (int limb = 0; limb < 4; ++limb)
+      EXPECT_EQ(window.limb[3 - limb], RoundedLimb(value, e + 183, limb, MPFR_RNDD))
+          << "e = " << e << ", limb " << limb;
+  }
   mpfr_clear(pi);
   mpfr_clear(angle);
   mpfr_clear(value);
