@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "app/Form1.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,24 +15,22 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <string>
 #include <string_view>
 
-#include "Canvas.h"
-#include "CircuitFile.h"
-#include "DiodePreview.h"
-#include "ErrorReporter.h"
-#include "Form1Texts.h"
-#include "HandlerGuard.h"
-#include "NEdit.h"
-#include "PaintBox.h"
-#include "PlotWindows.h"
-#include "Schematic.h"
+#include "app/CircuitFileFields.h"
+#include "app/Form1Texts.h"
+#include "app/Schematic.h"
+#include "controls/HandlerGuard.h"
+#include "controls/NEdit.h"
+#include "io/CircuitFile.h"
+#include "plot/PaintBox.h"
+#include "plot/PlotWindows.h"
+#include "render/Canvas.h"
+#include "render/DiodePreview.h"
 
 namespace text = chua::form1text;
 
@@ -378,7 +376,7 @@ void TForm1::Ler1Click() {
     // All ten values are read and checked before any field changes.
     const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::string_view field = chua::kCircuitFileLines[i].field;
+      const std::string_view field = chua::kCircuitFileFields[i];
       findChild<TNEdit*>(QLatin1StringView(field.data(), static_cast<qsizetype>(field.size())))
           ->setPanelReal(values[i]);
     }
@@ -414,11 +412,6 @@ void TForm1::DrawDiodePicture() {
     diodoPicture.fill(Qt::black);
   }
   QPainter painter(&diodoPicture);
-  try {
-    chua::DrawDiodePreview(painter, ReadCircuitParams(), diodoPicture.size());
-  } catch (const std::exception& error) {
-    // No modal box may open inside a paint: the report waits for this event to end.
-    QTimer::singleShot(0, this,
-                       [message = QString::fromUtf8(error.what())] { chua::ReportError(message); });
-  }
+  chua::GuardPaint(
+      this, [&] { chua::DrawDiodePreview(painter, ReadCircuitParams(), diodoPicture.size()); });
 }

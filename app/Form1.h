@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "CircuitParams.h"
-#include "TraceInputs.h"
+#include "model/CircuitParams.h"
+#include "render/TraceInputs.h"
 
 class QAction;
 class QButtonGroup;

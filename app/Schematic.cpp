@@ -1,4 +1,4 @@
-#include "Schematic.h"
+#include "app/Schematic.h"
 
 #include <QPainter>
 #include <QPoint>

@@ -1,11 +1,11 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "Form1.h"
-#include "PlotWindows.h"
+#include "app/Form1.h"
+#include "plot/PlotWindows.h"
 
 namespace chua {
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "Form1.h"
-#include "Startup.h"
+#include "app/Form1.h"
+#include "app/Startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

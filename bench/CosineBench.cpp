@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Euler.h"
+#include "model/Euler.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "Euler.h"
-#include "PlotScale.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
-#include "Trapezoid.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
+#include "render/PlotScale.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
 
 namespace {
 

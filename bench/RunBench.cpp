@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Euler.h"
-#include "Trapezoid.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
 
 namespace {
 
@@ -42,6 +42,25 @@ void BM_TrapezoidRun(benchmark::State& state) {
     CircuitState last;
     steps = -1;
     chua::TrapezoidRun(p, tb, [&](const CircuitState& s) {
+      last = s;
+      ++steps;
+    });
+    benchmark::DoNotOptimize(last);
+  }
+  SetPerStep(state, steps);
+}
+
+// The same run watching a stop flag and counting progress, as the windows and chua-sim run it.
+void BM_EulerRunControlled(benchmark::State& state) {
+  const CircuitParams p;
+  const chua::TimeBase tb = chua::MakeTimeBase(p, p.pontos);
+  std::int64_t steps = 0;
+  chua::StopFlag stop;
+  chua::Progress progress;
+  for (auto _ : state) {
+    CircuitState last;
+    steps = -1;
+    chua::EulerRun(p, tb, chua::RunControl{&stop, &progress}, [&](const CircuitState& s) {
       last = s;
       ++steps;
     });
@@ -108,6 +127,7 @@ void BM_EulerDouble(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EulerRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EulerRunControlled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EulerBareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrapezoidRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EulerDouble)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 
-#include "CircuitFile.h"
+#include "io/CircuitFile.h"
 
 namespace chua::cli {
 

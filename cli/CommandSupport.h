@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Options.h"
+#include "cli/Options.h"
 
 namespace chua::cli {
 

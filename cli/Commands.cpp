@@ -1,26 +1,33 @@
-#include "Commands.h"
+#include "cli/Commands.h"
+
+#include <unistd.h>
 
 #include <cinttypes>
 #include <memory>
 #include <optional>
 
-#include "CommandSupport.h"
-#include "Cosine.h"
-#include "Euler.h"
-#include "Options.h"
-#include "Trapezoid.h"
+#include "cli/CommandSupport.h"
+#include "cli/Interrupt.h"
+#include "cli/Options.h"
+#include "cli/TerminalProgress.h"
+#include "model/Cosine.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
 
 namespace chua::cli {
 namespace {
 
 constexpr char kRunHelp[] =
     "usage: chua-sim run [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                    [--every N] [--output FILE]\n"
+    "                    [--every N] [--output FILE] [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
     "imax ciclos pontos pct; unset values take the program's start-up values, or those\n"
-    "of the circuit file given with --circuit (every --set applies on top of it).\n";
+    "of the circuit file given with --circuit (every --set applies on top of it).\n"
+    "A long run shows its progress on standard error when that is a terminal and the\n"
+    "rows go elsewhere (--quiet: never). Ctrl-C stops the run after a whole row, prints\n"
+    "the last state computed and exits with status 130.\n";
 
 constexpr char kInfoHelp[] =
     "usage: chua-sim info [--circuit FILE] [--set NAME=VALUE]...\n"
@@ -42,8 +49,8 @@ struct FileCloser {
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output"}, kRunHelp, out,
-                               err, options))
+  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet"},
+                               kRunHelp, out, err, options))
     return *done;
 
   std::unique_ptr<std::FILE, FileCloser> file;
@@ -69,21 +76,32 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     ++step;
   };
   int status = 0;
-  try {
-    const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
-    if (options.method == Integrator::euler)
-      EulerRun(p, tb, print);
-    else
-      TrapezoidRun(p, tb, print);
-  } catch (const std::runtime_error& e) {
-    std::fflush(out);
-    std::fprintf(err, "chua-sim: %s\n", e.what());
-    status = 1;
+  std::string failure;
+  StopFlag stop;
+  Progress progress;
+  const InterruptScope interrupt(stop);
+  {
+    // Rows on the terminal would tear the bar apart.
+    const bool rowsOnTerminal = out == stdout && isatty(fileno(stdout));
+    const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
+    try {
+      const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
+      const RunControl control{&stop, &progress};
+      progress.SetTotal(ApproximateStepCount(tb));
+      const RunEnd end = options.method == Integrator::euler ? EulerRun(p, tb, control, print)
+                                                             : TrapezoidRun(p, tb, control, print);
+      if (end == RunEnd::stopped) status = 130;
+    } catch (const std::runtime_error& e) {
+      failure = e.what();
+      status = 1;
+    }
   }
-  // The final state, or the last one delivered before a failure, always stands.
+  // The final state, or the last one delivered before a failure or a stop, always stands.
   if (step > 0 && printed != step - 1) PutRow(out, step - 1, last);
   std::fflush(out);
   std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  if (status == 130) return Cancelled(err);
+  if (status == 1) return Fail(err, failure, 1);
   return status;
 }
 

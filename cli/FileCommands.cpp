@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "CircuitFile.h"
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "DiodePreview.h"
-#include "FloatError.h"
-#include "OffscreenGui.h"
-#include "Options.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/OffscreenGui.h"
+#include "cli/Options.h"
+#include "io/CircuitFile.h"
+#include "model/FloatError.h"
+#include "render/DiodePreview.h"
+#include "render/Png.h"
 
 namespace chua::cli {
 namespace {
@@ -64,8 +65,7 @@ int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
       failure = e.what();
     }
   }
-  if (!picture.save(QString::fromStdString(options.png), "PNG"))
-    return Fail(err, "cannot write '" + options.png + "'", 1);
+  if (!SavePng(picture, options.png)) return Fail(err, "cannot write '" + options.png + "'", 1);
   if (!failure.empty()) return Fail(err, failure, 1);
   return 0;
 }

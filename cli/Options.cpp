@@ -1,10 +1,10 @@
-#include "Options.h"
+#include "cli/Options.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "CircuitFile.h"
-#include "NumberText.h"
+#include "io/CircuitFile.h"
+#include "model/NumberText.h"
 
 namespace chua::cli {
 
@@ -87,6 +87,10 @@ Options ParseOptions(const std::vector<std::string>& args,
     const std::string_view permission = arg == "--circuit" ? std::string_view("--set") : arg;
     if (std::find(allowed.begin(), allowed.end(), permission) == allowed.end())
       throw UsageError("unknown option '" + arg + "'");
+    if (arg == "--quiet" || arg == "--header") {
+      (arg == "--quiet" ? options.quiet : options.header) = true;
+      continue;
+    }
     if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
     const std::string& value = args[++i];
     if (arg == "--set") {

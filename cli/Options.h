@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CircuitParams.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/TimeBase.h"
 
 namespace chua::cli {
 
@@ -25,6 +25,8 @@ struct Options {
   unsigned long long every = 1;
   std::string output;  // empty: standard output
   bool help = false;
+  bool quiet = false;   // --quiet: no progress bar
+  bool header = false;  // --header: `# NAME VALUE` lines before the CSV
   std::vector<std::string> positional;
   // The picture of `plot`: quantities, size (0 × 0: the window's plot area), listing, colour.
   PlotVariable x = PlotVariable::iL;

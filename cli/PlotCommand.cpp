@@ -4,12 +4,15 @@
 
 #include <exception>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "OffscreenGui.h"
-#include "Options.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/Interrupt.h"
+#include "cli/OffscreenGui.h"
+#include "cli/Options.h"
+#include "cli/TerminalProgress.h"
+#include "render/Png.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
 
 namespace chua::cli {
 namespace {
@@ -17,19 +20,22 @@ namespace {
 constexpr char kPlotHelp[] =
     "usage: chua-sim plot [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
     "                     [--x Q] [--y Q] [--size WxH] [--listing on|off] [--color RRGGBB]\n"
-    "                     --png FILE\n"
+    "                     [--quiet] --png FILE\n"
     "Draws the picture that the Euler or the trapezoid window shows after a run, and\n"
     "writes it as PNG. Q is one of tempo iL vC vin (defaults iL and vC); the size defaults\n"
     "to the window's plot area (358x326 for euler, 359x327 for trapezoid); the listing is\n"
     "on and the trace white unless told. On an arithmetic error the picture drawn up to\n"
-    "it is written all the same and the status is 1. NAME and --circuit are as for `run`.\n";
+    "it is written all the same and the status is 1. NAME and --circuit are as for `run`.\n"
+    "A long run shows its progress on standard error when that is a terminal (--quiet:\n"
+    "never); Ctrl-C stops it, writes the picture drawn so far and exits with status 130.\n";
 
 }  // namespace
 
 int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
   if (auto done = StartCommand(
-          args, {"--method", "--set", "--x", "--y", "--size", "--listing", "--color", "--png"},
+          args,
+          {"--method", "--set", "--x", "--y", "--size", "--listing", "--color", "--png", "--quiet"},
           kPlotHelp, out, err, options))
     return *done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
@@ -46,14 +52,22 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   QImage picture = NewTracePicture(size);
   int status = 0;
   std::string failure;
-  try {
-    DrawTracePicture(picture, inputs, options.method);
-  } catch (const std::exception& e) {
-    failure = e.what();
-    status = 1;
+  StopFlag stop;
+  Progress progress;
+  // Ctrl-C while the picture is being written only stops what is left of the run.
+  const InterruptScope interrupt(stop);
+  {
+    const TerminalProgress bar(progress, err, !options.quiet);
+    try {
+      if (DrawTracePicture(picture, inputs, options.method, {&stop, &progress}) == RunEnd::stopped)
+        status = 130;
+    } catch (const std::exception& e) {
+      failure = e.what();
+      status = 1;
+    }
   }
-  if (!picture.save(QString::fromStdString(options.png), "PNG"))
-    return Fail(err, "cannot write '" + options.png + "'", 1);
+  if (!SavePng(picture, options.png)) return Fail(err, "cannot write '" + options.png + "'", 1);
+  if (status == 130) return Cancelled(err);
   if (status != 0) return Fail(err, failure, status);
   return 0;
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CircuitFile.h"
-#include "Commands.h"
+#include "cli/Commands.h"
+#include "io/CircuitFile.h"
 
 namespace {
 

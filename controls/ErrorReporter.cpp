@@ -1,7 +1,8 @@
-#include "ErrorReporter.h"
+#include "controls/ErrorReporter.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <utility>
 
@@ -48,6 +49,10 @@ void ReportError(const QString& message) {
     reporter(message);
   else
     ShowErrorBox(message);
+}
+
+void ReportErrorLater(QObject* context, const QString& message) {
+  QTimer::singleShot(0, context, [message] { ReportError(message); });
 }
 
 void SetErrorReporter(ErrorReporterFunction reporter) { InstalledReporter() = std::move(reporter); }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace chua {
 
 // The one place that shows the errors raised by event handlers.
@@ -19,6 +21,10 @@ void ShowErrorBox(const QString& message);
 
 // Hands the message to the installed reporter (the error box unless another is installed).
 void ReportError(const QString& message);
+
+// Reports the message once the current event has been handled, unless `context` is gone by
+// then: a modal box opened inside a paint would paint over the window and nest the event loop.
+void ReportErrorLater(QObject* context, const QString& message);
 
 // Installs the reporter that ReportError calls; an empty function restores the error box.
 void SetErrorReporter(ErrorReporterFunction reporter);

@@ -1,4 +1,4 @@
-#include "NEdit.h"
+#include "controls/NEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "ErrorReporter.h"
-#include "NumberText.h"
+#include "controls/ErrorReporter.h"
+#include "model/NumberText.h"
 
 namespace {
 

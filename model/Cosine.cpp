@@ -1,4 +1,4 @@
-#include "Cosine.h"
+#include "model/Cosine.h"
 
 #include <mpfr.h>
 
@@ -10,8 +10,8 @@
 #include <limits>
 #include <optional>
 
-#include "CosineFastPath.h"
-#include "CosineTable.h"
+#include "model/CosineFastPath.h"
+#include "model/CosineTable.h"
 
 // How the cosine is computed. With N the integer nearest |x|·512/π, |x| = N·π/512 + φ with
 // |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or ±sin(θ + φ), θ = jπ/512, by

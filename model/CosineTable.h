@@ -12,6 +12,6 @@ struct TablePoint {
   std::uint64_t cosHigh, cosLow, sinHigh, sinLow;
 };
 
-#include "CosineTable.inc"
+#include "model/CosineTable.inc"
 
 }  // namespace chua::cosine

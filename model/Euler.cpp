@@ -1,4 +1,4 @@
-#include "Euler.h"
+#include "model/Euler.h"
 
 namespace chua {
 namespace {

@@ -2,10 +2,11 @@
 
 #include <utility>
 
-#include "CircuitParams.h"
-#include "Cosine.h"
-#include "FloatError.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/Cosine.h"
+#include "model/FloatError.h"
+#include "model/RunControl.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 
@@ -41,22 +42,41 @@ inline CircuitState EulerStep(const CircuitParams& p, long double dt, const Circ
 
 // Delivers the initial state, then every new state, while the accumulated time is at most
 // tmax. A fault throws FloatError before the failing step's state is delivered; a time base
-// that never ends throws SetupError before anything is delivered.
+// that never ends throws SetupError before anything is delivered. Every kStepsPerCheck steps
+// the control's progress advances by as many steps (by the rest at the end), and a stop
+// request ends the run there, before its next step (RunEnd::stopped). The states delivered
+// do not depend on the control.
 template <class Consumer>
-void EulerRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+RunEnd EulerRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+                Consumer&& consume) {
   RequireRunEnds(tb);
   CircuitState state = InitialState(p);
   consume(std::as_const(state));
   ClearFloatFlags();
   const long double dt = tb.dt;
+  std::uint32_t sinceCheck = 0;
   while (state.t <= tb.tmax) {
+    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
+      sinceCheck = 0;
+      control.Advance(kStepsPerCheck);
+      if (control.StopRequested()) return RunEnd::stopped;
+    }
     CircuitState next = EulerStep(p, dt, state);
     Settle(next);
     if (unsigned flags = PendingFloatFlags()) [[unlikely]]
       ThrowEulerStepFault(p, dt, state, flags);
     state = next;
     consume(std::as_const(state));
+    ++sinceCheck;
   }
+  control.Advance(sinceCheck);
+  return RunEnd::finished;
+}
+
+// The same run without progress or stop.
+template <class Consumer>
+void EulerRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+  EulerRun(p, tb, RunControl{}, std::forward<Consumer>(consume));
 }
 
 }  // namespace chua

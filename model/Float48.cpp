@@ -1,8 +1,8 @@
-#include "Float48.h"
+#include "model/Float48.h"
 
 #include <cstring>
 
-#include "FloatError.h"
+#include "model/FloatError.h"
 
 namespace chua {
 

@@ -1,4 +1,4 @@
-#include "FloatError.h"
+#include "model/FloatError.h"
 
 namespace chua {
 namespace {

@@ -50,6 +50,10 @@ struct RunControl {
   }
 };
 
+// How many steps a run takes between two looks at its control: often enough to stop within a
+// millisecond, rarely enough that the look costs nothing measurable.
+inline constexpr std::uint32_t kStepsPerCheck = 4096;
+
 // How long work ended when it did not fail: stopping on request is an outcome, not an error.
 enum class RunEnd { finished, stopped };
 

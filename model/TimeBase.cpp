@@ -1,9 +1,9 @@
-#include "TimeBase.h"
+#include "model/TimeBase.h"
 
 #include <cmath>
 #include <limits>
 
-#include "FloatError.h"
+#include "model/FloatError.h"
 
 namespace chua {
 
@@ -55,6 +55,13 @@ std::optional<std::uint64_t> StepCount(const TimeBase& tb) {
   std::uint64_t steps = 0;
   for (long double t = 0.0L; t <= tb.tmax; t += tb.dt) ++steps;
   return steps;
+}
+
+std::uint64_t ApproximateStepCount(const TimeBase& tb) {
+  if (!RunEnds(tb) || tb.tmax < 0.0L) return 0;
+  const long double steps = tb.tmax / tb.dt + 1.0L;
+  constexpr long double kMost = 1.8e19L;  // below 2^64
+  return steps >= kMost ? static_cast<std::uint64_t>(kMost) : static_cast<std::uint64_t>(steps);
 }
 
 Range AxisRange(PlotVariable variable, const CircuitParams& p, long double tmax) {

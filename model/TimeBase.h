@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua {
 
@@ -43,6 +43,10 @@ void RequireRunEnds(const TimeBase& tb);
 
 // The number of steps a run takes, from the time accumulation alone; none when it never ends.
 std::optional<std::uint64_t> StepCount(const TimeBase& tb);
+
+// About the number of steps a run takes (tmax / dt + 1), at once, for progress and for
+// telling short runs from long ones; 0 when the run never ends.
+std::uint64_t ApproximateStepCount(const TimeBase& tb);
 
 // The world range of a plotted quantity; min is formed by negating max, and nothing orders
 // the two ends, so a negative half-range or end time reverses the axis.

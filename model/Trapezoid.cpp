@@ -1,4 +1,4 @@
-#include "Trapezoid.h"
+#include "model/Trapezoid.h"
 
 namespace chua {
 namespace {

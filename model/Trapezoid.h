@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
-#include "CircuitParams.h"
-#include "Euler.h"
-#include "Float48.h"
-#include "FloatError.h"
-#include "TimeBase.h"
+#include "model/CircuitParams.h"
+#include "model/Euler.h"
+#include "model/Float48.h"
+#include "model/FloatError.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 
@@ -81,14 +81,22 @@ inline CircuitState TrapezoidStep(TrapezoidSolver& solver, const CircuitState& s
 // Prepares the systems, delivers the initial state, then every new state while the
 // accumulated time is at most tmax. A fault throws FloatError before the failing step's
 // state is delivered; a time base that never ends throws SetupError before anything else.
+// The control is polled as by EulerRun.
 template <class Consumer>
-void TrapezoidRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+                    Consumer&& consume) {
   RequireRunEnds(tb);
   TrapezoidSolver solver = PrepareTrapezoid(p, tb);
   CircuitState state = InitialState(p);
   consume(std::as_const(state));
   ClearFloatFlags();
+  std::uint32_t sinceCheck = 0;
   while (state.t <= solver.tmax) {
+    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
+      sinceCheck = 0;
+      control.Advance(kStepsPerCheck);
+      if (control.StopRequested()) return RunEnd::stopped;
+    }
     CircuitState next = TrapezoidStep(solver, state);
     Settle(next);
     // Every operand of a step is finite, so an invalid operation can only come from an
@@ -96,7 +104,16 @@ void TrapezoidRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume
     CheckFloatFlags();
     state = next;
     consume(std::as_const(state));
+    ++sinceCheck;
   }
+  control.Advance(sinceCheck);
+  return RunEnd::finished;
+}
+
+// The same run without progress or stop.
+template <class Consumer>
+void TrapezoidRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+  TrapezoidRun(p, tb, RunControl{}, std::forward<Consumer>(consume));
 }
 
 }  // namespace chua

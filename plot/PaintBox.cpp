@@ -1,4 +1,4 @@
-#include "PaintBox.h"
+#include "plot/PaintBox.h"
 
 #include <QPainter>
 

@@ -1,13 +1,10 @@
-#include "PlotWindows.h"
+#include "plot/PlotWindows.h"
 
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
-#include "Canvas.h"
-#include "ErrorReporter.h"
+#include "controls/HandlerGuard.h"
+#include "render/Canvas.h"
 
 namespace chua {
 
@@ -41,21 +38,15 @@ void TraceWindow::PaintTracePlot() {
 
   ++runCount_;
   QImage picture = NewTracePicture(size);
-  QString failure;
-  try {
+  const bool finished = GuardPaint(this, [&] {
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
     DrawTracePicture(picture, inputs, integrator_);
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
-  }
+  });
   canvas.drawImage(QPoint(0, 0), picture);
-  if (failure.isEmpty()) {
+  if (finished)
     cache_.Capture(picture);
-    return;
-  }
-  cache_.KeepFailed(picture);
-  // A modal box opened inside the paint would paint over this window and nest the run.
-  QTimer::singleShot(0, this, [failure] { ReportError(failure); });
+  else
+    cache_.KeepFailed(picture);
 }
 
 }  // namespace chua

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "PaintBox.h"
-#include "TraceCache.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
+#include "plot/PaintBox.h"
+#include "plot/TraceCache.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
 
 namespace chua {
 

@@ -1,4 +1,4 @@
-#include "TraceCache.h"
+#include "plot/TraceCache.h"
 
 #include <QPainter>
 #include <QRect>

@@ -11,10 +11,10 @@
 #include <ostream>
 #include <string>
 
-#include "CircuitFile.h"
-#include "CircuitParams.h"
-#include "DiodePreview.h"
-#include "FloatError.h"
+#include "io/CircuitFile.h"
+#include "model/CircuitParams.h"
+#include "model/FloatError.h"
+#include "render/DiodePreview.h"
 
 namespace chua {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "HandlerGuard.h"
-#include "ProgramFixture.h"
+#include "controls/HandlerGuard.h"
+#include "tests/app/ProgramFixture.h"
 
 namespace chua::testing {
 namespace {

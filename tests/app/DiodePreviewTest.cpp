@@ -12,10 +12,10 @@
 #include <ostream>
 #include <string>
 
-#include "CircuitParams.h"
-#include "DiodePreview.h"
-#include "FloatError.h"
-#include "ProgramFixture.h"
+#include "model/CircuitParams.h"
+#include "model/FloatError.h"
+#include "render/DiodePreview.h"
+#include "tests/app/ProgramFixture.h"
 
 namespace chua {
 namespace {

@@ -14,9 +14,10 @@
 #include <ostream>
 #include <string>
 
-#include "CircuitFile.h"
-#include "DefaultCircuitFile.h"
-#include "ProgramFixture.h"
+#include "app/CircuitFileFields.h"
+#include "io/CircuitFile.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/support/DefaultCircuitFile.h"
 
 namespace chua::testing {
 namespace {
@@ -90,6 +91,13 @@ class Form1FileCommandsTest : public ProgramTest {
   QStringList dialogs;
   QStringList startNames;
 };
+
+TEST(CircuitFileLinesTest, EachLineIsShownByItsField) {
+  EXPECT_EQ(kCircuitFileFields[6], "NEF");
+  EXPECT_EQ(kCircuitFileFields[9], "NEw");
+  for (std::size_t i = 0; i < kFileFields.size(); ++i)
+    EXPECT_EQ(kCircuitFileFields[i], kFileFields[i]);
+}
 
 TEST_F(Form1FileCommandsTest, DialogsAreSetUpForCircuitFiles) {
   auto* open = Find<QFileDialog>("OD1");

@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "ErrorReporter.h"
-#include "Form1.h"
-#include "NEdit.h"
-#include "PlotWindows.h"
-#include "Startup.h"
+#include "app/Form1.h"
+#include "app/Startup.h"
+#include "controls/ErrorReporter.h"
+#include "controls/NEdit.h"
+#include "plot/PlotWindows.h"
 
 namespace chua::testing {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Schematic.h"
+#include "app/Schematic.h"
 
 namespace chua {
 namespace {

@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "ProgramFixture.h"
+#include "tests/app/ProgramFixture.h"
 
 namespace chua::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Startup.h"
+#include "app/Startup.h"
 
 // The program's own start-up, without the event loop.
 int main(int argc, char* argv[]) {

@@ -1,4 +1,4 @@
-#include "ErrorReporter.h"
+#include "controls/ErrorReporter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "NEdit.h"
+#include "controls/NEdit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,7 +20,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ErrorReporter.h"
+#include "controls/ErrorReporter.h"
 
 namespace chua {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Cosine.h"
-#include "CosineFastPath.h"
-#include "FloatError.h"
-#include "MpfrReference.h"
-#include "Trapezoid.h"
+#include "model/Cosine.h"
+#include "model/CosineFastPath.h"
+#include "model/FloatError.h"
+#include "model/Trapezoid.h"
+#include "tests/cosine/MpfrReference.h"
 
 namespace chua {
 namespace {

@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "Cosine.h"
-#include "CosineTable.h"
-#include "FloatError.h"
-#include "MpfrReference.h"
+#include "model/Cosine.h"
+#include "model/CosineTable.h"
+#include "model/FloatError.h"
+#include "tests/cosine/MpfrReference.h"
 
 namespace chua {
 namespace {

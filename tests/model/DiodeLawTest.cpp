@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua {
 namespace {

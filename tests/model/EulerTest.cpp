@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Euler.h"
-#include "FloatError.h"
+#include "model/Euler.h"
+#include "model/FloatError.h"
 
 namespace chua {
 namespace {

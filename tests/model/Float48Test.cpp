@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Float48.h"
-#include "FloatError.h"
+#include "model/Float48.h"
+#include "model/FloatError.h"
 
 namespace chua {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua::test {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Reference.h"
-#include "Trapezoid.h"
+#include "model/Trapezoid.h"
+#include "tests/model/Reference.h"
 
 namespace chua {
 namespace {

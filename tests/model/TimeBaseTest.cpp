@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "FloatError.h"
-#include "Reference.h"
-#include "TimeBase.h"
+#include "model/FloatError.h"
+#include "model/TimeBase.h"
+#include "tests/model/Reference.h"
 
 namespace chua {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Reference.h"
-#include "Trapezoid.h"
+#include "model/Trapezoid.h"
+#include "tests/model/Reference.h"
 
 namespace chua {
 namespace {

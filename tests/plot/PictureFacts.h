@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "CircuitParams.h"
-#include "Euler.h"
-#include "PlotScale.h"
-#include "TracePicture.h"
-#include "Trapezoid.h"
+#include "model/CircuitParams.h"
+#include "model/Euler.h"
+#include "model/Trapezoid.h"
+#include "render/PlotScale.h"
+#include "render/TracePicture.h"
 
 namespace chua::test {
 

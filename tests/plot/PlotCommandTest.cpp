@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "PictureFacts.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
+#include "tests/plot/PictureFacts.h"
 
 namespace chua {
 namespace {

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "FloatError.h"
-#include "PlotScale.h"
+#include "model/FloatError.h"
+#include "render/PlotScale.h"
 
 namespace chua {
 namespace {

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "ErrorReporter.h"
-#include "FloatError.h"
-#include "PictureFacts.h"
-#include "PlotWindows.h"
+#include "controls/ErrorReporter.h"
+#include "model/FloatError.h"
+#include "plot/PlotWindows.h"
+#include "tests/plot/PictureFacts.h"
 
 namespace chua {
 namespace {

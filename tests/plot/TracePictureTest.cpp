@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "Canvas.h"
-#include "FloatError.h"
-#include "PictureFacts.h"
-#include "TraceInputs.h"
-#include "TracePicture.h"
+#include "model/FloatError.h"
+#include "render/Canvas.h"
+#include "render/TraceInputs.h"
+#include "render/TracePicture.h"
+#include "tests/plot/PictureFacts.h"
 
 namespace chua {
 namespace {

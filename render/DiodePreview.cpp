@@ -1,4 +1,4 @@
-#include "DiodePreview.h"
+#include "render/DiodePreview.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,8 +10,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "Canvas.h"
-#include "FloatError.h"
+#include "model/FloatError.h"
+#include "render/Canvas.h"
 
 namespace chua {
 namespace {

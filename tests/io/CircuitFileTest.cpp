@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "CircuitFile.h"
-#include "CircuitParams.h"
-#include "DefaultCircuitFile.h"
+#include "io/CircuitFile.h"
+#include "model/CircuitParams.h"
+#include "tests/support/DefaultCircuitFile.h"
 
 namespace chua {
 namespace {
@@ -86,8 +86,6 @@ TEST(CircuitFileLinesTest, OrderPutsFBeforeTheInitialStateAndWLast) {
   const CircuitParams defaults;
   EXPECT_EQ(q.vmax, defaults.vmax);
   EXPECT_EQ(q.pct, defaults.pct);
-  EXPECT_EQ(kCircuitFileLines[6].field, "NEF");
-  EXPECT_EQ(kCircuitFileLines[9].field, "NEw");
 }
 
 struct TextCase {

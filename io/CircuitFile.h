@@ -6,31 +6,20 @@
 #include <string>
 #include <string_view>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua {
 
 // A circuit file holds the circuit and its initial state: ten values, one per line, in this
-// order, each shown in the main window by the named field.
-struct CircuitFileLine {
-  long double CircuitParams::*member;
-  std::string_view field;
-};
-
+// order.
 inline constexpr std::size_t kCircuitFileLineCount = 10;
 
-inline constexpr std::array<CircuitFileLine, kCircuitFileLineCount> kCircuitFileLines = {{
-    {&CircuitParams::L, "NEL"},
-    {&CircuitParams::C, "NEC"},
-    {&CircuitParams::R, "NER"},
-    {&CircuitParams::m1, "NEm1"},
-    {&CircuitParams::m2, "NEm2"},
-    {&CircuitParams::E1, "NEE1"},
-    {&CircuitParams::F, "NEF"},
-    {&CircuitParams::iL0, "NEiL0"},
-    {&CircuitParams::vC0, "NEvC0"},
-    {&CircuitParams::w, "NEw"},
-}};
+inline constexpr std::array<long double CircuitParams::*, kCircuitFileLineCount>
+    kCircuitFileMembers = {
+        &CircuitParams::L,   &CircuitParams::C,  &CircuitParams::R, &CircuitParams::m1,
+        &CircuitParams::m2,  &CircuitParams::E1, &CircuitParams::F, &CircuitParams::iL0,
+        &CircuitParams::vC0, &CircuitParams::w,
+};
 
 // The ten values of a circuit file, in file order.
 using CircuitFileValues = std::array<long double, kCircuitFileLineCount>;

@@ -1,6 +1,6 @@
-#include "PlotScale.h"
+#include "render/PlotScale.h"
 
-#include "FloatError.h"
+#include "model/FloatError.h"
 
 namespace chua {
 

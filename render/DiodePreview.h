@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "CircuitFile.h"
+#include "io/CircuitFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "NumberText.h"
+#include "model/NumberText.h"
 
 namespace chua {
 namespace {
@@ -207,13 +207,13 @@ void SyncFolder(const std::string& folder) {
 CircuitFileValues CircuitFileValuesOf(const CircuitParams& params) {
   CircuitFileValues values{};
   for (std::size_t i = 0; i < kCircuitFileLineCount; ++i)
-    values[i] = params.*kCircuitFileLines[i].member;
+    values[i] = params.*kCircuitFileMembers[i];
   return values;
 }
 
 void SetCircuitFileValues(CircuitParams& params, const CircuitFileValues& values) {
   for (std::size_t i = 0; i < kCircuitFileLineCount; ++i)
-    params.*kCircuitFileLines[i].member = values[i];
+    params.*kCircuitFileMembers[i] = values[i];
 }
 
 std::string CircuitFileText(const CircuitFileValues& values) {

@@ -1,4 +1,4 @@
-#include "TracePicture.h"
+#include "render/TracePicture.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -6,12 +6,12 @@
 #include <QPen>
 #include <QRect>
 
-#include "Canvas.h"
-#include "Euler.h"
-#include "FloatError.h"
-#include "NumberText.h"
-#include "PlotScale.h"
-#include "Trapezoid.h"
+#include "model/Euler.h"
+#include "model/FloatError.h"
+#include "model/NumberText.h"
+#include "model/Trapezoid.h"
+#include "render/Canvas.h"
+#include "render/PlotScale.h"
 
 namespace chua {
 namespace {
@@ -112,7 +112,8 @@ TraceLine::TraceLine(QPainter& painter) : painter_(painter) {
   colour_ = pen.color().rgba();
 }
 
-void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator) {
+RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator,
+                        const RunControl& control, const PartialPicture& partial) {
   const CircuitParams& p = inputs.params;
   const QSize size = picture.size();
 
@@ -125,6 +126,7 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
   const PlotScale scale = MakePlotScale(x, y, size);
   tb.dt = TimeStep(tb.period, PointsPerCycle(p, integrator));
   RequireRunEnds(tb);
+  if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
   ClearFloatFlags();
 
   QPainter painter(&picture);
@@ -132,12 +134,14 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
   painter.setFont(PictureFont());
   DrawFrame(painter, scale, x, y, inputs, size);
 
+  RunEnd end = RunEnd::finished;
   {
     painter.setPen(LinePen(inputs.color));
     TraceLine line(painter);
     const long double CircuitState::*const qx = Slot(inputs.x);
     const long double CircuitState::*const qy = Slot(inputs.y);
     bool started = false;
+    std::uint32_t untilPartial = kStatesPerPartial;
     auto draw = [&](const CircuitState& s) {
       const QPoint point(scale.PixelX(s.*qx), scale.PixelY(s.*qy));
       // A pixel image beyond the 80-bit range ends the run before its segment is drawn. From
@@ -151,14 +155,21 @@ void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator int
         line.MoveTo(point);
         started = true;
       }
+      if (--untilPartial == 0) [[unlikely]] {
+        untilPartial = kStatesPerPartial;
+        if (partial) {
+          line.Flush();
+          partial(picture);
+        }
+      }
     };
-    if (integrator == Integrator::euler)
-      EulerRun(p, tb, draw);
-    else
-      TrapezoidRun(p, tb, draw);
+    end = integrator == Integrator::euler ? EulerRun(p, tb, control, draw)
+                                          : TrapezoidRun(p, tb, control, draw);
   }
 
-  if (inputs.listing) DrawListing(painter, inputs, tb, size.height());
+  // Like a failed run, a stopped one has no listing: its end time was never reached.
+  if (end == RunEnd::finished && inputs.listing) DrawListing(painter, inputs, tb, size.height());
+  return end;
 }
 
 }  // namespace chua

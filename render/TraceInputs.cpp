@@ -1,6 +1,6 @@
-#include "TraceInputs.h"
+#include "render/TraceInputs.h"
 
-#include "NumberText.h"
+#include "model/NumberText.h"
 
 namespace chua {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "CircuitParams.h"
+#include "model/CircuitParams.h"
 
 namespace chua {
 

@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-#include "TimeBase.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 

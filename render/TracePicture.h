@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 
-#include "TimeBase.h"
-#include "TraceInputs.h"
+#include "model/RunControl.h"
+#include "model/TimeBase.h"
+#include "render/TraceInputs.h"
 
 namespace chua {
 
@@ -24,7 +26,14 @@ QImage NewTracePicture(QSize size);
 // (w = 0, an empty range, points = 1) or a run that could never end throws before anything is
 // drawn; a fault in preparing the trapezoid systems throws after the axes; a fault of the run
 // or of a state's pixel image throws after the segments before it, with no listing.
-void DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator);
+// The control's progress gets the run's approximate step count as its total and counts the
+// steps; a stop request ends the run as a fault would, but returns RunEnd::stopped. Every
+// kStatesPerPartial states, `partial` (when set) sees the picture as drawn so far; the painter
+// is still open on it, so whatever keeps it must take a deep copy (QImage::copy).
+using PartialPicture = std::function<void(const QImage& drawnSoFar)>;
+inline constexpr std::uint32_t kStatesPerPartial = 1u << 16;
+RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator,
+                        const RunControl& control = {}, const PartialPicture& partial = {});
 
 // The top row of listing line `line` (1 to 14) in a plot area `height` pixels high.
 int ListingTop(int height, int line);
