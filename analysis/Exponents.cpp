@@ -19,7 +19,7 @@ ExponentEstimator::ExponentEstimator(std::uint64_t periods, long double periodTi
     : batches_(std::min(periods, kMaxBatches)), periods_(periods), periodTime_(periodTime) {}
 
 void ExponentEstimator::Add(Tangent& J, long double traceIntegral) {
-  long double (&m)[2][2] = J.m;
+  long double(&m)[2][2] = J.m;
   const long double r11 = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
   const long double q0[2] = {m[0][0] / r11, m[1][0] / r11};
   const long double r12 = q0[0] * m[0][1] + q0[1] * m[1][1];

@@ -88,8 +88,7 @@ OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& 
     }
     case Method::trapezoid: {
       const TimeBase tb = MakeTimeBase(p, p.pct);
-      TrapezoidSampler sampler(p, TrapezoidStepper(p, tb), StepsPerPeriod(p.pct),
-                               settings.phase);
+      TrapezoidSampler sampler(p, TrapezoidStepper(p, tb), StepsPerPeriod(p.pct), settings.phase);
       return Run(sampler, settings, exponents, control, sample);
     }
   }

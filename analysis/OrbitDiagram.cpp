@@ -10,15 +10,14 @@ namespace chua {
 
 std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
                                            const SectionSettings& section,
-                                           const PeriodSettings& period,
-                                           const RunControl& control, CircuitState* last) {
+                                           const PeriodSettings& period, const RunControl& control,
+                                           CircuitState* last) {
   DiagramValue result;
   result.samples.reserve(section.periods);
   try {
-    const OrbitEnd end = RunOrbit(p, method, section, true, control,
-                                  [&](std::uint64_t, const CircuitState& s) {
-                                    result.samples.push_back(s);
-                                  });
+    const OrbitEnd end =
+        RunOrbit(p, method, section, true, control,
+                 [&](std::uint64_t, const CircuitState& s) { result.samples.push_back(s); });
     if (end.end == RunEnd::stopped) return std::nullopt;
     result.exponents = end.exponents;
     result.period = DetectPeriod(result.samples, period);
@@ -34,8 +33,7 @@ std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
                     const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
   const std::uint64_t count = settings.sweep.count;
-  const ItemRange items =
-      settings.items.last == 0 ? ItemRange{0, count} : settings.items;
+  const ItemRange items = settings.items.value_or(ItemRange{0, count});
   if (control.progress != nullptr)
     control.progress->SetTotal((items.last - items.first) * OrbitPeriods(settings.section));
 

@@ -25,8 +25,8 @@ struct DiagramSettings {
   // value after value, on one thread.
   bool follow = false;
   int threads = 0;  // 0: every core
-  // The values computed, a part of [0, count) (a shard); last = 0 means up to count.
-  ItemRange items;
+  // The values computed, a part of [0, count) (a shard); all when not given.
+  std::optional<ItemRange> items;
 };
 
 // One value of an orbit diagram.
@@ -51,7 +51,7 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
 // Returns nothing when stopped.
 std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
                                            const SectionSettings& section,
-                                           const PeriodSettings& period,
-                                           const RunControl& control, CircuitState* last = nullptr);
+                                           const PeriodSettings& period, const RunControl& control,
+                                           CircuitState* last = nullptr);
 
 }  // namespace chua

@@ -7,9 +7,7 @@
 
 namespace chua {
 
-int ThreadCount(int threads) {
-  return threads > 0 ? threads : tbb::info::default_concurrency();
-}
+int ThreadCount(int threads) { return threads > 0 ? threads : tbb::info::default_concurrency(); }
 
 void ParallelMap(std::size_t count, int threads, const RunControl& control,
                  const std::function<void(std::size_t)>& item) {

@@ -12,10 +12,13 @@ std::uint64_t PlanePoints(const PlaneSettings& settings) {
   return settings.x.count * settings.y.count;
 }
 
+bool LooksChaotic(std::optional<int> period, const Exponents& e) {
+  return !period && e.lambda1 - e.halfWidth > 0.0L;
+}
+
 RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings& settings,
                       const RunControl& control, const std::function<void(PlanePoint)>& deliver) {
-  const ItemRange items =
-      settings.items.last == 0 ? ItemRange{0, PlanePoints(settings)} : settings.items;
+  const ItemRange items = settings.items.value_or(ItemRange{0, PlanePoints(settings)});
   if (control.progress != nullptr)
     control.progress->SetTotal((items.last - items.first) * OrbitPeriods(settings.section));
 

@@ -22,8 +22,8 @@ struct PlaneSettings {
   Sweep y;
   SectionSettings section;
   PeriodSettings period;
-  int threads = 0;    // 0: every core
-  ItemRange items;    // a part of [0, NX·NY) (a shard); last = 0 means all points
+  int threads = 0;                 // 0: every core
+  std::optional<ItemRange> items;  // a part of [0, NX·NY) (a shard); all when not given
 };
 
 struct PlanePoint {
@@ -36,6 +36,10 @@ struct PlanePoint {
 };
 
 std::uint64_t PlanePoints(const PlaneSettings& settings);
+
+// Whether a point counts as chaotic: no period, and the 95% interval of its largest exponent
+// lies above zero.
+bool LooksChaotic(std::optional<int> period, const Exponents& exponents);
 
 // Every point's period and exponents, in parallel, each a function of its index alone;
 // `deliver` gets each finished point, one call at a time, in the order they finish. Sets the

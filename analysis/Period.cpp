@@ -14,8 +14,8 @@ std::optional<int> DetectPeriod(std::span<const CircuitState> samples,
   for (std::size_t k = first; k < n; ++k)
     size = std::max({size, std::fabs(samples[k].iL), std::fabs(samples[k].vC)});
   const long double reach = settings.tolerance * size;
-  const std::size_t largest = std::min<std::size_t>(
-      checked, static_cast<std::size_t>(std::max(settings.maxPeriod, 0)));
+  const std::size_t largest =
+      std::min<std::size_t>(checked, static_cast<std::size_t>(std::max(settings.maxPeriod, 0)));
   for (std::size_t p = 1; p <= largest; ++p) {
     bool returns = true;
     for (std::size_t k = first; k < n && returns; ++k)

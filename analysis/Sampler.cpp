@@ -11,10 +11,11 @@ std::uint64_t StepsPerPeriod(long double points) {
 }
 
 std::uint64_t PhaseSteps(long double phase, std::uint64_t stepsPerPeriod) {
-  const long double steps = std::nearbyint(phase / kTwoPi * static_cast<long double>(stepsPerPeriod));
+  const long double steps =
+      std::nearbyint(phase / kTwoPi * static_cast<long double>(stepsPerPeriod));
   if (!(steps > 0.0L)) return 0;
   return steps >= static_cast<long double>(stepsPerPeriod) ? stepsPerPeriod
-                                                            : static_cast<std::uint64_t>(steps);
+                                                           : static_cast<std::uint64_t>(steps);
 }
 
 EulerStepper::EulerStepper(const CircuitParams& params, long double step) : p(params), dt(step) {

@@ -35,7 +35,8 @@ ItemRange ShardItems(std::uint64_t count, std::uint64_t k, std::uint64_t n);
 template <class T, class Deliver>
 class InIndexOrder {
  public:
-  InIndexOrder(std::uint64_t first, Deliver deliver) : next_(first), deliver_(std::move(deliver)) {}
+  InIndexOrder(std::uint64_t first, Deliver deliver)
+      : next_(first), deliver_(std::forward<Deliver>(deliver)) {}
   void operator()(std::uint64_t index, T item) {
     waiting_.emplace(index, std::move(item));
     for (auto it = waiting_.find(next_); it != waiting_.end(); it = waiting_.find(next_)) {

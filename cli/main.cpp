@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/AnalysisCommands.h"
 #include "cli/Commands.h"
 #include "io/CircuitFile.h"
 
@@ -17,6 +18,11 @@ constexpr char kUsage[] =
     "  plot   draw a plot window's picture of a run into a PNG file\n"
     "  save   write the circuit values to a circuit file (.cha)\n"
     "  diode  draw the diode characteristic preview into a PNG file\n"
+    "  section      the stroboscopic section of the circuit, as CSV\n"
+    "  lyapunov     the two Lyapunov exponents and the period of the section\n"
+    "  bifurcation  the orbit diagram over one circuit value (CSV, PNG, SVG)\n"
+    "  plane        period and largest exponent over two circuit values (CSV, PNG, SVG)\n"
+    "  merge        put the outputs of the shards of a bifurcation or plane run together\n"
     "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
     "Each command takes --help.\n";
 
@@ -36,6 +42,11 @@ int main(int argc, char** argv) {
   // A circuit file named by --circuit that cannot be read ends any command this way.
   try {
     if (command == "run") return chua::cli::RunCommand(args, stdout, stderr);
+    if (command == "section") return chua::cli::SectionCommand(args, stdout, stderr);
+    if (command == "lyapunov") return chua::cli::LyapunovCommand(args, stdout, stderr);
+    if (command == "bifurcation") return chua::cli::BifurcationCommand(args, stdout, stderr);
+    if (command == "plane") return chua::cli::PlaneCommand(args, stdout, stderr);
+    if (command == "merge") return chua::cli::MergeCommand(args, stdout, stderr);
     if (command == "info") return chua::cli::InfoCommand(args, stdout, stderr);
 #ifdef CHUA_SIM_PLOT
     if (command == "save") return chua::cli::SaveCommand(args, stdout, stderr);
