@@ -313,8 +313,10 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
   return inputs;
 }
 
+// Pressed again while its window's run is going on, a simulate button stops that run.
 void TForm1::Button1Click() {
   chua::GuardHandler([this] {
+    if (form2->CancelRun()) return;
     form2->cache().Invalidate();
     form2->update();
     form2->show();
@@ -325,6 +327,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   chua::GuardHandler([this] {
+    if (form3->CancelRun()) return;
     form3->cache().Invalidate();
     form3->show();
     form3->raise();

@@ -1,5 +1,5 @@
-// The cosine against the C library's: one call waiting on the previous result, independent
-// calls, and the start-up Euler run with each.
+// The cosine (and the sine) against the C library's: one call waiting on the previous
+// result, independent calls, and the start-up Euler run with each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -115,6 +115,7 @@ void BM_EulerRunRatio(benchmark::State& state) {
 
 BENCHMARK(BM_CosineLatency<chua::Cosine>)->Name("BM_CosineLatency");
 BENCHMARK(BM_CosineLatency<CLibCosine>)->Name("BM_CLibCosineLatency");
+BENCHMARK(BM_CosineLatency<chua::Sine>)->Name("BM_SineLatency");
 BENCHMARK(BM_CosineThroughput<chua::Cosine>)->Name("BM_CosineThroughput");
 BENCHMARK(BM_CosineThroughput<CLibCosine>)->Name("BM_CLibCosineThroughput");
 BENCHMARK(BM_EulerRun)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cinttypes>
-#include <memory>
 #include <optional>
 
+#include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
@@ -37,13 +37,13 @@ constexpr char kInfoHelp[] =
 // Buffered output of one value with enough digits to recover it exactly.
 void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
 
-void PutRow(std::FILE* out, std::uint64_t step, const CircuitState& s) {
-  std::fprintf(out, "%" PRIu64 ",%.21Lg,%.21Lg,%.21Lg,%.21Lg\n", step, s.t, s.iL, s.vC, s.vin);
+// One CSV row in `row`, which is long enough for any step and values.
+using RowBuffer = char[256];
+std::string_view RowText(RowBuffer& row, std::uint64_t step, const CircuitState& s) {
+  const int n = std::snprintf(row, sizeof row, "%" PRIu64 ",%.21Lg,%.21Lg,%.21Lg,%.21Lg\n", step,
+                              s.t, s.iL, s.vC, s.vin);
+  return {row, static_cast<std::size_t>(n)};
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -53,36 +53,41 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
                                kRunHelp, out, err, options))
     return *done;
 
-  std::unique_ptr<std::FILE, FileCloser> file;
-  if (!options.output.empty()) {
-    file.reset(std::fopen(options.output.c_str(), "w"));
-    if (!file) return Fail(err, "cannot write '" + options.output + "'", 1);
-    out = file.get();
+  std::optional<CommandOutput> output;
+  try {
+    output.emplace(out, options.output);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(options.output, e.what()), 1);
   }
   static char buffer[1 << 16];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  std::fputs("step,t,iL,vC,vin\n", out);
+  if (options.output.empty()) std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
 
+  StopFlag stop;
+  Progress progress;
   const CircuitParams& p = options.params;
   std::uint64_t step = 0;
   std::uint64_t printed = 0;
   CircuitState last;
+  // A failed write ends the run: nothing more could be kept.
+  RowBuffer row;
+  auto put = [&](std::uint64_t n, const CircuitState& s) {
+    if (!output->Write(RowText(row, n, s))) stop.Request();
+  };
   auto print = [&](const CircuitState& s) {
     if (step % options.every == 0) {
-      PutRow(out, step, s);
+      put(step, s);
       printed = step;
     }
     last = s;
     ++step;
   };
+  output->Write("step,t,iL,vC,vin\n");
   int status = 0;
   std::string failure;
-  StopFlag stop;
-  Progress progress;
   const InterruptScope interrupt(stop);
   {
     // Rows on the terminal would tear the bar apart.
-    const bool rowsOnTerminal = out == stdout && isatty(fileno(stdout));
+    const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
     const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
     try {
       const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
@@ -96,12 +101,14 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
       status = 1;
     }
   }
-  // The final state, or the last one delivered before a failure or a stop, always stands.
-  if (step > 0 && printed != step - 1) PutRow(out, step - 1, last);
-  std::fflush(out);
-  std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  // The final state, or the last one delivered before a failure or a stop, always stands; a
+  // stopped or failed run is still a whole file.
+  if (step > 0 && printed != step - 1) put(step - 1, last);
+  const bool written = output->Finish();
+  if (options.output.empty()) std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
+  if (status == 1) Fail(err, failure, 1);
+  if (!written) return Fail(err, output->failure(), 1);
   if (status == 130) return Cancelled(err);
-  if (status == 1) return Fail(err, failure, 1);
   return status;
 }
 

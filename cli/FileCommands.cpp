@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <QString>
 
+#include <optional>
 #include <string>
 
+#include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/OffscreenGui.h"
@@ -51,6 +53,13 @@ int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     return *done;
   if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
 
+  // A target that cannot be replaced is refused before any work.
+  std::optional<OutputFile> png;
+  try {
+    png.emplace(options.png);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
+  }
   StartOffscreenGui();
   const QSize size = options.width > 0 ? QSize(options.width, options.height) : kPreviewSize;
   // Black, as the box stands before its first drawing.
@@ -65,7 +74,12 @@ int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
       failure = e.what();
     }
   }
-  if (!SavePng(picture, options.png)) return Fail(err, "cannot write '" + options.png + "'", 1);
+  try {
+    WritePng(picture, *png);
+  } catch (const FileError& e) {
+    if (!failure.empty()) Fail(err, failure, 1);
+    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
+  }
   if (!failure.empty()) return Fail(err, failure, 1);
   return 0;
 }

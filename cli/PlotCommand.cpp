@@ -3,7 +3,10 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
+#include <string>
 
+#include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
@@ -40,6 +43,13 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     return *done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
 
+  // A target that cannot be replaced is refused before any work.
+  std::optional<OutputFile> png;
+  try {
+    png.emplace(options.png);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
+  }
   StartOffscreenGui();
   // The window's designed plot area.
   QSize size = options.method == Integrator::euler ? QSize(358, 326) : QSize(359, 327);
@@ -66,7 +76,12 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       status = 1;
     }
   }
-  if (!SavePng(picture, options.png)) return Fail(err, "cannot write '" + options.png + "'", 1);
+  try {
+    WritePng(picture, *png);
+  } catch (const FileError& e) {
+    if (!failure.empty()) Fail(err, failure, 1);
+    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
+  }
   if (status == 130) return Cancelled(err);
   if (status != 0) return Fail(err, failure, status);
   return 0;

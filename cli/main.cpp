@@ -1,9 +1,15 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+<<<<<<< HEAD
 #include "cli/AnalysisCommands.h"
+=======
+#include "cli/CommandOutput.h"
+>>>>>>> main
 #include "cli/Commands.h"
 #include "io/CircuitFile.h"
 
@@ -26,19 +32,17 @@ constexpr char kUsage[] =
     "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
     "Each command takes --help.\n";
 
-}  // namespace
+// The command's status, made 1 with a message when its standard output could not be written
+// out in full (a full disk, /dev/full): a script must not take a cut result for a whole one.
+int CheckStandardOutput(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(
+      stderr, "chua-sim: %s\n",
+      chua::cli::CommandOutput::FailureText("", chua::FileErrorMessage(errno, "")).c_str());
+  return 1;
+}
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  const std::string_view command = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+int RunNamedCommand(std::string_view command, const std::vector<std::string>& args) {
   // A circuit file named by --circuit that cannot be read ends any command this way.
   try {
     if (command == "run") return chua::cli::RunCommand(args, stdout, stderr);
@@ -57,6 +61,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chua-sim: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "chua-sim: unknown command '%s'\n", argv[1]);
+  std::fprintf(stderr, "chua-sim: unknown command '%.*s'\n", static_cast<int>(command.size()),
+               command.data());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A limit on file sizes then fails a write, which is reported, instead of killing.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string_view command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return CheckStandardOutput(0);
+  }
+  return CheckStandardOutput(RunNamedCommand(command, args));
 }

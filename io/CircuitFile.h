@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "io/FileError.h"
 #include "model/CircuitParams.h"
 
 namespace chua {
@@ -24,15 +24,13 @@ inline constexpr std::array<long double CircuitParams::*, kCircuitFileLineCount>
 // The ten values of a circuit file, in file order.
 using CircuitFileValues = std::array<long double, kCircuitFileLineCount>;
 
-// A circuit file that cannot be read or written, carrying the exact text the user sees
-// ("File not found", "I/O error 28", ...).
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 inline constexpr char kReadBeyondEndMessage[] = "Read beyond end of file";
 inline constexpr char kInvalidNumericInputMessage[] = "Invalid numeric input";
+inline constexpr char kFileTooLargeMessage[] = "File too large";
+
+// Reading looks at no more than the first 64 KiB of a file (a file the program writes has 250
+// bytes); a file whose ten numbers do not end within them is refused with "File too large".
+inline constexpr std::size_t kMaxCircuitFileBytes = 64 * 1024;
 
 CircuitFileValues CircuitFileValuesOf(const CircuitParams& params);
 void SetCircuitFileValues(CircuitParams& params, const CircuitFileValues& values);
@@ -47,18 +45,14 @@ std::string CircuitFileText(const CircuitFileValues& values);
 // bad token, "Read beyond end of file" when the file ends before the tenth number.
 CircuitFileValues ParseCircuitFile(std::string_view bytes);
 
-// Reads the file at `path` (a local 8-bit path) as ParseCircuitFile does; the operating
-// system's failures throw FileError too. The file is closed on every path.
+// Reads the file at `path` (a local 8-bit path) as ParseCircuitFile does, never waiting: a
+// folder, pipe, device or socket is refused unopened ("Is a directory", "Is a named pipe",
+// ...). The operating system's failures throw FileError too. The file is closed on every path.
 CircuitFileValues ReadCircuitFile(const std::string& path);
 
-// Replaces or creates the file at `path` with CircuitFileText(values). The text goes to a
-// temporary file in the same folder, flushed to disk and renamed over the target only when
-// complete, so a failure (FileError) leaves an old file untouched and no temporary behind.
-// A replaced file keeps its permission bits; a target without any write permission bit is
-// refused with "File access denied", also for a user to whom permissions do not apply.
+// Replaces or creates the file at `path` with CircuitFileText(values) through an OutputFile
+// (io/OutputFile.h): complete or not at all, only over a regular file, permission bits kept
+// without the set-id bits, a file nobody may write refused with "File access denied".
 void WriteCircuitFile(const std::string& path, const CircuitFileValues& values);
-
-// The user's message for the operating system's error `error` met on `path`.
-std::string FileErrorMessage(int error, const std::string& path);
 
 }  // namespace chua

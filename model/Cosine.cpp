@@ -13,13 +13,15 @@
 #include "model/CosineFastPath.h"
 #include "model/CosineTable.h"
 
-// How the cosine is computed. With N the integer nearest |x|·512/π, |x| = N·π/512 + φ with
-// |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or ±sin(θ + φ), θ = jπ/512, by
-// the quadrant k. cos θ and sin θ come from a table over [0, π/4] (mirrored for j > 128),
-// cos φ and sin φ from short series. All of it is integer arithmetic on 128-bit fractions
-// (units u = 2^-128), with 64-bit fractions for the small tails of the series, so it raises
-// no floating-point flag. Each result carries a proven error bound; when the bound leaves
-// its rounding to 64 bits open, MPFR decides instead.
+// How the cosine and the sine are computed. The sine is the cosine a quarter turn back,
+// sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
+// bound, with the quadrant moved by one. With N the integer nearest |x|·512/π, |x| = N·π/512 + φ
+// with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or ±sin(θ + φ), θ = jπ/512, by the
+// quadrant k. cos θ and sin θ come from a table over [0, π/4] (mirrored for j > 128), cos φ and sin
+// φ from short series. All of it is integer arithmetic on 128-bit fractions (units u = 2^-128),
+// with 64-bit fractions for the small tails of the series, so it raises no floating-point flag.
+// Each result carries a proven error bound; when the bound leaves its rounding to 64 bits open,
+// MPFR decides instead.
 //
 // The error bound. MulHighShort is low by < 3u, Square by < 2u, a 64-bit product by < 2^-64;
 // a rounded constant is off by ≤ half its last unit.
@@ -87,11 +89,12 @@ long double Compose(bool negative, int exponent, std::uint64_t significand) {
   return x;
 }
 
-// Below 2^-33, 1 − x²/2 lies above the midpoint 1 − 2^-65, so cos x rounds to 1.
+// Below 2^-33, 1 − x²/2 lies above the midpoint 1 − 2^-65, so cos x rounds to 1 (and sin x
+// to x, below).
 constexpr int kTinyExponent = -33;
 // From 2^20 on, MPFR reduces the argument.
 constexpr int kFastExponentLimit = 20;
-// From 2^63 on, the cosine is taken as 0.
+// From 2^63 on, the cosine and the sine are taken as 0.
 constexpr int kZeroExponent = 63;
 
 constexpr U128 Join(std::uint64_t high, std::uint64_t low) { return (U128{high} << 64) | low; }
@@ -156,11 +159,16 @@ inline Remainder ReduceByTableSteps(std::uint64_t significand, int exponent, std
   return {(d ^ sign) - sign, sign != 0};
 }
 
-// The correctly rounded cos x for 2^-33 ≤ |x| < 2^20, or nothing when the approximation
-// cannot decide the rounding. `weakened` is the test-only flaw of WeakenedFastCosine.
-template <bool weakened>
+// Which function a path computes.
+enum class Function { cosine, sine };
+
+// The correctly rounded cos x or sin x for 2^-33 ≤ |x| < 2^20, or nothing when the
+// approximation cannot decide the rounding. `weakened` is the test-only flaw of
+// WeakenedFastCosine and WeakenedFastSine.
+template <Function function, bool weakened>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
-                                                                     int exponent) {
+                                                                     int exponent,
+                                                                     bool negativeArgument) {
   // N = round(x·512/π) = round(significand · kTableStepsPerRadian · 2^(exponent − 119)).
   std::uint64_t n = 0;
   if (exponent >= kSmallestStepExponent) {
@@ -169,12 +177,16 @@ template <bool weakened>
   }
   const Remainder phi = ReduceByTableSteps(significand, exponent, n);
   const unsigned j = static_cast<unsigned>(n) & (kStepsPerQuadrant - 1);
-  const unsigned quadrant = static_cast<unsigned>(n >> cosine::kTableBits) & 3;
+  // sin |x| = cos(|x| − π/2): one quadrant back.
+  constexpr unsigned kQuadrantShift = function == Function::sine ? 3 : 0;
+  const unsigned quadrant = static_cast<unsigned>((n >> cosine::kTableBits) + kQuadrantShift) & 3;
   const bool sineBranch = (quadrant & 1) != 0;
   // At j = 0 a sine can be tiny and take φ's sign; elsewhere cos θ and sin θ dominate.
   const bool sineAtZero = sineBranch && j == 0;
   if (sineAtZero && phi.magnitude < kSmallestSinePhi) return std::nullopt;
-  const bool resultNegative = (((quadrant + 1) & 2) != 0) != (sineAtZero && phi.negative);
+  const bool oddFlip = function == Function::sine && negativeArgument;  // sin(−x) = −sin x
+  const bool resultNegative =
+      ((((quadrant + 1) & 2) != 0) != (sineAtZero && phi.negative)) != oddFlip;
   const bool addCross = sineAtZero || (sineBranch != phi.negative);
 
   const U128 z = Square(phi.magnitude);
@@ -235,77 +247,118 @@ long double InvalidResult() {
   return infinity - infinity;
 }
 
-// cos x through MPFR, correctly rounded by construction. The argument and the result pass
-// as integers, and the floating-point environment is restored around MPFR, so only the
-// fault flags raised before the call remain.
-[[gnu::noinline]] long double ExactCosine(std::uint64_t significand, int exponent) {
+// cos x or sin x through MPFR, correctly rounded by construction. The argument and the
+// result pass as integers, and the floating-point environment is restored around MPFR, so
+// only the fault flags raised before the call remain.
+[[gnu::noinline]] long double ExactValue(Function function, std::uint64_t significand, int exponent,
+                                         bool negativeArgument) {
   static_assert(sizeof(unsigned long) == sizeof(std::uint64_t));
   std::fenv_t environment;
   std::fegetenv(&environment);
-  mpfr_t argument, cosine;
+  mpfr_t argument, value;
   mpfr_init2(argument, 64);
-  mpfr_init2(cosine, 64);
+  mpfr_init2(value, 64);
   mpfr_set_ui_2exp(argument, significand, exponent - 63, MPFR_RNDN);
-  mpfr_cos(cosine, argument, MPFR_RNDN);
-  // For x ≠ 0 the cosine is transcendental, never 0; mpfr's exponent is one above ours.
-  const bool negative = mpfr_sgn(cosine) < 0;
-  const mpfr_exp_t resultExponent = mpfr_get_exp(cosine) - 1;
-  mpfr_abs(cosine, cosine, MPFR_RNDN);
-  mpfr_mul_2si(cosine, cosine, 63 - resultExponent, MPFR_RNDN);
-  const std::uint64_t resultSignificand = mpfr_get_ui(cosine, MPFR_RNDN);
+  if (negativeArgument) mpfr_neg(argument, argument, MPFR_RNDN);
+  if (function == Function::sine)
+    mpfr_sin(value, argument, MPFR_RNDN);
+  else
+    mpfr_cos(value, argument, MPFR_RNDN);
+  // For x ≠ 0 the cosine and the sine are transcendental, never 0; mpfr's exponent is one
+  // above ours.
+  const bool negative = mpfr_sgn(value) < 0;
+  const mpfr_exp_t resultExponent = mpfr_get_exp(value) - 1;
+  mpfr_abs(value, value, MPFR_RNDN);
+  mpfr_mul_2si(value, value, 63 - resultExponent, MPFR_RNDN);
+  const std::uint64_t resultSignificand = mpfr_get_ui(value, MPFR_RNDN);
   mpfr_clear(argument);
-  mpfr_clear(cosine);
+  mpfr_clear(value);
   std::fesetenv(&environment);
   return Compose(negative, static_cast<int>(resultExponent), resultSignificand);
 }
 
 // Zero, a denormal or an unnormal: the integer bit is clear.
-[[gnu::noinline]] long double CosineWithoutIntegerBit(const long double& x) {
+template <Function function>
+[[gnu::noinline]] long double ValueWithoutIntegerBit(const long double& x) {
   std::uint16_t signExponent;
   std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + kSignExponentOffset,
               sizeof signExponent);
-  // An unnormal is an operand x87 refuses; zero and the denormals are below 2^-33.
-  return (signExponent & kExponentMask) != 0 ? InvalidResult() : 1.0L;
+  // An unnormal is an operand x87 refuses; zero and the denormals are below 2^-33, where
+  // cos x rounds to 1 and sin x to x.
+  if ((signExponent & kExponentMask) != 0) return InvalidResult();
+  return function == Function::sine ? x : 1.0L;
 }
 
-// Cosine without its fallback: a result, or nothing where only MPFR can give it. `exponent`
-// is x's unbiased exponent when x has its integer bit.
-template <bool weakened>
-[[gnu::always_inline]] inline std::optional<long double> CosineBeforeFallback(
-    const long double& x, std::uint64_t significand, int& exponent) {
+// Below 2^-33 the sine's first correction x³/6 is below a quarter of a unit in x's last
+// place (half the unit below a power of two), so sin x rounds to x.
+template <Function function>
+[[gnu::always_inline]] inline long double TinyValue(const long double& x) {
+  return function == Function::sine ? x : 1.0L;
+}
+
+// The value without its fallback: a result, or nothing where only MPFR can give it.
+// `exponent` is x's unbiased exponent when x has its integer bit.
+template <Function function, bool weakened>
+[[gnu::always_inline]] inline std::optional<long double> ValueBeforeFallback(
+    const long double& x, std::uint64_t significand, int& exponent, bool negative) {
   if ((significand & kIntegerBit) == 0) [[unlikely]]
-    return CosineWithoutIntegerBit(x);
+    return ValueWithoutIntegerBit<function>(x);
   exponent = ExponentOf(x);
   if (static_cast<unsigned>(exponent - kTinyExponent) <
       static_cast<unsigned>(kFastExponentLimit - kTinyExponent)) [[likely]]
-    return Approximate<weakened>(significand, exponent);
+    return Approximate<function, weakened>(significand, exponent, negative);
   if (exponent == kIntegerIndefinite) return InvalidResult();
-  if (exponent < kTinyExponent) return 1.0L;
+  if (exponent < kTinyExponent) return TinyValue<function>(x);
   if (exponent >= kZeroExponent) return 0.0L;
   return std::nullopt;  // 2^20 ≤ |x| < 2^63: MPFR reduces the argument
 }
 
+// The sign of the sine's argument; the cosine is even and needs none. A comparison, because
+// reading the sign's byte would wait for the caller's 80-bit store to reach the cache (a
+// NaN raises invalid here as everywhere).
+template <Function function>
+[[gnu::always_inline]] inline bool NegativeArgument(const long double& x) {
+  return function == Function::sine && x < 0.0L;
+}
+
+template <Function function>
+[[gnu::always_inline]] inline long double Value(const long double& x) {
+  const std::uint64_t significand = SignificandOf(x);
+  const bool negative = NegativeArgument<function>(x);
+  int exponent = 0;
+  if (const std::optional<long double> fast =
+          ValueBeforeFallback<function, false>(x, significand, exponent, negative)) [[likely]]
+    return *fast;
+  return ExactValue(function, significand, exponent, negative);
+}
+
+template <Function function, bool weakened>
+std::optional<long double> FastValue(long double x) {
+  int exponent = 0;
+  return ValueBeforeFallback<function, weakened>(x, SignificandOf(x), exponent,
+                                                 NegativeArgument<function>(x));
+}
+
 }  // namespace
 
-long double Cosine(long double x) {
-  const std::uint64_t significand = SignificandOf(x);
-  int exponent = 0;
-  if (const std::optional<long double> fast = CosineBeforeFallback<false>(x, significand, exponent))
-      [[likely]]
-    return *fast;
-  return ExactCosine(significand, exponent);
-}
+long double Cosine(long double x) { return Value<Function::cosine>(x); }
+
+long double Sine(long double x) { return Value<Function::sine>(x); }
 
 const char* CosineKind() { return "correctly-rounded"; }
 
 std::optional<long double> FastCosine(long double x) {
-  int exponent = 0;
-  return CosineBeforeFallback<false>(x, SignificandOf(x), exponent);
+  return FastValue<Function::cosine, false>(x);
 }
 
 std::optional<long double> WeakenedFastCosine(long double x) {
-  int exponent = 0;
-  return CosineBeforeFallback<true>(x, SignificandOf(x), exponent);
+  return FastValue<Function::cosine, true>(x);
+}
+
+std::optional<long double> FastSine(long double x) { return FastValue<Function::sine, false>(x); }
+
+std::optional<long double> WeakenedFastSine(long double x) {
+  return FastValue<Function::sine, true>(x);
 }
 
 }  // namespace chua

@@ -15,4 +15,8 @@ std::optional<long double> FastCosine(long double x);
 // are wrong. A comparison against exact values must catch them.
 std::optional<long double> WeakenedFastCosine(long double x);
 
+// The same two for Sine (which leaves to MPFR the arguments within 2^-35 of a multiple of π).
+std::optional<long double> FastSine(long double x);
+std::optional<long double> WeakenedFastSine(long double x);
+
 }  // namespace chua

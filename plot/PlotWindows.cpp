@@ -1,6 +1,9 @@
 #include "plot/PlotWindows.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/HandlerGuard.h"
@@ -8,9 +11,33 @@
 
 namespace chua {
 
+namespace {
+
+// The progress bar: a thin strip along the bottom edge, over the picture, never cached.
+constexpr int kProgressHeight = 3;
+const QColor kProgressColour(0, 160, 255);
+constexpr int kProgressInterval = 100;  // ms between redraws of the bar and the title
+
+// The number of steps a run of these inputs takes, or 0 when its set-up faults (the run in
+// the paint then reports the fault as it always has).
+std::uint64_t RunSteps(const TraceInputs& inputs, Integrator integrator) {
+  try {
+    const CircuitParams& p = inputs.params;
+    return ApproximateStepCount(MakeTimeBase(p, PointsPerCycle(p, integrator)));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
 TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint position,
                          QSize clientSize, const QString& boxName, QWidget* parent)
-    : QWidget(parent, Qt::Window), integrator_(integrator), plotBox_(new PaintBox(this)) {
+    : QWidget(parent, Qt::Window),
+      integrator_(integrator),
+      caption_(caption),
+      plotBox_(new PaintBox(this)),
+      progressTimer_(new QTimer(this)) {
   setWindowTitle(caption);
   setFont(WindowFont());
   plotBox_->setObjectName(boxName);
@@ -20,7 +47,11 @@ TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint p
   layout->addWidget(plotBox_);
   move(position);
   resize(clientSize);
+  progressTimer_->setInterval(kProgressInterval);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
+
+TraceWindow::~TraceWindow() { job_.reset(); }
 
 void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
   inputs_ = std::move(provider);
@@ -29,24 +60,111 @@ void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
 void TraceWindow::PaintTracePlot() {
   QPainter& canvas = *plotBox_->canvas();
   const QSize size = plotBox_->size();
-  // A failed run's picture is shown again too: running again would only repeat the fault.
+  // A failed or stopped run's picture is shown again too: running again would only repeat
+  // the fault, or undo the stop.
   if (cache_.hasPicture()) {
     cache_.DrawStretched(canvas, size);
+    return;
+  }
+  if (job_) {
+    if (!partial_.isNull()) canvas.drawImage(QRect(QPoint(0, 0), size), partial_);
+    const int done = static_cast<int>(job_->Fraction() * size.width());
+    canvas.fillRect(QRect(0, size.height() - kProgressHeight, done, kProgressHeight),
+                    kProgressColour);
     return;
   }
   if (size.isEmpty()) return;
 
   ++runCount_;
   QImage picture = NewTracePicture(size);
+  bool started = false;
   const bool finished = GuardPaint(this, [&] {
+    // The inputs as they are now: the run is computed from them, whatever changes meanwhile.
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
+    if (RunSteps(inputs, integrator_) > quickRunSteps) {
+      StartJob(inputs, size);
+      started = true;
+      return;
+    }
     DrawTracePicture(picture, inputs, integrator_);
   });
+  if (started) return;
   canvas.drawImage(QPoint(0, 0), picture);
   if (finished)
     cache_.Capture(picture);
   else
     cache_.KeepFailed(picture);
+}
+
+void TraceWindow::StartJob(const TraceInputs& inputs, QSize size) {
+  const std::uint64_t generation = ++generation_;
+  partial_ = QImage();
+  // The worker hands its pictures over by queued calls, taken here on the GUI thread.
+  job_ = std::make_unique<TraceJob>(
+      inputs, integrator_, size,
+      [this, generation](QImage picture) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, picture] { TakePartial(generation, picture); },
+            Qt::QueuedConnection);
+      },
+      [this, generation] {
+        QMetaObject::invokeMethod(
+            this, [this, generation] { TakeResult(generation); }, Qt::QueuedConnection);
+      });
+  progressTimer_->start();
+  ShowProgress();
+}
+
+void TraceWindow::TakePartial(std::uint64_t generation, const QImage& picture) {
+  if (generation != generation_ || !job_) return;
+  partial_ = picture;
+  plotBox_->update();
+}
+
+void TraceWindow::TakeResult(std::uint64_t generation) {
+  if (generation != generation_ || !job_) return;
+  EndJob();
+}
+
+bool TraceWindow::CancelRun() {
+  if (!job_) return false;
+  job_->Stop();
+  EndJob();
+  return true;
+}
+
+void TraceWindow::EndJob() {
+  job_->Wait();
+  TraceResult result = job_->TakeResult();
+  job_.reset();
+  ++generation_;  // whatever the job still had queued is stale now
+  partial_ = QImage();
+  progressTimer_->stop();
+  setWindowTitle(caption_);
+  if (result.end == RunEnd::finished && result.fault.isEmpty())
+    cache_.Capture(result.picture);
+  else
+    cache_.KeepFailed(result.picture);
+  plotBox_->update();
+  // Not inside a paint here: the box may open at once.
+  if (!result.fault.isEmpty()) ReportError(result.fault);
+}
+
+void TraceWindow::ShowProgress() {
+  if (!job_) return;
+  const int percent = static_cast<int>(job_->Fraction() * 100.0);
+  setWindowTitle(caption_ + QStringLiteral(" — %1%").arg(percent));
+  plotBox_->update();
+}
+
+void TraceWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && CancelRun()) return;
+  QWidget::keyPressEvent(event);
+}
+
+void TraceWindow::closeEvent(QCloseEvent* event) {
+  CancelRun();
+  QWidget::closeEvent(event);
 }
 
 }  // namespace chua

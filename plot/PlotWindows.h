@@ -2,29 +2,48 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "plot/PaintBox.h"
 #include "plot/TraceCache.h"
+#include "plot/TraceJob.h"
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
 
+class QTimer;
+
 namespace chua {
 
-// What the two plot windows share: a paint box filling the client area, the cache of the last
-// run's picture, and the main window's inputs read when a fresh trace is computed.
+// What the plot windows share: a paint box filling the client area, the cache of the last
+// run's picture, and the main window's inputs read when a fresh trace is computed. A run of
+// at most quickRunSteps steps is computed inside the paint, as it always was; a longer one
+// goes to a worker thread while the window shows its picture growing, with a bar along the
+// bottom edge and the percentage in the title. Esc, closing the window or CancelRun() stops
+// it and keeps what it drew, as a failed run's picture is kept.
 class TraceWindow : public QWidget {
   Q_OBJECT
 
  public:
+  ~TraceWindow() override;
+
   // Installed by the main window; without one, a run uses the program's start-up inputs.
   void setInputProvider(std::function<TraceInputs()> provider);
 
   TraceCache& cache() { return cache_; }
   const TraceCache& cache() const { return cache_; }
 
-  // How many runs this window has computed, for tests of the cache.
+  // How many runs this window has started, for tests of the cache.
   int runCount() const { return runCount_; }
+
+  // Whether a run is going on off the GUI thread.
+  bool running() const { return job_ != nullptr; }
+  // Stops the run going on, if any, and keeps its picture; true when there was one.
+  bool CancelRun();
+
+  // Runs longer than this many steps (about a tenth of a second) leave the GUI thread.
+  std::uint64_t quickRunSteps = 1'000'000;
 
  protected:
   TraceWindow(Integrator integrator, const QString& caption, QPoint position, QSize clientSize,
@@ -32,16 +51,32 @@ class TraceWindow : public QWidget {
 
   PaintBox* plotBox() const { return plotBox_; }
 
-  // The paint of the plot area: the held picture stretched, or else a fresh run whose picture
-  // is held. A fault is reported once the paint has ended, never from inside it.
+  // The paint of the plot area: the held picture stretched, or the growing picture of the run
+  // going on, or else a fresh run. A fault is reported once the paint has ended, never from
+  // inside it.
   void PaintTracePlot();
 
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  void StartJob(const TraceInputs& inputs, QSize size);
+  void TakePartial(std::uint64_t generation, const QImage& picture);
+  void TakeResult(std::uint64_t generation);
+  void EndJob();
+  void ShowProgress();
+
   Integrator integrator_;
+  QString caption_;
   PaintBox* plotBox_;
   TraceCache cache_;
   std::function<TraceInputs()> inputs_;
   int runCount_ = 0;
+
+  std::unique_ptr<TraceJob> job_;
+  std::uint64_t generation_ = 0;  // the job whose results are taken; older ones are dropped
+  QImage partial_;                // the job's picture so far, as last handed over
+  QTimer* progressTimer_;
 };
 
 }  // namespace chua

@@ -4,9 +4,16 @@
 
 #include <string>
 
+#include "io/OutputFile.h"
+
 namespace chua {
 
-// Writes `picture` as a PNG file at `path`; false when it cannot.
-bool SavePng(const QImage& picture, const std::string& path);
+// Encodes `picture` as PNG into `file` and commits it; throws FileError when it cannot, and
+// then the file's target stays as it was.
+void WritePng(const QImage& picture, OutputFile& file);
+
+// Writes `picture` as the PNG file `path` through an OutputFile; false when it cannot, with
+// the reason in `*reason` when given.
+bool SavePng(const QImage& picture, const std::string& path, std::string* reason = nullptr);
 
 }  // namespace chua

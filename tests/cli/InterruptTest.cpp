@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -24,11 +26,6 @@ using namespace std::chrono_literals;
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-long FileSize(const std::string& name) {
-  struct stat st {};
-  return stat(name.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
 std::string TempName(const char* stem) {
@@ -52,6 +49,20 @@ pid_t Start(const std::vector<std::string>& args, const std::string& errFile) {
     _exit(127);
   }
   return pid;
+}
+
+// The bytes written so far to the largest regular file that process `pid` holds open: its
+// output, which takes its name only when complete.
+long OpenOutputSize(pid_t pid) {
+  long largest = -1;
+  const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code gone;  // the process may have ended
+  for (const auto& entry : std::filesystem::directory_iterator(folder, gone)) {
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      largest = std::max(largest, static_cast<long>(st.st_size));
+  }
+  return largest;
 }
 
 // Whether process `pid` catches SIGINT now (its handler is installed).
@@ -95,7 +106,7 @@ class InterruptTest : public testing::TestWithParam<InterruptCase> {
     ASSERT_GT(pid_, 0);
     // Until the run is under way: the handler is in place and the output has begun.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while ((!CatchesInterrupt(pid_) || FileSize(output_) < GetParam().startedAt) &&
+    while ((!CatchesInterrupt(pid_) || OpenOutputSize(pid_) < GetParam().startedAt) &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);

@@ -1,6 +1,6 @@
-// Cosine against MPFR, bit for bit, on the arguments that matter: the start-up runs' own,
-// every binade, the neighbourhoods of the multiples of π/2 and of the table points, and
-// arguments whose cosine lies next to a midpoint between two 80-bit values.
+// Cosine and Sine against MPFR, bit for bit, on the arguments that matter: the start-up runs'
+// own, every binade, the neighbourhoods of the multiples of π/2 and of the table points, and
+// arguments whose cosine or sine lies next to a midpoint between two 80-bit values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/Cosine.h"
@@ -122,6 +123,34 @@ Arguments NearMidpointArguments() {
   return args;
 }
 
+// x0 = m·2^-k with m = 3·(odd) and 2k + ⌊log2 m⌋ = 63 makes x0 − x0³/6 a midpoint between
+// two 80-bit values (x0³/6 = (9(m/3)³/2) units of x0's last place), and sin x0 lies
+// x0⁵/120 above it. Stepping x0 by d units moves the sine off that midpoint by about
+// −d·x0²/2 units, through the whole range the rounding test must judge.
+Arguments SineNearMidpointArguments() {
+  Arguments args;
+  for (int a = 0; a <= 3; ++a) {
+    const int k = 31 - a;
+    for (unsigned long m = (1ul << (2 * a + 1)) + 1; m < (1ul << (2 * a + 2)); ++m) {
+      if (m % 3 != 0 || (m / 3) % 2 == 0) continue;
+      const long double x = std::ldexp(static_cast<long double>(m), -k);
+      const long double ulp = std::ldexp(1.0L, std::ilogb(x) - 63);
+      args.push_back(x);
+      for (int d = 1; d <= 64; ++d) {
+        args.push_back(x + d * ulp);
+        args.push_back(-(x + d * ulp));
+      }
+      for (long double d = 3; d < 0x1p40L; d *= 3) {
+        for (long double c : {1.0L, 1.25L, 1.5L, 1.75L, 2.0L, 2.5L}) {
+          args.push_back(x + c * d * ulp);
+          args.push_back(x - c * d * ulp);
+        }
+      }
+    }
+  }
+  return args;
+}
+
 struct ArgumentSet {
   const char* name;
   Arguments (*make)();
@@ -134,7 +163,22 @@ const ArgumentSet kArgumentSets[] = {
     {"NearQuarterTurns", QuarterTurnArguments},
     {"NearTablePoints", TablePointArguments},
     {"NearMidpoints", NearMidpointArguments},
+    {"NearSineMidpoints", SineNearMidpointArguments},
 };
+
+// A function, its path without the fallback, that path with the test-only flaw, and MPFR's.
+struct FunctionUnderTest {
+  const char* name;
+  long double (*value)(long double);
+  std::optional<long double> (*fast)(long double);
+  std::optional<long double> (*weakened)(long double);
+  long double (*mpfr)(long double);
+};
+
+const FunctionUnderTest kCosine = {"Cosine", Cosine, FastCosine, WeakenedFastCosine,
+                                   test::MpfrCosine};
+const FunctionUnderTest kSine = {"Sine", Sine, FastSine, WeakenedFastSine, test::MpfrSine};
+const FunctionUnderTest kFunctions[] = {kCosine, kSine};
 
 using Results = std::vector<std::optional<long double>>;
 
@@ -153,40 +197,65 @@ struct Comparison {
 };
 
 // Each result that is there against MPFR's.
-Comparison CompareWithMpfr(const Arguments& args, const Results& results) {
+Comparison CompareWithMpfr(const Arguments& args, const Results& results,
+                           long double (*mpfr)(long double) = test::MpfrCosine) {
   Comparison c;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!results[i]) continue;
     ++c.compared;
-    if (!test::SameBits(*results[i], test::MpfrCosine(args[i])) && c.mismatches++ == 0)
+    if (!test::SameBits(*results[i], mpfr(args[i])) && c.mismatches++ == 0)
       c.firstMismatch = args[i];
   }
   return c;
 }
 
-class CosineAgreementTest : public testing::TestWithParam<ArgumentSet> {};
+class CosineAgreementTest
+    : public testing::TestWithParam<std::tuple<FunctionUnderTest, ArgumentSet>> {};
 
 TEST_P(CosineAgreementTest, MatchesMpfrBitForBitWithoutFaultFlags) {
-  const Arguments args = GetParam().make();
+  const auto& [function, set] = GetParam();
+  const Arguments args = set.make();
   ASSERT_FALSE(args.empty());
   ClearFloatFlags();
-  const Results results = Evaluate(args, [](long double x) { return std::optional(Cosine(x)); });
+  const Results results =
+      Evaluate(args, [&](long double x) { return std::optional(function.value(x)); });
   EXPECT_EQ(PendingFloatFlags(), 0u);
-  const Comparison c = CompareWithMpfr(args, results);
+  const Comparison c = CompareWithMpfr(args, results, function.mpfr);
   EXPECT_EQ(c.compared, args.size());
   EXPECT_EQ(c.mismatches, 0u) << "first at x = " << std::hexfloat << c.firstMismatch;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, CosineAgreementTest, testing::ValuesIn(kArgumentSets),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, CosineAgreementTest,
+                         testing::Combine(testing::ValuesIn(kFunctions),
+                                          testing::ValuesIn(kArgumentSets)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
-// The start-up runs never need MPFR.
+// The start-up runs never need MPFR for the cosine.
 TEST(CosineFastPath, CoversBothStartUpRuns) {
   for (const Arguments& args : {EulerArguments(), TrapezoidArguments()}) {
     ASSERT_FALSE(args.empty());
     std::size_t slow = 0;
     for (long double x : args) slow += !FastCosine(x).has_value();
     EXPECT_EQ(slow, 0u);
+  }
+}
+
+// The sine of the start-up runs needs MPFR only next to its zeros: the runs' w·t passes
+// within a few units of every multiple of π, where the remainder is below 2^-35.
+TEST(CosineFastPath, LeavesOnlyTheSineNextToItsZeros) {
+  for (const Arguments& args : {EulerArguments(), TrapezoidArguments()}) {
+    ASSERT_FALSE(args.empty());
+    std::size_t slow = 0, awayFromZeros = 0;
+    for (long double x : args) {
+      if (FastSine(x).has_value()) continue;
+      ++slow;
+      awayFromZeros += std::fabs(test::MpfrSine(x)) >= 0x1p-35L;
+    }
+    EXPECT_GT(slow, 0u);
+    EXPECT_EQ(awayFromZeros, 0u);
   }
 }
 
@@ -205,10 +274,22 @@ TEST(WeakenedFastPath, IsCaughtByTheComparison) {
   EXPECT_EQ(test::MpfrCosine(x), 1.0L - 0x1p-64L);
 }
 
+// The same for the sine, next to the midpoints x0 − x0³/6.
+TEST(WeakenedFastPath, IsCaughtByTheComparisonForTheSine) {
+  const Arguments args = SineNearMidpointArguments();
+  const Comparison weakened =
+      CompareWithMpfr(args, Evaluate(args, WeakenedFastSine), test::MpfrSine);
+  EXPECT_GT(weakened.mismatches, 500u);
+  const Comparison sound = CompareWithMpfr(args, Evaluate(args, FastSine), test::MpfrSine);
+  EXPECT_EQ(sound.mismatches, 0u);
+  EXPECT_GT(sound.compared, 1000u);
+}
+
 // Arguments the fast path leaves to MPFR, each for its own reason.
 struct SlowCase {
   const char* name;
   long double x;
+  const FunctionUnderTest* function = &kCosine;
 };
 
 const SlowCase kSlowCases[] = {
@@ -231,16 +312,25 @@ const SlowCase kSlowCases[] = {
     {"TwoTo20", 0x1p20L},
     {"MinusTwoTo40", -0x1p40L},
     {"LargestBelowTwoTo63", 0x1.fffffffffffffffep62L},
+    // sin lies 2^-61 of a unit in the last place above the midpoint x − x³/6.
+    {"SineThreeTimesTwoToMinus31", 0x3p-31L, &kSine},
+    {"SineMinusNineTimesTwoToMinus30", -0x9p-30L, &kSine},
+    // Within 2^-35 of a zero of the sine.
+    {"SineNearestToPi", 0xc.90fdaa22168c235p-2L, &kSine},
+    {"SineNearestToMinusTwoPi", -0xc.90fdaa22168c235p-1L, &kSine},
+    {"SineTwoTo20", 0x1p20L, &kSine},
+    {"SineMinusLargestBelowTwoTo63", -0x1.fffffffffffffffep62L, &kSine},
 };
 
 class CosineSlowPathTest : public testing::TestWithParam<SlowCase> {};
 
 TEST_P(CosineSlowPathTest, GoesToMpfrAndMatchesIt) {
   const long double x = GetParam().x;
-  EXPECT_FALSE(FastCosine(x).has_value());
+  const FunctionUnderTest& function = *GetParam().function;
+  EXPECT_FALSE(function.fast(x).has_value());
   ClearFloatFlags();
-  const long double result = Checked(Cosine(x));
-  EXPECT_TRUE(test::SameBits(result, test::MpfrCosine(x))) << std::hexfloat << result;
+  const long double result = Checked(function.value(x));
+  EXPECT_TRUE(test::SameBits(result, function.mpfr(x))) << std::hexfloat << result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CosineSlowPathTest, testing::ValuesIn(kSlowCases),

@@ -1,5 +1,6 @@
-// The cosine's ends: the 2^63 rule, NaN and infinity, arguments whose cosine rounds to 1,
-// the floating-point flags, and the table the fast path is built on.
+// The ends of the cosine and the sine: the 2^63 rule, NaN and infinity, arguments whose
+// cosine rounds to 1 and whose sine rounds to the argument, the floating-point flags, and
+// the table the fast path is built on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +30,8 @@ long double FromBits(std::uint64_t significand, std::uint16_t signExponent) {
 struct ExactCase {
   const char* name;
   long double x;
-  long double cosine;
+  long double value;
+  long double (*function)(long double) = Cosine;
 };
 
 const ExactCase kExactCases[] = {
@@ -45,16 +47,28 @@ const ExactCase kExactCases[] = {
     {"LargestBelowTwoToMinus33", 0x1.fffffffffffffffep-34L, 1.0L},
     {"MinusTwoToMinus33", -0x1p-33L, 1.0L},
     {"TwoToMinus31", 0x1p-31L, 1.0L - 0x1p-63L},
+    {"SineTwoTo63", 0x1p63L, 0.0L, Sine},
+    {"SineMinusTwoTo63", -0x1p63L, 0.0L, Sine},
+    {"SineMinusLargest", -Limits::max(), 0.0L, Sine},
+    {"SineZero", 0.0L, 0.0L, Sine},
+    {"SineMinusZero", -0.0L, -0.0L, Sine},
+    {"SineSmallestDenormal", Limits::denorm_min(), Limits::denorm_min(), Sine},
+    {"SineMinusSmallestNormal", -Limits::min(), -Limits::min(), Sine},
+    {"SineLargestBelowTwoToMinus33", 0x1.fffffffffffffffep-34L, 0x1.fffffffffffffffep-34L, Sine},
+    // From 2^-33 on the fast path computes it; x³/6 is still too small to move it.
+    {"SineMinusTwoToMinus33", -0x1p-33L, -0x1p-33L, Sine},
+    // sin(2^-31) = 2^-31 − 2^-93/6, two thirds of a unit (2^-95) below the argument.
+    {"SineTwoToMinus31", 0x1p-31L, 0x1p-31L - 0x1p-95L, Sine},
 };
 
 class CosineExactTest : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(CosineExactTest, GivesTheExactValueWithoutFaultFlags) {
   ClearFloatFlags();
-  long double result = Cosine(GetParam().x);
+  long double result = GetParam().function(GetParam().x);
   Settle(result);
   EXPECT_EQ(PendingFloatFlags(), 0u);
-  EXPECT_TRUE(test::SameBits(result, GetParam().cosine)) << std::hexfloat << result;
+  EXPECT_TRUE(test::SameBits(result, GetParam().value)) << std::hexfloat << result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CosineExactTest, testing::ValuesIn(kExactCases),
@@ -69,9 +83,18 @@ TEST(CosineLimit, JustBelowTwoTo63IsTheTrueCosine) {
   }
 }
 
+TEST(CosineLimit, JustBelowTwoTo63IsTheTrueSine) {
+  for (long double x : {0x1.fffffffffffffffep62L, -0x1.fffffffffffffffep62L}) {
+    const long double result = Sine(x);
+    EXPECT_TRUE(test::SameBits(result, test::MpfrSine(x))) << std::hexfloat << x;
+    EXPECT_NE(result, 0.0L);
+  }
+}
+
 struct InvalidCase {
   const char* name;
   long double x;
+  long double (*function)(long double) = Cosine;
 };
 
 const InvalidCase kInvalidCases[] = {
@@ -82,13 +105,18 @@ const InvalidCase kInvalidCases[] = {
     {"SignalingNaN", Limits::signaling_NaN()},
     // Exponent of 1 with the integer bit clear: an operand x87 refuses.
     {"Unnormal", FromBits(0x4000000000000000ULL, 0x3FFF)},
+    {"SineInfinity", Limits::infinity(), Sine},
+    {"SineMinusInfinity", -Limits::infinity(), Sine},
+    {"SineQuietNaN", Limits::quiet_NaN(), Sine},
+    {"SineSignalingNaN", Limits::signaling_NaN(), Sine},
+    {"SineUnnormal", FromBits(0x4000000000000000ULL, 0x3FFF), Sine},
 };
 
 class CosineInvalidTest : public testing::TestWithParam<InvalidCase> {};
 
 TEST_P(CosineInvalidTest, RaisesTheInvalidFlagOnly) {
   ClearFloatFlags();
-  long double result = Cosine(GetParam().x);
+  long double result = GetParam().function(GetParam().x);
   Settle(result);
   EXPECT_EQ(PendingFloatFlags(), kInvalidFlag);
   EXPECT_TRUE(std::isnan(result));
@@ -115,6 +143,9 @@ TEST(CosineFlags, ExactFallbackKeepsPendingFlags) {
     long double result = Cosine(x);
     Settle(result);
     EXPECT_EQ(PendingFloatFlags(), kOverflowFlag) << std::hexfloat << x;
+    long double sine = Sine(2 * x);
+    Settle(sine);
+    EXPECT_EQ(PendingFloatFlags(), kOverflowFlag) << std::hexfloat << 2 * x;
   }
   ClearFloatFlags();
 }

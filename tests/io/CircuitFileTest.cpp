@@ -289,12 +289,10 @@ TEST_F(CircuitFileIoTest, MissingFileAndMissingFolder) {
   EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("plain/teste.cha")); }), "Invalid filename");
 }
 
-TEST_F(CircuitFileIoTest, OtherFailuresGiveTheErrorNumber) {
+TEST_F(CircuitFileIoTest, AFolderIsNamedAsSuch) {
   std::filesystem::create_directory(Path("folder.cha"));
-  EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("folder.cha")); }),
-            "I/O error " + std::to_string(EISDIR));
-  EXPECT_EQ(ErrorOf([&] { WriteCircuitFile(Path("folder.cha"), kDefaults); }),
-            "I/O error " + std::to_string(EISDIR));
+  EXPECT_EQ(ErrorOf([&] { ReadCircuitFile(Path("folder.cha")); }), "Is a directory");
+  EXPECT_EQ(ErrorOf([&] { WriteCircuitFile(Path("folder.cha"), kDefaults); }), "Is a directory");
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder.cha"});
 }
 

@@ -1,0 +1,250 @@
+#include "io/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <random>
+#include <utility>
+
+namespace chua {
+namespace {
+
+constexpr std::size_t kNameMax = 255;  // bytes of one name in a folder (NAME_MAX)
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kNameAttempts = 100;
+constexpr char kProcessDescriptors[] = "/proc/self/fd/";
+// The name the kernel gave for the linked file no longer leads to it.
+constexpr char kTargetMovedMessage[] = "File moved while being saved";
+
+struct SplitPath {
+  std::string folder;
+  std::string name;
+};
+
+// The folder part and the last name of `path` as written; nothing is resolved here.
+SplitPath Split(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string DescriptorName(int fd) { return kProcessDescriptors + std::to_string(fd); }
+
+// The path under which the kernel opened `fd`.
+std::optional<std::string> OpenedPath(int fd) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink(DescriptorName(fd).c_str(), buffer, sizeof buffer);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return std::nullopt;
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix = ".";
+  for (int i = 0; i < 6; ++i) suffix += kLetters[pick(generator)];
+  return suffix;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::string TemporaryNameFor(std::string_view name, std::string_view suffix) {
+  const std::size_t room = kNameMax - 1 - suffix.size();
+  std::size_t keep = std::min(name.size(), room);
+  // Never cut a multi-byte character in two.
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    --keep;
+  std::string temporary = ".";
+  temporary += name.substr(0, keep);
+  temporary += suffix;
+  return temporary;
+}
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+  try {
+    ResolveTarget();
+    OpenTemporary();
+  } catch (...) {
+    Discard();
+    throw;
+  }
+}
+
+OutputFile::~OutputFile() {
+  if (!committed_) Discard();
+}
+
+void OutputFile::Fail(int error) const { ThrowFileError(error, path_); }
+
+void OutputFile::ResolveTarget() {
+  if (path_.empty()) Fail(ENOENT);
+  const SplitPath split = Split(path_);
+  if (split.name.empty() || split.name == "." || split.name == "..") {
+    // A name that can only be a folder.
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) Fail(errno);
+    throw FileError(kIsFolderMessage);
+  }
+  // The kernel resolves every link of the folder part, with its own protections.
+  folder_ = Descriptor(::open(split.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder_.valid()) Fail(errno);
+
+  struct stat st;
+  if (::fstatat(folder_.get(), split.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) Fail(errno);
+    name_ = split.name;
+    return;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    FollowLink(split.name);
+  } else {
+    if (const char* message = NotRegularFileMessage(st.st_mode)) throw FileError(message);
+    name_ = split.name;
+  }
+  CheckReplaceable();
+}
+
+// A link is followed by the kernel alone (so a link it refuses to follow is refused), and the
+// file it reaches is replaced in its own folder, which the kernel names for the opened file.
+void OutputFile::FollowLink(const std::string& name) {
+  const Descriptor target(::openat(folder_.get(), name.c_str(), O_PATH | O_CLOEXEC));
+  if (!target.valid()) {
+    if (errno == ENOENT) throw FileError(kBrokenLinkMessage);
+    Fail(errno);
+  }
+  struct stat st;
+  if (::fstat(target.get(), &st) != 0) Fail(errno);
+  if (const char* message = NotRegularFileMessage(st.st_mode)) throw FileError(message);
+
+  const std::optional<std::string> opened = OpenedPath(target.get());
+  if (!opened || opened->empty() || opened->front() != '/') throw FileError(kTargetMovedMessage);
+  const SplitPath real = Split(*opened);
+  Descriptor realFolder(::open(real.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat check;
+  // The name is trusted only while it still leads to the file that was opened.
+  if (!realFolder.valid() ||
+      ::fstatat(realFolder.get(), real.name.c_str(), &check, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(check.st_mode) || !SameFile(check, st))
+    throw FileError(kTargetMovedMessage);
+  folder_ = std::move(realFolder);
+  name_ = real.name;
+}
+
+void OutputFile::CheckReplaceable() {
+  struct stat st;
+  if (::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) Fail(errno);
+  if (::faccessat(folder_.get(), name_.c_str(), W_OK, 0) != 0) Fail(errno);
+  // A user to whom permissions do not apply is still refused a file nobody may write.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Fail(EACCES);
+  replacing_ = true;
+  // Set-id bits are never carried over to the new file.
+  mode_ = st.st_mode & 0777;
+  owner_ = st.st_uid;
+  group_ = st.st_gid;
+}
+
+void OutputFile::OpenTemporary() {
+  if (!replacing_) mode_ = 0666 & ~CurrentUmask();
+  // An unnamed file needs the process's descriptor folder to be given a name at the end.
+  if (::access(kProcessDescriptors, X_OK) == 0) {
+    file_ = Descriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (file_.valid())
+      unnamed_ = true;
+    else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      Fail(errno);
+  }
+  for (int attempt = 0; !file_.valid() && attempt < kNameAttempts; ++attempt) {
+    const std::string name = TemporaryNameFor(name_, RandomSuffix());
+    file_ = Descriptor(::openat(folder_.get(), name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file_.valid())
+      temporaryName_ = name;
+    else if (errno != EEXIST)
+      Fail(errno);
+  }
+  if (!file_.valid()) Fail(EEXIST);
+  // The owner is kept where the user may give the file to them; the bits in any case.
+  if (replacing_ && (owner_ != ::geteuid() || group_ != ::getegid())) {
+    [[maybe_unused]] const int refused = ::fchown(file_.get(), owner_, group_);
+  }
+  if (::fchmod(file_.get(), mode_) != 0) Fail(errno);
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void OutputFile::Flush() {
+  std::string_view rest = buffer_;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(file_.get(), rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  buffer_.clear();
+}
+
+void OutputFile::NameTemporary() {
+  const std::string self = DescriptorName(file_.get());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = TemporaryNameFor(name_, RandomSuffix());
+    if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporaryName_ = name;
+      return;
+    }
+    if (errno != EEXIST) Fail(errno);
+  }
+  Fail(EEXIST);
+}
+
+void OutputFile::Commit() {
+  if (committed_) return;
+  if (!file_.valid()) Fail(EBADF);
+  Flush();
+  if (::fsync(file_.get()) != 0) Fail(errno);
+  if (unnamed_) NameTemporary();
+  if (const int error = file_.Close()) Fail(error);
+  if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) != 0)
+    Fail(errno);
+  committed_ = true;
+  // The rename is durable once the folder's entry is on disk too; a folder that cannot be
+  // synced leaves the file itself complete, so that is no failure of the save.
+  const Descriptor folder(::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.get());
+}
+
+void OutputFile::Discard() noexcept {
+  file_ = Descriptor();
+  if (!temporaryName_.empty() && folder_.valid())
+    ::unlinkat(folder_.get(), temporaryName_.c_str(), 0);
+  temporaryName_.clear();
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  OutputFile file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+}  // namespace chua

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "io/Descriptor.h"
+#include "io/FileError.h"
+
+namespace chua {
+
+// A file written in full before it takes its name. The bytes go to a temporary file in the
+// folder that really holds the target (an unnamed one where the file system allows, so that
+// even a killed process leaves nothing behind); only Commit(), after every write, flush,
+// fsync and close succeeded, renames it over the target. Destroyed uncommitted, it removes the
+// temporary file and leaves the old file as it was.
+//
+// The target must be a regular file, a symbolic link the kernel resolves to one (written
+// through in the link target's folder), or a new name; a folder, pipe, device, socket, a
+// broken link or a link loop is refused. Links are resolved by the kernel only, so its
+// protections for shared folders apply. A replaced file keeps its owner (where the user may
+// give it) and permission bits, less the set-user-id and set-group-id bits; a target without
+// any write permission bit is refused ("File access denied"), also for a user to whom
+// permissions do not apply. A new file takes 0666 less the umask. Every failure throws
+// FileError with the user's message.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Appends bytes; they reach the file through a buffer, so a failure may show on a later
+  // call or on Commit().
+  void Write(std::string_view bytes);
+
+  // Writes out the rest, syncs, closes and renames the file into place. Once only.
+  void Commit();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  void ResolveTarget();
+  void FollowLink(const std::string& name);
+  void CheckReplaceable();
+  void OpenTemporary();
+  void Flush();
+  void NameTemporary();
+  void Discard() noexcept;
+  [[noreturn]] void Fail(int error) const;
+
+  std::string path_;
+  Descriptor folder_;          // the folder that holds the target (O_PATH)
+  std::string name_;           // the target's name in that folder
+  Descriptor file_;            // the temporary file, open for writing
+  bool unnamed_ = false;       // made with O_TMPFILE: it has no name until Commit()
+  std::string temporaryName_;  // empty while it has none
+  bool replacing_ = false;
+  mode_t mode_ = 0;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+// The whole of `bytes` as the file `path`, through an OutputFile.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// The temporary name used beside the target `name`: at most 255 bytes whatever the length of
+// `name` (which is shortened, at a character boundary of UTF-8, not the user's name),
+// hidden, and ending in `suffix`.
+std::string TemporaryNameFor(std::string_view name, std::string_view suffix);
+
+}  // namespace chua

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "controls/ErrorReporter.h"
+#include "plot/PlotWindows.h"
+#include "plot/TraceJob.h"
+#include "tests/plot/PictureFacts.h"
+
+namespace chua {
+namespace {
+
+using test::CountPixels;
+using test::kRedPixel;
+using test::kWhitePixel;
+
+// Hours of steps: a run that only a cancel ends.
+constexpr long double kEndlessCiclos = 1e7L;
+
+// A fresh window of either kind whose runs all leave the GUI thread, with inputs the test
+// changes and a collector in place of the error box.
+template <class Window>
+class PlotWorkerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetErrorReporter([this](const QString& message) { reports_.push_back(message); });
+    inputs_ = ProgramTraceInputs();
+    window_ = std::make_unique<Window>();
+    window_->quickRunSteps = 0;
+    window_->setInputProvider([this] { return inputs_; });
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // The first exposure started a run of the start-up inputs: let it finish.
+    WaitUntilDone();
+    window_->cache().Invalidate();
+  }
+
+  void TearDown() override {
+    window_.reset();
+    EXPECT_EQ(TraceJob::LiveThreads(), 0);
+    SetErrorReporter({});
+  }
+
+  PaintBox& box() { return *window_->template findChild<PaintBox*>(boxName()); }
+  QImage Shown() { return box().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  void StartRun() {
+    window_->cache().Invalidate();
+    box().repaint();
+    ASSERT_TRUE(window_->running());
+  }
+  void WaitUntilDone() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->running(); }, 60000));
+  }
+  // Waits until the window shows at least `pixels` pixels of the trace's colour.
+  void WaitUntilShown(QRgb colour, int pixels) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountPixels(Shown(), colour) >= pixels; }, 30000));
+  }
+
+  static QString boxName();
+  static Integrator integrator();
+
+  TraceInputs inputs_;
+  std::vector<QString> reports_;
+  std::unique_ptr<Window> window_;
+};
+
+template <>
+QString PlotWorkerTest<TForm2>::boxName() {
+  return QStringLiteral("PBplot");
+}
+template <>
+QString PlotWorkerTest<TForm3>::boxName() {
+  return QStringLiteral("PBPlott");
+}
+template <>
+Integrator PlotWorkerTest<TForm2>::integrator() {
+  return Integrator::euler;
+}
+template <>
+Integrator PlotWorkerTest<TForm3>::integrator() {
+  return Integrator::trapezoid;
+}
+
+using Windows = testing::Types<TForm2, TForm3>;
+TYPED_TEST_SUITE(PlotWorkerTest, Windows);
+
+TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
+  const int runs = this->window_->runCount();
+  this->StartRun();
+  this->WaitUntilDone();
+  EXPECT_EQ(this->window_->runCount(), runs + 1);
+  ASSERT_TRUE(this->window_->cache().valid());
+  const QImage expected = test::Picture(this->inputs_, this->integrator(), this->box().size());
+  EXPECT_EQ(this->window_->cache().picture(), expected);
+  EXPECT_EQ(this->Shown(), expected.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(this->window_->windowTitle(), this->window_->windowTitle().section(" — ", 0, 0));
+  EXPECT_TRUE(this->reports_.empty());
+}
+
+TYPED_TEST(PlotWorkerTest, InputsChangedDuringTheRunDoNotChangeIt) {
+  this->StartRun();
+  this->inputs_.color = QColor(255, 0, 0);
+  this->inputs_.params.F = 0.0L;
+  this->WaitUntilDone();
+  EXPECT_EQ(this->window_->cache().picture(),
+            test::Picture(ProgramTraceInputs(), this->integrator(), this->box().size()));
+  EXPECT_EQ(CountPixels(this->Shown(), kRedPixel), 0);
+}
+
+struct CancelCase {
+  const char* name;
+  void (*cancel)(TraceWindow& window);
+};
+
+const CancelCase kCancelCases[] = {
+    {"Escape", [](TraceWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    {"Close", [](TraceWindow& w) { EXPECT_TRUE(w.close()); }},
+    {"CancelRun", [](TraceWindow& w) { EXPECT_TRUE(w.CancelRun()); }},
+};
+
+TYPED_TEST(PlotWorkerTest, CancelKeepsThePartialPictureAndEndsTheThread) {
+  for (const CancelCase& c : kCancelCases) {
+    SCOPED_TRACE(c.name);
+    this->window_->show();
+    this->inputs_.params.ciclos = kEndlessCiclos;
+    this->StartRun();
+    EXPECT_EQ(TraceJob::LiveThreads(), 1);
+    // The picture grows while the run goes on, and the title shows how far it is.
+    this->WaitUntilShown(kWhitePixel, 200);
+    EXPECT_TRUE(this->window_->windowTitle().endsWith(QStringLiteral("%")));
+    const int runs = this->window_->runCount();
+
+    c.cancel(*this->window_);
+    EXPECT_FALSE(this->window_->running());
+    EXPECT_EQ(TraceJob::LiveThreads(), 0);
+    ASSERT_TRUE(this->window_->cache().hasPicture());
+    EXPECT_FALSE(this->window_->cache().valid());
+    const QImage kept = this->window_->cache().picture();
+    EXPECT_GE(CountPixels(kept, kWhitePixel), 200);
+    EXPECT_EQ(this->window_->windowTitle().indexOf(QStringLiteral("%")), -1);
+
+    // Whatever the job had queued is dropped, and later paints show the kept picture without
+    // starting the run again.
+    QApplication::processEvents();
+    this->window_->show();
+    this->box().repaint();
+    QApplication::processEvents();
+    EXPECT_FALSE(this->window_->running());
+    EXPECT_EQ(this->window_->runCount(), runs);
+    EXPECT_EQ(this->window_->cache().picture(), kept);
+    EXPECT_TRUE(this->reports_.empty());
+  }
+}
+
+TYPED_TEST(PlotWorkerTest, DestroyingTheWindowStopsAndJoinsItsRun) {
+  this->inputs_.params.ciclos = kEndlessCiclos;
+  this->StartRun();
+  EXPECT_EQ(TraceJob::LiveThreads(), 1);
+  this->window_.reset();
+  EXPECT_EQ(TraceJob::LiveThreads(), 0);
+  QApplication::processEvents();  // the job's queued calls die with the window
+}
+
+TYPED_TEST(PlotWorkerTest, FaultIsReportedOnceAfterTheRunWithItsPicture) {
+  // Euler with a tiny step overflows after a long stretch of segments; the trapezoid's
+  // systems fault in their preparation, after the axes are drawn.
+  this->inputs_.params.pontos = 1.5L;
+  this->inputs_.params.ciclos = 20000.0L;
+  this->inputs_.params.L = this->integrator() == Integrator::euler ? 1.0L : 0.0L;
+  QImage expected = NewTracePicture(this->box().size());
+  QString message;
+  try {
+    DrawTracePicture(expected, this->inputs_, this->integrator());
+  } catch (const FloatError& e) {
+    message = QString::fromUtf8(e.what());
+  }
+  ASSERT_FALSE(message.isEmpty());
+  this->StartRun();
+  this->WaitUntilDone();
+  QApplication::processEvents();
+  ASSERT_EQ(this->reports_.size(), 1u);
+  EXPECT_EQ(this->reports_[0], message);
+  EXPECT_FALSE(this->window_->cache().valid());
+  EXPECT_EQ(this->window_->cache().picture(), expected);
+}
+
+TEST(TraceJob, StopBeforeAnyStepStillGivesTheFrame) {
+  TraceInputs inputs = ProgramTraceInputs();
+  inputs.params.ciclos = kEndlessCiclos;
+  bool finished = false;
+  TraceJob job(inputs, Integrator::euler, QSize(200, 150), {}, [&] { finished = true; });
+  job.Stop();
+  job.Wait();
+  EXPECT_TRUE(finished);
+  const TraceResult result = job.TakeResult();
+  EXPECT_EQ(result.end, RunEnd::stopped);
+  EXPECT_TRUE(result.fault.isEmpty());
+  // The frame and axes, and no listing: nothing white beyond the trace's few segments and
+  // the axis labels.
+  EXPECT_GT(CountPixels(result.picture, test::kYellowPixel), 100);
+  EXPECT_EQ(CountPixels(result.picture, kWhitePixel, QRect(2, 150 - 5 - 205 + 15 * 13, 100, 12)),
+            0);
+}
+
+}  // namespace
+}  // namespace chua
