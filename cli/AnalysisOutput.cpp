@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "io/FileError.h"
+
 #include "cli/Options.h"
 
 namespace chua::cli {
@@ -74,56 +76,23 @@ std::string RunDescription(std::string_view command, std::string_view part,
 }
 
 bool CsvOutput::Open(const std::string& path, std::FILE* standardOutput, std::string& message) {
-  if (path.empty()) {
-    file_ = standardOutput;
-    return true;
-  }
-  path_ = path;
-  const std::size_t slash = path.rfind('/');
-  temporary_ =
-      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".chua-sim-XXXXXX";
-  const int fd = mkstemp(temporary_.data());
-  if (fd < 0 || (file_ = fdopen(fd, "w")) == nullptr) {
-    if (fd >= 0) close(fd);
-    temporary_.clear();
-    message = "cannot write '" + path + "'";
+  standardOutput_ = standardOutput;
+  toFile_ = !path.empty();
+  try {
+    output_.emplace(standardOutput, path);
+  } catch (const FileError& e) {
+    message = CommandOutput::FailureText(path, e.what());
     return false;
   }
   return true;
 }
-
-CsvOutput::~CsvOutput() {
-  if (!temporary_.empty()) {
-    std::fclose(file_);
-    std::remove(temporary_.c_str());
-  }
-}
-
-void CsvOutput::Write(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-}
-
-bool CsvOutput::IsTerminal() const { return isatty(fileno(file_)) != 0; }
 
 bool CsvOutput::Commit(std::string& message) {
-  if (temporary_.empty()) {
-    if (std::fflush(file_) != 0 || failed_) {
-      message = "cannot write the output";
-      return false;
-    }
-    return true;
-  }
-  const bool written = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!written || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    std::remove(temporary_.c_str());
-    temporary_.clear();
-    message = "cannot write '" + path_ + "'";
-    return false;
-  }
-  temporary_.clear();
-  return true;
+  if (output_->Finish()) return true;
+  message = output_->failure();
+  return false;
 }
+
+bool CsvOutput::IsTerminal() const { return !toFile_ && isatty(fileno(standardOutput_)) != 0; }
 
 }  // namespace chua::cli

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/AnalysisOptions.h"
+#include "cli/CommandOutput.h"
 #include "model/CircuitParams.h"
 
 namespace chua::cli {
@@ -25,22 +26,22 @@ void AppendPeriod(std::string& text, std::optional<int> period, bool fault);
 std::string RunDescription(std::string_view command, std::string_view part,
                            const AnalysisOptions& o);
 
-// Where a command's CSV goes: standard output, or a file written under a temporary name and
-// put in place by Commit().
+// Where a command's CSV goes: standard output, or a file that takes its name only once all of
+// it is written.
 class CsvOutput {
  public:
   // Opens `path` (empty: `standardOutput`); false with a message when it cannot.
   bool Open(const std::string& path, std::FILE* standardOutput, std::string& message);
-  ~CsvOutput();
-  void Write(std::string_view text);
-  // Finishes the file; false with a message when a write failed.
+  void Write(std::string_view text) { output_->Write(text); }
+  // Finishes the output; false with a message when a write failed.
   bool Commit(std::string& message);
+  // Whether the rows go to a terminal.
   bool IsTerminal() const;
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_, temporary_;
-  bool failed_ = false;
+  std::optional<CommandOutput> output_;
+  std::FILE* standardOutput_ = nullptr;
+  bool toFile_ = false;
 };
 
 }  // namespace chua::cli

@@ -5,11 +5,8 @@
 #include <string_view>
 #include <vector>
 
-<<<<<<< HEAD
 #include "cli/AnalysisCommands.h"
-=======
 #include "cli/CommandOutput.h"
->>>>>>> main
 #include "cli/Commands.h"
 #include "io/CircuitFile.h"
 

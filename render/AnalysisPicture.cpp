@@ -1,7 +1,6 @@
 #include "render/AnalysisPicture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QSvgGenerator>
@@ -9,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/FileError.h"
+#include "io/OutputFile.h"
 #include "render/Canvas.h"
+#include "render/Png.h"
 
 namespace chua {
 namespace {
@@ -224,8 +226,9 @@ bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
       painter.setRenderHint(QPainter::Antialiasing, true);
       draw(painter, size);
     }
-    if (!image.save(QString::fromStdString(png), "PNG")) {
-      message = "cannot write '" + png + "'";
+    std::string reason;
+    if (!SavePng(image, png, &reason)) {
+      message = "cannot write '" + png + "': " + reason;
       return false;
     }
   }
@@ -239,10 +242,11 @@ bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
       QPainter painter(&generator);
       draw(painter, size);
     }
-    QFile file(QString::fromStdString(svg));
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.size() ||
-        !file.flush()) {
-      message = "cannot write '" + svg + "'";
+    try {
+      WriteWholeFile(svg, std::string_view(buffer.data().constData(),
+                                           static_cast<std::size_t>(buffer.data().size())));
+    } catch (const FileError& e) {
+      message = "cannot write '" + svg + "': " + e.what();
       return false;
     }
   }
