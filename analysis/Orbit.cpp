@@ -62,12 +62,11 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
   if (s.periods < 1) return "the section needs at least one sampled period";
   switch (method) {
     case Method::euler:
-      if (StepsPerPeriod(p.pontos) == 0)
-        return "a section with euler needs pontos − 1 to be a whole number of steps";
-      break;
     case Method::trapezoid:
-      if (StepsPerPeriod(p.pct) == 0)
-        return "a section with trapezoid needs pct − 1 to be a whole number of steps";
+      if (StepsPerPeriod(PointsPerCycle(p, method)) == 0)
+        return "a section with " + std::string(MethodOf(method).name) + " needs " +
+               (method == Method::euler ? "pontos" : "pct") +
+               " − 1 to be a whole number of steps";
       break;
   }
   return {};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/Exponents.h"
-#include "analysis/Method.h"
+#include "model/Method.h"
 #include "model/CircuitParams.h"
 #include "model/RunControl.h"
 

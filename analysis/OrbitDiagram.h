@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/Exponents.h"
-#include "analysis/Method.h"
+#include "model/Method.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"

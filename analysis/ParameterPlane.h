@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/Exponents.h"
-#include "analysis/Method.h"
+#include "model/Method.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"

@@ -19,14 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <string_view>
 
-#include "app/CircuitFileFields.h"
 #include "app/Form1Texts.h"
 #include "app/Schematic.h"
 #include "controls/HandlerGuard.h"
 #include "controls/NEdit.h"
 #include "io/CircuitFile.h"
+#include "model/Params.h"
 #include "plot/PaintBox.h"
 #include "plot/PlotWindows.h"
 #include "render/Canvas.h"
@@ -44,52 +43,57 @@ constexpr int kFieldHeight = 21;
 constexpr int kWideField = 121;
 constexpr int kNarrowField = 65;
 
-// One numeric field of the window with its label.
+// One numeric field of the window with its label; it shows and edits the value `param`.
 struct FieldRow {
   TNEdit* TForm1::*field;
+  chua::Param param;
   const char* name;
   const char* labelName;
   const QString* labelText;
   QPoint label;
   QRect rect;
-  long double value;
   const QString* hint;  // null: no hint
 };
 
 // clang-format off
 const std::array<FieldRow, 15> kFields{{
-    {&TForm1::NEL, "NEL", "Label1", &text::kLabelL, {16, 24},
-     {40, 16, kWideField, kFieldHeight}, 1.0L, nullptr},
-    {&TForm1::NEC, "NEC", "Label2", &text::kLabelC, {16, 48},
-     {40, 40, kWideField, kFieldHeight}, 0.37L, nullptr},
-    {&TForm1::NER, "NER", "Label4", &text::kLabelR, {16, 72},
-     {40, 64, kWideField, kFieldHeight}, 1.85L, nullptr},
-    {&TForm1::NEm1, "NEm1", "Label5", &text::kLabelM1, {16, 96},
-     {40, 88, kWideField, kFieldHeight}, 0.7L, nullptr},
-    {&TForm1::NEm2, "NEm2", "Label6", &text::kLabelM2, {16, 120},
-     {40, 112, kWideField, kFieldHeight}, 0.4L, nullptr},
-    {&TForm1::NEE1, "NEE1", "Label7", &text::kLabelE1, {16, 144},
-     {40, 136, kWideField, kFieldHeight}, 1.0L, nullptr},
-    {&TForm1::NEF, "NEF", "Label3", &text::kLabelF, {16, 168},
-     {40, 160, kWideField, kFieldHeight}, 0.6L, nullptr},
-    {&TForm1::NEiL0, "NEiL0", "Label12", &text::kLabelIL0, {184, 24},
-     {232, 16, kWideField, kFieldHeight}, 0.0L, nullptr},
-    {&TForm1::NEvC0, "NEvC0", "Label13", &text::kLabelVC0, {184, 48},
-     {232, 40, kWideField, kFieldHeight}, 1.0L, nullptr},
-    {&TForm1::NEw, "NEw", "Label14", &text::kLabelW, {184, 72},
-     {232, 64, kWideField, kFieldHeight}, 1.1L, nullptr},
-    {&TForm1::NEvmax, "NEvmax", "Label8", &text::kLabelVmax, {184, 96},
-     {232, 88, kWideField, kFieldHeight}, 5.0L, nullptr},
-    {&TForm1::NEimax, "NEimax", "Label9", &text::kLabelImax, {184, 120},
-     {232, 112, kWideField, kFieldHeight}, 5.0L, nullptr},
-    {&TForm1::NEciclos, "NEciclos", "Label10", &text::kLabelCiclos, {184, 144},
-     {232, 136, kWideField, kFieldHeight}, 100.0L, nullptr},
-    {&TForm1::NEpontos, "NEpontos", "Label11", &text::kLabelPontos, {168, 168},
-     {288, 160, kNarrowField, kFieldHeight}, 10000.0L, &text::kHintPoints},
-    {&TForm1::NEpct, "NEpct", "Label18", &text::kLabelPct, {168, 192},
-     {288, 184, kNarrowField, kFieldHeight}, 1000.0L, &text::kHintPoints},
+    {&TForm1::NEL, chua::Param::L, "NEL", "Label1", &text::kLabelL, {16, 24},
+     {40, 16, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEC, chua::Param::C, "NEC", "Label2", &text::kLabelC, {16, 48},
+     {40, 40, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NER, chua::Param::R, "NER", "Label4", &text::kLabelR, {16, 72},
+     {40, 64, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEm1, chua::Param::m1, "NEm1", "Label5", &text::kLabelM1, {16, 96},
+     {40, 88, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEm2, chua::Param::m2, "NEm2", "Label6", &text::kLabelM2, {16, 120},
+     {40, 112, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEE1, chua::Param::E1, "NEE1", "Label7", &text::kLabelE1, {16, 144},
+     {40, 136, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEF, chua::Param::F, "NEF", "Label3", &text::kLabelF, {16, 168},
+     {40, 160, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEiL0, chua::Param::iL0, "NEiL0", "Label12", &text::kLabelIL0, {184, 24},
+     {232, 16, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEvC0, chua::Param::vC0, "NEvC0", "Label13", &text::kLabelVC0, {184, 48},
+     {232, 40, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEw, chua::Param::w, "NEw", "Label14", &text::kLabelW, {184, 72},
+     {232, 64, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEvmax, chua::Param::vmax, "NEvmax", "Label8", &text::kLabelVmax, {184, 96},
+     {232, 88, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEimax, chua::Param::imax, "NEimax", "Label9", &text::kLabelImax, {184, 120},
+     {232, 112, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEciclos, chua::Param::ciclos, "NEciclos", "Label10", &text::kLabelCiclos, {184, 144},
+     {232, 136, kWideField, kFieldHeight}, nullptr},
+    {&TForm1::NEpontos, chua::Param::pontos, "NEpontos", "Label11", &text::kLabelPontos, {168, 168},
+     {288, 160, kNarrowField, kFieldHeight}, &text::kHintPoints},
+    {&TForm1::NEpct, chua::Param::pct, "NEpct", "Label18", &text::kLabelPct, {168, 192},
+     {288, 184, kNarrowField, kFieldHeight}, &text::kHintPoints},
 }};
 // clang-format on
+
+const FieldRow& FieldRowOf(chua::Param param) {
+  return *std::find_if(kFields.begin(), kFields.end(),
+                       [param](const FieldRow& row) { return row.param == param; });
+}
 
 // The four explanatory labels below the schematic.
 struct NoteRow {
@@ -186,8 +190,9 @@ void TForm1::CreateFields(QWidget* client) {
     field->setObjectName(QString::fromLatin1(row.name));
     field->setGeometry(row.rect);
     if (row.hint) field->setToolTip(*row.hint);
-    // As a window definition applies them: the value, then the kind, which writes the text.
-    field->setPanelReal(row.value);
+    // As a window definition applies them: the start-up value, then the kind, which writes
+    // the text.
+    field->setPanelReal(chua::ValueOf(chua::CircuitParams{}, row.param));
     field->setFieldType(chua::tipo_campo::real_field);
     this->*row.field = field;
   }
@@ -275,23 +280,12 @@ void TForm1::AttachPlotWindows(TForm2* euler, TForm3* trapezoid) {
   form3->setInputProvider([this] { return ReadTraceInputs(); });
 }
 
+TNEdit* TForm1::Field(chua::Param param) const { return this->*FieldRowOf(param).field; }
+
 chua::CircuitParams TForm1::ReadCircuitParams() const {
   chua::CircuitParams p;
-  p.L = NEL->panel_real();
-  p.C = NEC->panel_real();
-  p.R = NER->panel_real();
-  p.m1 = NEm1->panel_real();
-  p.m2 = NEm2->panel_real();
-  p.E1 = NEE1->panel_real();
-  p.F = NEF->panel_real();
-  p.w = NEw->panel_real();
-  p.iL0 = NEiL0->panel_real();
-  p.vC0 = NEvC0->panel_real();
-  p.vmax = NEvmax->panel_real();
-  p.imax = NEimax->panel_real();
-  p.ciclos = NEciclos->panel_real();
-  p.pontos = NEpontos->panel_real();
-  p.pct = NEpct->panel_real();
+  for (const FieldRow& row : kFields)
+    chua::ValueOf(p, row.param) = (this->*row.field)->panel_real();
   return p;
 }
 
@@ -307,9 +301,8 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
   inputs.yText = CheckedText(RGYItems);
   inputs.color = traceColour;
   inputs.listing = CBlista->isChecked();
-  const std::array<const TNEdit*, chua::kListedFieldCount> listed{
-      NEL, NEC, NER, NEm1, NEm2, NEE1, NEiL0, NEvC0, NEF, NEw, NEvmax, NEimax};
-  for (int i = 0; i < chua::kListedFieldCount; ++i) inputs.fieldTexts[i] = listed[i]->text();
+  for (int i = 0; i < chua::kListedFieldCount; ++i)
+    inputs.fieldTexts[i] = Field(chua::kListedParams[i].id)->text();
   return inputs;
 }
 
@@ -378,11 +371,8 @@ void TForm1::Ler1Click() {
     if (name.isEmpty()) return;
     // All ten values are read and checked before any field changes.
     const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::string_view field = chua::kCircuitFileFields[i];
-      findChild<TNEdit*>(QLatin1StringView(field.data(), static_cast<qsizetype>(field.size())))
-          ->setPanelReal(values[i]);
-    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+      Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
     diodoStale = true;
     PBdiodo->update();
   });

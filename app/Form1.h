@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "model/CircuitParams.h"
+#include "model/Params.h"
 #include "render/TraceInputs.h"
 
 class QAction;
@@ -40,6 +41,8 @@ class TForm1 : public QMainWindow {
   // The windows that the simulate buttons open; installs this window as their inputs.
   void AttachPlotWindows(TForm2* form2, TForm3* form3);
 
+  // The field that shows and edits a value.
+  TNEdit* Field(chua::Param param) const;
   // The fields' validated values (panel_real), as a run or the preview reads them now.
   chua::CircuitParams ReadCircuitParams() const;
   // The item chosen on RGX (horizontal axis) and on RGY (vertical axis).

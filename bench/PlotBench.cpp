@@ -6,8 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "model/Euler.h"
-#include "model/Trapezoid.h"
+#include <string>
+
+#include "model/Method.h"
 #include "render/PlotScale.h"
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
@@ -16,49 +17,43 @@ namespace {
 
 using chua::CircuitParams;
 using chua::CircuitState;
-using chua::Integrator;
+using chua::Method;
 
-QSize PlotArea(Integrator integrator) {
-  return integrator == Integrator::euler ? QSize(358, 326) : QSize(359, 327);
+using chua::PlotArea;
+
+chua::TimeBase DefaultTimeBase(Method method) {
+  return chua::MethodTimeBase(CircuitParams{}, method);
 }
 
-chua::TimeBase DefaultTimeBase(Integrator integrator) {
-  const CircuitParams p;
-  return chua::MakeTimeBase(p, integrator == Integrator::euler ? p.pontos : p.pct);
-}
-
+// The run as the picture makes it, through the method table.
 template <class Consumer>
-void Run(Integrator integrator, const chua::TimeBase& tb, Consumer&& consume) {
-  const CircuitParams p;
-  if (integrator == Integrator::euler)
-    chua::EulerRun(p, tb, consume);
-  else
-    chua::TrapezoidRun(p, tb, consume);
+void Run(Method method, const chua::TimeBase& tb, Consumer&& consume) {
+  chua::RunMethod(method, CircuitParams{}, tb, consume);
 }
 
-void BM_RunAlone(benchmark::State& state, Integrator integrator) {
-  const chua::TimeBase tb = DefaultTimeBase(integrator);
+void BM_RunAlone(benchmark::State& state, Method method) {
+  const chua::TimeBase tb = DefaultTimeBase(method);
   for (auto _ : state) {
     CircuitState last;
-    Run(integrator, tb, [&](const CircuitState& s) { last = s; });
+    Run(method, tb, [&](const CircuitState& s) { last = s; });
     benchmark::DoNotOptimize(last);
   }
 }
 
-void BM_Picture(benchmark::State& state, Integrator integrator) {
+void BM_Picture(benchmark::State& state, Method method) {
   const chua::TraceInputs inputs = chua::ProgramTraceInputs();
   for (auto _ : state) {
-    QImage picture = chua::NewTracePicture(PlotArea(integrator));
-    chua::DrawTracePicture(picture, inputs, integrator);
+    QImage picture = chua::NewTracePicture(PlotArea(method));
+    chua::DrawTracePicture(picture, inputs, method);
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
 
 // The trace alone drawn one drawLine per segment, the naive way.
-void BM_TraceByDrawLine(benchmark::State& state, Integrator integrator) {
+void BM_TraceByDrawLine(benchmark::State& state, Method method) {
   const CircuitParams p;
-  const chua::TimeBase tb = DefaultTimeBase(integrator);
-  const QSize size = PlotArea(integrator);
+  const chua::TimeBase tb = DefaultTimeBase(method);
+  const QSize size = PlotArea(method);
   const chua::PlotScale scale =
       chua::MakePlotScale(chua::AxisRange(chua::PlotVariable::iL, p, tb.tmax),
                           chua::AxisRange(chua::PlotVariable::vC, p, tb.tmax), size);
@@ -68,7 +63,7 @@ void BM_TraceByDrawLine(benchmark::State& state, Integrator integrator) {
     painter.setPen(QPen(Qt::white, 1));
     QPoint previous;
     bool started = false;
-    Run(integrator, tb, [&](const CircuitState& s) {
+    Run(method, tb, [&](const CircuitState& s) {
       const QPoint point(scale.PixelX(s.iL), scale.PixelY(s.vC));
       if (started) painter.drawLine(previous, point);
       previous = point;
@@ -79,13 +74,19 @@ void BM_TraceByDrawLine(benchmark::State& state, Integrator integrator) {
   }
 }
 
-BENCHMARK_CAPTURE(BM_RunAlone, euler, Integrator::euler)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Picture, euler, Integrator::euler)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TraceByDrawLine, euler, Integrator::euler)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunAlone, trapezoid, Integrator::trapezoid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Picture, trapezoid, Integrator::trapezoid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TraceByDrawLine, trapezoid, Integrator::trapezoid)
-    ->Unit(benchmark::kMillisecond);
+// Each method's three figures, named BM_RunAlone/euler and so on.
+void RegisterAll() {
+  for (const chua::MethodInfo& info : chua::kMethods) {
+    const std::string name(info.name);
+    const Method method = info.id;
+    benchmark::RegisterBenchmark(("BM_RunAlone/" + name).c_str(), BM_RunAlone, method)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Picture/" + name).c_str(), BM_Picture, method)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_TraceByDrawLine/" + name).c_str(), BM_TraceByDrawLine, method)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   // Fonts and painting need an application object; no display is needed.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Euler.h"
+#include "model/Method.h"
 #include "model/Trapezoid.h"
 
 namespace {
@@ -61,6 +62,24 @@ void BM_EulerRunControlled(benchmark::State& state) {
     CircuitState last;
     steps = -1;
     chua::EulerRun(p, tb, chua::RunControl{&stop, &progress}, [&](const CircuitState& s) {
+      last = s;
+      ++steps;
+    });
+    benchmark::DoNotOptimize(last);
+  }
+  SetPerStep(state, steps);
+}
+
+// A run of each method through the method table, as chua-sim and the windows start it: the
+// consumer is reached by one indirect call a state (against BM_EulerRun and BM_TrapezoidRun).
+void BM_MethodRun(benchmark::State& state, chua::Method method) {
+  const CircuitParams p;
+  const chua::TimeBase tb = chua::MethodTimeBase(p, method);
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    CircuitState last;
+    steps = -1;
+    chua::RunMethod(method, p, tb, [&](const CircuitState& s) {
       last = s;
       ++steps;
     });
@@ -131,5 +150,7 @@ BENCHMARK(BM_EulerRunControlled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EulerBareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrapezoidRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EulerDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MethodRun, euler, chua::Method::euler)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MethodRun, trapezoid, chua::Method::trapezoid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,21 +5,12 @@
 #include <cmath>
 
 #include "cli/Options.h"
+#include "model/Method.h"
 #include "model/NumberText.h"
+#include "model/Params.h"
 
 namespace chua::cli {
 namespace {
-
-struct SweptValue {
-  std::string_view name;
-  long double CircuitParams::*member;
-};
-
-constexpr SweptValue kSweptValues[] = {{"L", &CircuitParams::L},     {"C", &CircuitParams::C},
-                                       {"R", &CircuitParams::R},     {"m1", &CircuitParams::m1},
-                                       {"m2", &CircuitParams::m2},   {"E1", &CircuitParams::E1},
-                                       {"F", &CircuitParams::F},     {"w", &CircuitParams::w},
-                                       {"iL0", &CircuitParams::iL0}, {"vC0", &CircuitParams::vC0}};
 
 // The options that take no value.
 constexpr std::string_view kSwitches[] = {"--help", "-h", "--quiet", "--follow"};
@@ -103,9 +94,10 @@ void ParseAxis(const std::string& option, const std::string* v, Sweep& sweep, st
 }  // namespace
 
 long double CircuitParams::*SweepMember(std::string_view name) {
-  for (const SweptValue& v : kSweptValues)
-    if (v.name == name) return v.member;
-  return nullptr;
+  const std::optional<Param> id = ParamNamed(name);
+  // The circuit values and the initial state come first in the table, up to vC0.
+  if (!id || static_cast<std::size_t>(*id) > static_cast<std::size_t>(Param::vC0)) return nullptr;
+  return ParamOf(*id).member;
 }
 
 bool Given(const AnalysisOptions& options, std::string_view option) {
@@ -140,12 +132,15 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       circuit.push_back(arg);
       circuit.push_back(*v);
     } else if (arg == "--method") {
-      if (*v == "euler")
-        o.method = Method::euler;
-      else if (*v == "trapezoid")
-        o.method = Method::trapezoid;
-      else
-        throw UsageError("--method takes euler or trapezoid, not '" + *v + "'");
+      const std::optional<Method> method = MethodNamed(*v);
+      if (!method) {
+        std::string names;
+        for (std::size_t m = 0; m < kMethodCount; ++m)
+          names += std::string(m == 0 ? "" : m + 1 == kMethodCount ? " or " : ", ") +
+                   std::string(kMethods[m].name);
+        throw UsageError("--method takes " + names + ", not '" + *v + "'");
+      }
+      o.method = *method;
     } else if (arg == "--threads") {
       const std::uint64_t n = Whole(arg, *v, 1);
       if (n > 4096) throw UsageError("--threads takes at most 4096, not '" + *v + "'");

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/Method.h"
+#include "model/Method.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"

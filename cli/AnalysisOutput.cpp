@@ -7,16 +7,12 @@
 
 #include "io/FileError.h"
 
-#include "cli/Options.h"
+#include "io/RunCsv.h"
+#include "model/Params.h"
 
 namespace chua::cli {
 
-void AppendNumber(std::string& text, long double v) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 21);
-  text.append(buffer, result.ptr);
-}
+void AppendNumber(std::string& text, long double v) { text += ValueText(v); }
 
 void AppendNumber(std::string& text, std::uint64_t v) {
   char buffer[24];
@@ -38,13 +34,13 @@ std::string RunDescription(std::string_view command, std::string_view part,
   std::string d(command);
   d += " ";
   d += part;
-  d += o.method == Method::euler ? " method=euler" : " method=trapezoid";
-  CircuitParams p = o.params;
-  for (std::string_view name : kParamNames) {
+  d += " method=";
+  d += MethodOf(o.method).name;
+  for (const ParamInfo& param : kParams) {
     d += " ";
-    d += name;
+    d += param.name;
     d += "=";
-    AppendNumber(d, ParamByName(p, name));
+    AppendNumber(d, o.params.*param.member);
   }
   auto item = [&](std::string_view name, auto value) {
     d += " ";

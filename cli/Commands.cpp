@@ -10,8 +10,10 @@
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "cli/TerminalProgress.h"
+#include "io/RunCsv.h"
 #include "model/Cosine.h"
-#include "model/Euler.h"
+#include "model/Method.h"
+#include "model/Params.h"
 #include "model/Trapezoid.h"
 
 namespace chua::cli {
@@ -19,12 +21,14 @@ namespace {
 
 constexpr char kRunHelp[] =
     "usage: chua-sim run [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                    [--every N] [--output FILE] [--quiet]\n"
+    "                    [--every N] [--output FILE] [--header] [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
     "imax ciclos pontos pct; unset values take the program's start-up values, or those\n"
     "of the circuit file given with --circuit (every --set applies on top of it).\n"
+    "--header first writes one `# NAME VALUE` line for each of the fifteen values, then\n"
+    "`# method M` and `# every N`: all that the run needs to be repeated.\n"
     "A long run shows its progress on standard error when that is a terminal and the\n"
     "rows go elsewhere (--quiet: never). Ctrl-C stops the run after a whole row, prints\n"
     "the last state computed and exits with status 130.\n";
@@ -37,20 +41,13 @@ constexpr char kInfoHelp[] =
 // Buffered output of one value with enough digits to recover it exactly.
 void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
 
-// One CSV row in `row`, which is long enough for any step and values.
-using RowBuffer = char[256];
-std::string_view RowText(RowBuffer& row, std::uint64_t step, const CircuitState& s) {
-  const int n = std::snprintf(row, sizeof row, "%" PRIu64 ",%.21Lg,%.21Lg,%.21Lg,%.21Lg\n", step,
-                              s.t, s.iL, s.vC, s.vin);
-  return {row, static_cast<std::size_t>(n)};
-}
-
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet"},
-                               kRunHelp, out, err, options))
+  if (auto done =
+          StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
+                       kRunHelp, out, err, options))
     return *done;
 
   std::optional<CommandOutput> output;
@@ -61,27 +58,10 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   }
   static char buffer[1 << 16];
   if (options.output.empty()) std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  if (options.header) output->Write(RunCsvHeader(options.params, options.method, options.every));
 
   StopFlag stop;
   Progress progress;
-  const CircuitParams& p = options.params;
-  std::uint64_t step = 0;
-  std::uint64_t printed = 0;
-  CircuitState last;
-  // A failed write ends the run: nothing more could be kept.
-  RowBuffer row;
-  auto put = [&](std::uint64_t n, const CircuitState& s) {
-    if (!output->Write(RowText(row, n, s))) stop.Request();
-  };
-  auto print = [&](const CircuitState& s) {
-    if (step % options.every == 0) {
-      put(step, s);
-      printed = step;
-    }
-    last = s;
-    ++step;
-  };
-  output->Write("step,t,iL,vC,vin\n");
   int status = 0;
   std::string failure;
   const InterruptScope interrupt(stop);
@@ -90,20 +70,18 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
     const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
     try {
-      const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, options.method));
-      const RunControl control{&stop, &progress};
-      progress.SetTotal(ApproximateStepCount(tb));
-      const RunEnd end = options.method == Integrator::euler ? EulerRun(p, tb, control, print)
-                                                             : TrapezoidRun(p, tb, control, print);
+      // A failed write ends the run: nothing more could be kept.
+      const RunEnd end = WriteRunCsv(options.params, options.method, options.every,
+                                     RunControl{&stop, &progress}, [&](std::string_view line) {
+                                       if (!output->Write(line)) stop.Request();
+                                     });
       if (end == RunEnd::stopped) status = 130;
     } catch (const std::runtime_error& e) {
       failure = e.what();
       status = 1;
     }
   }
-  // The final state, or the last one delivered before a failure or a stop, always stands; a
-  // stopped or failed run is still a whole file.
-  if (step > 0 && printed != step - 1) put(step - 1, last);
+  // A stopped or failed run is still a whole file.
   const bool written = output->Finish();
   if (options.output.empty()) std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
   if (status == 1) Fail(err, failure, 1);
@@ -117,32 +95,34 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
 
   CircuitParams p = options.params;
-  auto item = [&](const char* name, long double v) {
-    std::fprintf(out, "%s ", name);
+  auto item = [&](std::string_view name, long double v) {
+    std::fprintf(out, "%.*s ", static_cast<int>(name.size()), name.data());
     PutValue(out, v);
     std::fputc('\n', out);
   };
-  auto steps = [&](const char* name, const TimeBase& tb) {
+  auto steps = [&](const std::string& name, const TimeBase& tb) {
     const std::optional<std::uint64_t> n = StepCount(tb);
     if (n)
-      std::fprintf(out, "%s %" PRIu64 "\n", name, *n);
+      std::fprintf(out, "%s %" PRIu64 "\n", name.c_str(), *n);
     else
-      std::fprintf(out, "%s never\n", name);
+      std::fprintf(out, "%s never\n", name.c_str());
   };
   try {
-    for (std::string_view name : kParamNames) item(std::string(name).c_str(), ParamByName(p, name));
-    TimeBase euler;
-    euler.period = SourcePeriod(p);
-    item("period", euler.period);
-    euler.tmax = EndTime(euler.period, p);
-    item("tmax", euler.tmax);
-    euler.dt = TimeStep(euler.period, p.pontos);
-    item("dt_euler", euler.dt);
-    steps("steps_euler", euler);
-    TimeBase trapezoid = euler;
-    trapezoid.dt = TimeStep(euler.period, p.pct);
-    item("dt_trapezoid", trapezoid.dt);
-    steps("steps_trapezoid", trapezoid);
+    for (const ParamInfo& param : kParams) item(param.name, p.*param.member);
+    TimeBase base;
+    base.period = SourcePeriod(p);
+    item("period", base.period);
+    base.tmax = EndTime(base.period, p);
+    item("tmax", base.tmax);
+    // Each method's step and step count, in the methods' order.
+    TimeBase trapezoid;
+    for (const MethodInfo& method : kMethods) {
+      TimeBase tb = base;
+      tb.dt = TimeStep(base.period, p.*method.points);
+      item("dt_" + std::string(method.name), tb.dt);
+      steps("steps_" + std::string(method.name), tb);
+      if (method.id == Method::trapezoid) trapezoid = tb;
+    }
     std::fprintf(out, "cosine %s\n", CosineKind());
 
     const TrapezoidSolver solver = PrepareTrapezoid(p, trapezoid);

@@ -5,21 +5,27 @@
 
 #include "io/CircuitFile.h"
 #include "model/NumberText.h"
+#include "model/Params.h"
 
 namespace chua::cli {
 
+namespace {
+
 long double& ParamByName(CircuitParams& p, std::string_view name) {
-  long double CircuitParams::*const members[] = {
-      &CircuitParams::L,      &CircuitParams::C,      &CircuitParams::R,    &CircuitParams::m1,
-      &CircuitParams::m2,     &CircuitParams::E1,     &CircuitParams::F,    &CircuitParams::w,
-      &CircuitParams::iL0,    &CircuitParams::vC0,    &CircuitParams::vmax, &CircuitParams::imax,
-      &CircuitParams::ciclos, &CircuitParams::pontos, &CircuitParams::pct};
-  for (std::size_t i = 0; i < std::size(kParamNames); ++i)
-    if (kParamNames[i] == name) return p.*members[i];
-  throw UsageError("unknown parameter '" + std::string(name) + "'");
+  const std::optional<Param> id = ParamNamed(name);
+  if (!id) throw UsageError("unknown parameter '" + std::string(name) + "'");
+  return ValueOf(p, *id);
 }
 
-namespace {
+// "euler or trapezoid": the method names as a message lists them.
+std::string MethodNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kMethodCount; ++i) {
+    if (i > 0) names += i + 1 == kMethodCount ? " or " : ", ";
+    names += kMethods[i].name;
+  }
+  return names;
+}
 
 void ApplySet(CircuitParams& p, const std::string& assignment) {
   const auto equals = assignment.find('=');
@@ -100,12 +106,9 @@ Options ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--circuit") {
       options.circuit = value;
     } else if (arg == "--method") {
-      if (value == "euler")
-        options.method = Integrator::euler;
-      else if (value == "trapezoid")
-        options.method = Integrator::trapezoid;
-      else
-        throw UsageError("--method takes euler or trapezoid, not '" + value + "'");
+      const std::optional<Method> method = MethodNamed(value);
+      if (!method) throw UsageError("--method takes " + MethodNames() + ", not '" + value + "'");
+      options.method = *method;
     } else if (arg == "--every") {
       options.every = ParseCount(value);
     } else if (arg == "--output") {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/CircuitParams.h"
-#include "model/TimeBase.h"
+#include "model/Method.h"
 
 namespace chua::cli {
 
@@ -21,7 +21,7 @@ class UsageError : public std::runtime_error {
 // The options of every command; each command accepts only its own.
 struct Options {
   CircuitParams params;
-  Integrator method = Integrator::euler;
+  Method method = Method::euler;
   unsigned long long every = 1;
   std::string output;  // empty: standard output
   bool help = false;
@@ -39,13 +39,6 @@ struct Options {
   // A circuit file whose ten values replace the start-up ones before any --set is applied.
   std::string circuit;
 };
-
-// The names that --set accepts, in the order `info` prints them.
-inline constexpr std::string_view kParamNames[] = {"L",    "C",    "R",      "m1",     "m2",
-                                                   "E1",   "F",    "w",      "iL0",    "vC0",
-                                                   "vmax", "imax", "ciclos", "pontos", "pct"};
-
-long double& ParamByName(CircuitParams& p, std::string_view name);
 
 // Parses `args` (after the command word); `allowed` lists the options the command takes, and
 // --circuit comes with --set. Reading the circuit file may throw FileError (exit status 1).

@@ -51,8 +51,7 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
   }
   StartOffscreenGui();
-  // The window's designed plot area.
-  QSize size = options.method == Integrator::euler ? QSize(358, 326) : QSize(359, 327);
+  QSize size = PlotArea(options.method);
   if (options.width > 0) size = QSize(options.width, options.height);
 
   TraceInputs inputs = ProgramTraceInputs(options.params, options.x, options.y);

@@ -113,13 +113,13 @@ void RequireRegularFile(const struct stat& st) {
 CircuitFileValues CircuitFileValuesOf(const CircuitParams& params) {
   CircuitFileValues values{};
   for (std::size_t i = 0; i < kCircuitFileLineCount; ++i)
-    values[i] = params.*kCircuitFileMembers[i];
+    values[i] = ValueOf(params, kCircuitFileOrder[i]);
   return values;
 }
 
 void SetCircuitFileValues(CircuitParams& params, const CircuitFileValues& values) {
   for (std::size_t i = 0; i < kCircuitFileLineCount; ++i)
-    params.*kCircuitFileMembers[i] = values[i];
+    ValueOf(params, kCircuitFileOrder[i]) = values[i];
 }
 
 std::string CircuitFileText(const CircuitFileValues& values) {

@@ -7,6 +7,7 @@
 
 #include "io/FileError.h"
 #include "model/CircuitParams.h"
+#include "model/Params.h"
 
 namespace chua {
 
@@ -14,11 +15,9 @@ namespace chua {
 // order.
 inline constexpr std::size_t kCircuitFileLineCount = 10;
 
-inline constexpr std::array<long double CircuitParams::*, kCircuitFileLineCount>
-    kCircuitFileMembers = {
-        &CircuitParams::L,   &CircuitParams::C,  &CircuitParams::R, &CircuitParams::m1,
-        &CircuitParams::m2,  &CircuitParams::E1, &CircuitParams::F, &CircuitParams::iL0,
-        &CircuitParams::vC0, &CircuitParams::w,
+inline constexpr std::array<Param, kCircuitFileLineCount> kCircuitFileOrder = {
+    Param::L,  Param::C, Param::R,   Param::m1,  Param::m2,
+    Param::E1, Param::F, Param::iL0, Param::vC0, Param::w,
 };
 
 // The ten values of a circuit file, in file order.

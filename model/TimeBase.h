@@ -10,14 +10,6 @@ namespace chua {
 // 2π as twice the 80-bit value nearest to π.
 inline constexpr long double kTwoPi = 2.0L * 3.14159265358979323846264338327950288L;
 
-// The integrator of a run: Euler takes its points per cycle from pontos, the trapezoidal
-// rule from pct.
-enum class Integrator { euler, trapezoid };
-
-inline long double PointsPerCycle(const CircuitParams& p, Integrator integrator) {
-  return integrator == Integrator::euler ? p.pontos : p.pct;
-}
-
 // The run's time base: source period, end time and fixed step.
 struct TimeBase {
   long double period = 0.0L;

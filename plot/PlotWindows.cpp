@@ -20,10 +20,9 @@ constexpr int kProgressInterval = 100;  // ms between redraws of the bar and the
 
 // The number of steps a run of these inputs takes, or 0 when its set-up faults (the run in
 // the paint then reports the fault as it always has).
-std::uint64_t RunSteps(const TraceInputs& inputs, Integrator integrator) {
+std::uint64_t RunSteps(const TraceInputs& inputs, Method method) {
   try {
-    const CircuitParams& p = inputs.params;
-    return ApproximateStepCount(MakeTimeBase(p, PointsPerCycle(p, integrator)));
+    return ApproximateStepCount(MethodTimeBase(inputs.params, method));
   } catch (const std::exception&) {
     return 0;
   }
@@ -31,14 +30,14 @@ std::uint64_t RunSteps(const TraceInputs& inputs, Integrator integrator) {
 
 }  // namespace
 
-TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint position,
-                         QSize clientSize, const QString& boxName, QWidget* parent)
+TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      integrator_(integrator),
-      caption_(caption),
+      method_(method),
+      caption_(QString::fromUtf8(MethodOf(method).title.data(),
+                                 static_cast<qsizetype>(MethodOf(method).title.size()))),
       plotBox_(new PaintBox(this)),
       progressTimer_(new QTimer(this)) {
-  setWindowTitle(caption);
+  setWindowTitle(caption_);
   setFont(WindowFont());
   plotBox_->setObjectName(boxName);
   auto* layout = new QVBoxLayout(this);
@@ -46,7 +45,7 @@ TraceWindow::TraceWindow(Integrator integrator, const QString& caption, QPoint p
   layout->setSpacing(0);
   layout->addWidget(plotBox_);
   move(position);
-  resize(clientSize);
+  resize(PlotArea(method));
   progressTimer_->setInterval(kProgressInterval);
   connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
@@ -81,12 +80,12 @@ void TraceWindow::PaintTracePlot() {
   const bool finished = GuardPaint(this, [&] {
     // The inputs as they are now: the run is computed from them, whatever changes meanwhile.
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
-    if (RunSteps(inputs, integrator_) > quickRunSteps) {
+    if (RunSteps(inputs, method_) > quickRunSteps) {
       StartJob(inputs, size);
       started = true;
       return;
     }
-    DrawTracePicture(picture, inputs, integrator_);
+    DrawTracePicture(picture, inputs, method_);
   });
   if (started) return;
   canvas.drawImage(QPoint(0, 0), picture);
@@ -101,7 +100,7 @@ void TraceWindow::StartJob(const TraceInputs& inputs, QSize size) {
   partial_ = QImage();
   // The worker hands its pictures over by queued calls, taken here on the GUI thread.
   job_ = std::make_unique<TraceJob>(
-      inputs, integrator_, size,
+      inputs, method_, size,
       [this, generation](QImage picture) {
         QMetaObject::invokeMethod(
             this, [this, generation, picture] { TakePartial(generation, picture); },
@@ -171,19 +170,14 @@ void TraceWindow::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-// The plot windows' user-visible texts and designed geometry.
-const QString kEulerCaption = QStringLiteral("Método de Euler");
-const QString kTrapezoidCaption = QStringLiteral("Método dos trapézios");
+// Where the plot windows first stand; their captions and plot areas come with their methods.
 constexpr QPoint kEulerPosition(425, 13);
 constexpr QPoint kTrapezoidPosition(170, 223);
-constexpr QSize kEulerPlotSize(358, 326);
-constexpr QSize kTrapezoidPlotSize(359, 327);
 
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : chua::TraceWindow(chua::Integrator::euler, kEulerCaption, kEulerPosition, kEulerPlotSize,
-                        QStringLiteral("PBplot"), parent),
+    : chua::TraceWindow(chua::Method::euler, kEulerPosition, QStringLiteral("PBplot"), parent),
       PBplot(plotBox()) {
   setObjectName(QStringLiteral("Form2"));
   PBplot->setPaintHandler([this] { PBplotPaint(); });
@@ -192,8 +186,8 @@ TForm2::TForm2(QWidget* parent)
 void TForm2::PBplotPaint() { PaintTracePlot(); }
 
 TForm3::TForm3(QWidget* parent)
-    : chua::TraceWindow(chua::Integrator::trapezoid, kTrapezoidCaption, kTrapezoidPosition,
-                        kTrapezoidPlotSize, QStringLiteral("PBPlott"), parent),
+    : chua::TraceWindow(chua::Method::trapezoid, kTrapezoidPosition, QStringLiteral("PBPlott"),
+                        parent),
       PBPlott(plotBox()) {
   setObjectName(QStringLiteral("Form3"));
   PBPlott->setPaintHandler([this] { PBPlottPaint(); });

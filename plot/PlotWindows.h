@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/Method.h"
 #include "plot/PaintBox.h"
 #include "plot/TraceCache.h"
 #include "plot/TraceJob.h"
@@ -46,8 +47,8 @@ class TraceWindow : public QWidget {
   std::uint64_t quickRunSteps = 1'000'000;
 
  protected:
-  TraceWindow(Integrator integrator, const QString& caption, QPoint position, QSize clientSize,
-              const QString& boxName, QWidget* parent);
+  // Captioned with the method's title, its client area the method's plot area.
+  TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent);
 
   PaintBox* plotBox() const { return plotBox_; }
 
@@ -66,7 +67,7 @@ class TraceWindow : public QWidget {
   void EndJob();
   void ShowProgress();
 
-  Integrator integrator_;
+  Method method_;
   QString caption_;
   PaintBox* plotBox_;
   TraceCache cache_;

@@ -15,12 +15,12 @@ constexpr auto kPartialInterval = std::chrono::milliseconds(100);
 
 std::atomic<int> TraceJob::liveThreads_{0};
 
-TraceJob::TraceJob(TraceInputs inputs, Integrator integrator, QSize size, PartialCallback partial,
+TraceJob::TraceJob(TraceInputs inputs, Method method, QSize size, PartialCallback partial,
                    FinishedCallback finished)
     : partial_(std::move(partial)), finished_(std::move(finished)) {
   liveThreads_.fetch_add(1);
-  thread_ = std::thread(
-      [this, inputs = std::move(inputs), integrator, size] { Run(inputs, integrator, size); });
+  thread_ =
+      std::thread([this, inputs = std::move(inputs), method, size] { Run(inputs, method, size); });
 }
 
 TraceJob::~TraceJob() {
@@ -36,7 +36,7 @@ void TraceJob::Wait() {
 
 TraceResult TraceJob::TakeResult() { return std::move(result_); }
 
-void TraceJob::Run(const TraceInputs& inputs, Integrator integrator, QSize size) {
+void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size) {
   QImage picture = NewTracePicture(size);
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastPartial = Clock::now();
@@ -47,7 +47,7 @@ void TraceJob::Run(const TraceInputs& inputs, Integrator integrator, QSize size)
     partial_(drawnSoFar.copy());
   };
   try {
-    result_.end = DrawTracePicture(picture, inputs, integrator, RunControl{&stop_, &progress_},
+    result_.end = DrawTracePicture(picture, inputs, method, RunControl{&stop_, &progress_},
                                    partial_ ? PartialPicture(partial) : PartialPicture());
   } catch (const std::exception& error) {
     result_.fault = QString::fromUtf8(error.what());

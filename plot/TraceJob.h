@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "model/Method.h"
 #include "model/RunControl.h"
 #include "model/TimeBase.h"
 #include "render/TraceInputs.h"
@@ -33,7 +34,7 @@ class TraceJob {
   using PartialCallback = std::function<void(QImage drawnSoFar)>;
   using FinishedCallback = std::function<void()>;
 
-  TraceJob(TraceInputs inputs, Integrator integrator, QSize size, PartialCallback partial,
+  TraceJob(TraceInputs inputs, Method method, QSize size, PartialCallback partial,
            FinishedCallback finished);
   ~TraceJob();
   TraceJob(const TraceJob&) = delete;
@@ -51,7 +52,7 @@ class TraceJob {
   static int LiveThreads() noexcept { return liveThreads_.load(); }
 
  private:
-  void Run(const TraceInputs& inputs, Integrator integrator, QSize size);
+  void Run(const TraceInputs& inputs, Method method, QSize size);
 
   StopFlag stop_;
   Progress progress_;

@@ -21,11 +21,9 @@ TraceInputs ProgramTraceInputs(const CircuitParams& params, PlotVariable x, Plot
   inputs.y = y;
   inputs.xText = PlotVariableText(x);
   inputs.yText = PlotVariableText(y);
-  const long double values[kListedFieldCount] = {params.L,  params.C,  params.R,    params.m1,
-                                                 params.m2, params.E1, params.iL0,  params.vC0,
-                                                 params.F,  params.w,  params.vmax, params.imax};
   for (int i = 0; i < kListedFieldCount; ++i)
-    inputs.fieldTexts[i] = QString::fromStdString(GeneralText(values[i]));
+    inputs.fieldTexts[i] =
+        QString::fromStdString(GeneralText(ValueOf(params, kListedParams[i].id)));
   return inputs;
 }
 

@@ -6,10 +6,9 @@
 #include <QPen>
 #include <QRect>
 
-#include "model/Euler.h"
 #include "model/FloatError.h"
+#include "model/Method.h"
 #include "model/NumberText.h"
-#include "model/Trapezoid.h"
 #include "render/Canvas.h"
 #include "render/PlotScale.h"
 
@@ -78,12 +77,12 @@ QImage NewTracePicture(QSize size) {
 int ListingTop(int height, int line) { return (height - 5) - 205 + 15 * (line - 1); }
 
 std::array<QString, 14> ListingLines(const TraceInputs& inputs, long double tmax, long double dt) {
-  static const char* const kLabels[kListedFieldCount] = {
-      "L: ",     "C: ",     "R: ", "m1: ", "m2: ",   "E1: ",
-      "iL(0): ", "vC(0): ", "F: ", "w: ",  "vmax: ", "imax: "};
   std::array<QString, 14> lines;
-  for (int i = 0; i < kListedFieldCount; ++i)
-    lines[i] = QString::fromUtf8(kLabels[i]) + inputs.fieldTexts[i];
+  for (int i = 0; i < kListedFieldCount; ++i) {
+    const std::string_view label = kListedParams[i].label;
+    lines[i] = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) +
+               inputs.fieldTexts[i];
+  }
   lines[12] = QStringLiteral("Tempo: ") + FromStd(ScientificText(tmax)) + QStringLiteral("; dt: ") +
               FromStd(ScientificText(dt));
   lines[13] = QStringLiteral("Simulação do circuito de Chua");
@@ -112,7 +111,7 @@ TraceLine::TraceLine(QPainter& painter) : painter_(painter) {
   colour_ = pen.color().rgba();
 }
 
-RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator,
+RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method method,
                         const RunControl& control, const PartialPicture& partial) {
   const CircuitParams& p = inputs.params;
   const QSize size = picture.size();
@@ -124,7 +123,7 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator i
   const Range x = AxisRange(inputs.x, p, tb.tmax);
   const Range y = AxisRange(inputs.y, p, tb.tmax);
   const PlotScale scale = MakePlotScale(x, y, size);
-  tb.dt = TimeStep(tb.period, PointsPerCycle(p, integrator));
+  tb.dt = TimeStep(tb.period, PointsPerCycle(p, method));
   RequireRunEnds(tb);
   if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
   ClearFloatFlags();
@@ -163,8 +162,7 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator i
         }
       }
     };
-    end = integrator == Integrator::euler ? EulerRun(p, tb, control, draw)
-                                          : TrapezoidRun(p, tb, control, draw);
+    end = RunMethod(method, p, tb, control, draw);
   }
 
   // Like a failed run, a stopped one has no listing: its end time was never reached.

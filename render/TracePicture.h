@@ -12,11 +12,17 @@
 #include <cstdlib>
 #include <functional>
 
+#include "model/Method.h"
 #include "model/RunControl.h"
 #include "model/TimeBase.h"
 #include "render/TraceInputs.h"
 
 namespace chua {
+
+// The designed plot area of the method's window: the size of its pictures unless told.
+inline QSize PlotArea(Method method) {
+  return QSize(MethodOf(method).plotWidth, MethodOf(method).plotHeight);
+}
 
 // A blank picture of `size`: every pixel transparent, which is what "nothing drawn" shows.
 QImage NewTracePicture(QSize size);
@@ -32,7 +38,7 @@ QImage NewTracePicture(QSize size);
 // is still open on it, so whatever keeps it must take a deep copy (QImage::copy).
 using PartialPicture = std::function<void(const QImage& drawnSoFar)>;
 inline constexpr std::uint32_t kStatesPerPartial = 1u << 16;
-RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Integrator integrator,
+RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method method,
                         const RunControl& control = {}, const PartialPicture& partial = {});
 
 // The top row of listing line `line` (1 to 14) in a plot area `height` pixels high.

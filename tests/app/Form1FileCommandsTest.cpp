@@ -14,7 +14,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/CircuitFileFields.h"
 #include "io/CircuitFile.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/DefaultCircuitFile.h"
@@ -92,11 +91,11 @@ class Form1FileCommandsTest : public ProgramTest {
   QStringList startNames;
 };
 
-TEST(CircuitFileLinesTest, EachLineIsShownByItsField) {
-  EXPECT_EQ(kCircuitFileFields[6], "NEF");
-  EXPECT_EQ(kCircuitFileFields[9], "NEw");
+TEST_F(Form1FileCommandsTest, EachLineOfTheFileIsShownByItsField) {
+  EXPECT_EQ(form1().Field(kCircuitFileOrder[6])->objectName(), QStringLiteral("NEF"));
+  EXPECT_EQ(form1().Field(kCircuitFileOrder[9])->objectName(), QStringLiteral("NEw"));
   for (std::size_t i = 0; i < kFileFields.size(); ++i)
-    EXPECT_EQ(kCircuitFileFields[i], kFileFields[i]);
+    EXPECT_EQ(form1().Field(kCircuitFileOrder[i])->objectName(), QLatin1String(kFileFields[i]));
 }
 
 TEST_F(Form1FileCommandsTest, DialogsAreSetUpForCircuitFiles) {

@@ -352,9 +352,9 @@ TEST_F(StartupTest, PlotWindowsReadTheChoicesAndTextsOfTheMoment) {
   EXPECT_EQ(inputs.xText, QStringLiteral("tempo"));
   EXPECT_EQ(inputs.yText, QStringLiteral("vin"));
   EXPECT_FALSE(inputs.listing);
-  EXPECT_EQ(inputs.fieldText(ListedField::L), QStringLiteral("1e0"));
+  EXPECT_EQ(inputs.fieldText(Param::L), QStringLiteral("1e0"));
   EXPECT_EQ(inputs.params.L, 1.0L);
-  EXPECT_EQ(inputs.fieldText(ListedField::imax), QStringLiteral("2.5"));
+  EXPECT_EQ(inputs.fieldText(Param::imax), QStringLiteral("2.5"));
   EXPECT_EQ(inputs.params.imax, 2.5L);
 }
 

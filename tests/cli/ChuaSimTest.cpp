@@ -151,3 +151,21 @@ TEST(ChuaSim, InfoSaysWhenARunNeverEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChuaSim, HeaderLinesComeBeforeTheSameCsv) {
+  const Result plain = RunSim("run --method trapezoid --set ciclos=2 --every 50");
+  const Result headed = RunSim("run --method trapezoid --set ciclos=2 --every 50 --header");
+  EXPECT_EQ(headed.status, 0);
+  const std::vector<std::string> lines = Lines(headed.out);
+  ASSERT_GT(lines.size(), 17u);
+  EXPECT_EQ(lines[0], "# L 1");
+  EXPECT_EQ(lines[12], "# ciclos 2");
+  EXPECT_EQ(lines[15], "# method trapezoid");
+  EXPECT_EQ(lines[16], "# every 50");
+  // What follows the comment lines is the run as written without them.
+  EXPECT_EQ(headed.out.substr(headed.out.find("step,")), plain.out);
+}
+
+}  // namespace

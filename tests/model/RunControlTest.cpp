@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Euler.h"
+#include "model/Method.h"
 #include "model/RunControl.h"
-#include "model/Trapezoid.h"
 
 namespace chua {
 namespace {
@@ -25,21 +24,21 @@ bool SameBits(const CircuitState& a, const CircuitState& b) {
 struct ControlCase {
   const char* name;
   friend void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
-  Integrator integrator;
+  Method method;
   CircuitParams params;
 };
 
 const ControlCase kControlCases[] = {
-    {"Euler", Integrator::euler, {.ciclos = 3}},
-    {"Trapezoid", Integrator::trapezoid, {.ciclos = 30}},
+    {"Euler", Method::euler, {.ciclos = 3}},
+    {"Trapezoid", Method::trapezoid, {.ciclos = 30}},
     // A run shorter than one check interval never looks at its stop flag.
-    {"EulerShort", Integrator::euler, {.ciclos = 0.01L}},
+    {"EulerShort", Method::euler, {.ciclos = 0.01L}},
 };
 
 class ControlledRunTest : public testing::TestWithParam<ControlCase> {
  protected:
   const CircuitParams& p() const { return GetParam().params; }
-  TimeBase Base() const { return MakeTimeBase(p(), PointsPerCycle(p(), GetParam().integrator)); }
+  TimeBase Base() const { return MakeTimeBase(p(), PointsPerCycle(p(), GetParam().method)); }
 
   RunEnd Run(const RunControl& control, std::vector<CircuitState>& states,
              std::size_t stopAfter = 0, StopFlag* stop = nullptr) const {
@@ -47,17 +46,13 @@ class ControlledRunTest : public testing::TestWithParam<ControlCase> {
       states.push_back(s);
       if (stop && states.size() == stopAfter) stop->Request();
     };
-    return GetParam().integrator == Integrator::euler ? EulerRun(p(), Base(), control, collect)
-                                                      : TrapezoidRun(p(), Base(), control, collect);
+    return RunMethod(GetParam().method, p(), Base(), control, collect);
   }
 
   std::vector<CircuitState> Plain() const {
     std::vector<CircuitState> states;
     auto collect = [&](const CircuitState& s) { states.push_back(s); };
-    if (GetParam().integrator == Integrator::euler)
-      EulerRun(p(), Base(), collect);
-    else
-      TrapezoidRun(p(), Base(), collect);
+    RunMethod(GetParam().method, p(), Base(), collect);
     return states;
   }
 };

@@ -37,7 +37,7 @@ TEST_F(PlotCommandTest, DefaultIsTheEulerWindowsPicture) {
   const Result r = RunSim({QStringLiteral("--png"), png()});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.isEmpty());
-  const QImage expected = test::Picture(ProgramTraceInputs(), Integrator::euler, QSize(358, 326));
+  const QImage expected = test::Picture(ProgramTraceInputs(), Method::euler, QSize(358, 326));
   EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
 }
 
@@ -51,7 +51,7 @@ TEST_F(PlotCommandTest, OptionsChooseMethodQuantitiesSizeListingAndColour) {
   TraceInputs inputs = ProgramTraceInputs(p, PlotVariable::tempo, PlotVariable::vin);
   inputs.listing = false;
   inputs.color = QColor(255, 0, 0);
-  const QImage expected = test::Picture(inputs, Integrator::trapezoid, QSize(200, 150));
+  const QImage expected = test::Picture(inputs, Method::trapezoid, QSize(200, 150));
   EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
   EXPECT_GT(test::CountPixels(expected, test::kRedPixel), 100);
 }

@@ -51,7 +51,7 @@ class PlotWindowTest : public testing::Test {
   void Repaint() { box().repaint(); }
 
   static QString boxName();
-  static Integrator integrator();
+  static Method method();
 
   TraceInputs inputs_;
   std::vector<QString> reports_;
@@ -67,12 +67,12 @@ QString PlotWindowTest<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
-Integrator PlotWindowTest<TForm2>::integrator() {
-  return Integrator::euler;
+Method PlotWindowTest<TForm2>::method() {
+  return Method::euler;
 }
 template <>
-Integrator PlotWindowTest<TForm3>::integrator() {
-  return Integrator::trapezoid;
+Method PlotWindowTest<TForm3>::method() {
+  return Method::trapezoid;
 }
 
 using Windows = testing::Types<TForm2, TForm3>;
@@ -82,7 +82,7 @@ TYPED_TEST(PlotWindowTest, ShowingRunsOnceAndCachesTheRendererPicture) {
   this->Repaint();
   EXPECT_EQ(this->window_->runCount(), 1);
   ASSERT_TRUE(this->window_->cache().valid());
-  const QImage expected = test::Picture(this->inputs_, this->integrator(), this->box().size());
+  const QImage expected = test::Picture(this->inputs_, this->method(), this->box().size());
   EXPECT_EQ(this->window_->cache().picture(), expected);
   EXPECT_EQ(this->Shown().convertToFormat(QImage::Format_RGB32),
             expected.convertToFormat(QImage::Format_RGB32));

@@ -62,7 +62,7 @@ class PlotWorkerTest : public testing::Test {
   }
 
   static QString boxName();
-  static Integrator integrator();
+  static Method method();
 
   TraceInputs inputs_;
   std::vector<QString> reports_;
@@ -78,12 +78,12 @@ QString PlotWorkerTest<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
-Integrator PlotWorkerTest<TForm2>::integrator() {
-  return Integrator::euler;
+Method PlotWorkerTest<TForm2>::method() {
+  return Method::euler;
 }
 template <>
-Integrator PlotWorkerTest<TForm3>::integrator() {
-  return Integrator::trapezoid;
+Method PlotWorkerTest<TForm3>::method() {
+  return Method::trapezoid;
 }
 
 using Windows = testing::Types<TForm2, TForm3>;
@@ -95,7 +95,7 @@ TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
   this->WaitUntilDone();
   EXPECT_EQ(this->window_->runCount(), runs + 1);
   ASSERT_TRUE(this->window_->cache().valid());
-  const QImage expected = test::Picture(this->inputs_, this->integrator(), this->box().size());
+  const QImage expected = test::Picture(this->inputs_, this->method(), this->box().size());
   EXPECT_EQ(this->window_->cache().picture(), expected);
   EXPECT_EQ(this->Shown(), expected.convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(this->window_->windowTitle(), this->window_->windowTitle().section(" — ", 0, 0));
@@ -108,7 +108,7 @@ TYPED_TEST(PlotWorkerTest, InputsChangedDuringTheRunDoNotChangeIt) {
   this->inputs_.params.F = 0.0L;
   this->WaitUntilDone();
   EXPECT_EQ(this->window_->cache().picture(),
-            test::Picture(ProgramTraceInputs(), this->integrator(), this->box().size()));
+            test::Picture(ProgramTraceInputs(), this->method(), this->box().size()));
   EXPECT_EQ(CountPixels(this->Shown(), kRedPixel), 0);
 }
 
@@ -171,11 +171,11 @@ TYPED_TEST(PlotWorkerTest, FaultIsReportedOnceAfterTheRunWithItsPicture) {
   // systems fault in their preparation, after the axes are drawn.
   this->inputs_.params.pontos = 1.5L;
   this->inputs_.params.ciclos = 20000.0L;
-  this->inputs_.params.L = this->integrator() == Integrator::euler ? 1.0L : 0.0L;
+  this->inputs_.params.L = this->method() == Method::euler ? 1.0L : 0.0L;
   QImage expected = NewTracePicture(this->box().size());
   QString message;
   try {
-    DrawTracePicture(expected, this->inputs_, this->integrator());
+    DrawTracePicture(expected, this->inputs_, this->method());
   } catch (const FloatError& e) {
     message = QString::fromUtf8(e.what());
   }
@@ -193,7 +193,7 @@ TEST(TraceJob, StopBeforeAnyStepStillGivesTheFrame) {
   TraceInputs inputs = ProgramTraceInputs();
   inputs.params.ciclos = kEndlessCiclos;
   bool finished = false;
-  TraceJob job(inputs, Integrator::euler, QSize(200, 150), {}, [&] { finished = true; });
+  TraceJob job(inputs, Method::euler, QSize(200, 150), {}, [&] { finished = true; });
   job.Stop();
   job.Wait();
   EXPECT_TRUE(finished);

@@ -117,20 +117,20 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TraceLineSequenceTest, testing::ValuesIn(kSe
 struct RunCase {
   const char* name;
   friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
-  Integrator integrator;
+  Method method;
   QSize size;
 };
 
 constexpr RunCase kRunCases[] = {
-    {"Euler", Integrator::euler, QSize(358, 326)},
-    {"Trapezoid", Integrator::trapezoid, QSize(359, 327)},
+    {"Euler", Method::euler, QSize(358, 326)},
+    {"Trapezoid", Method::trapezoid, QSize(359, 327)},
 };
 
 class TraceLineRunTest : public testing::TestWithParam<RunCase> {};
 
 TEST_P(TraceLineRunTest, DefaultRunSamePixelsAsOneDrawLinePerSegment) {
   const RunCase& c = GetParam();
-  const std::vector<QPoint> points = test::RunPixels(ProgramTraceInputs(), c.integrator, c.size);
+  const std::vector<QPoint> points = test::RunPixels(ProgramTraceInputs(), c.method, c.size);
   const QImage collected = ByTraceLine(points, c.size);
   EXPECT_EQ(collected, ByDrawLine(points, c.size));
   // The run's drawing is not trivial: it covers many pixels, and most of its segments do not

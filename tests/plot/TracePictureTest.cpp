@@ -37,28 +37,27 @@ TraceInputs RedInputs(PlotVariable x = PlotVariable::iL, PlotVariable y = PlotVa
 struct AxesCase {
   const char* name;
   friend void PrintTo(const AxesCase& c, std::ostream* os) { *os << c.name; }
-  Integrator integrator;
+  Method method;
   PlotVariable x;
   PlotVariable y;
   void (*change)(CircuitParams&);
 };
 
 constexpr AxesCase kAxesCases[] = {
-    {"EulerDefault", Integrator::euler, PlotVariable::iL, PlotVariable::vC, nullptr},
-    {"TrapezoidDefault", Integrator::trapezoid, PlotVariable::iL, PlotVariable::vC, nullptr},
-    {"EulerTimeHorizontal", Integrator::euler, PlotVariable::tempo, PlotVariable::vC, nullptr},
-    {"TrapezoidTimeHorizontal", Integrator::trapezoid, PlotVariable::tempo, PlotVariable::iL,
-     nullptr},
-    {"EulerTimeVertical", Integrator::euler, PlotVariable::iL, PlotVariable::tempo, nullptr},
-    {"EulerSourceVoltage", Integrator::euler, PlotVariable::vC, PlotVariable::vin, nullptr},
-    {"EulerSameQuantityTwice", Integrator::euler, PlotVariable::vC, PlotVariable::vC, nullptr},
-    {"EulerReversedVertical", Integrator::euler, PlotVariable::iL, PlotVariable::vC,
+    {"EulerDefault", Method::euler, PlotVariable::iL, PlotVariable::vC, nullptr},
+    {"TrapezoidDefault", Method::trapezoid, PlotVariable::iL, PlotVariable::vC, nullptr},
+    {"EulerTimeHorizontal", Method::euler, PlotVariable::tempo, PlotVariable::vC, nullptr},
+    {"TrapezoidTimeHorizontal", Method::trapezoid, PlotVariable::tempo, PlotVariable::iL, nullptr},
+    {"EulerTimeVertical", Method::euler, PlotVariable::iL, PlotVariable::tempo, nullptr},
+    {"EulerSourceVoltage", Method::euler, PlotVariable::vC, PlotVariable::vin, nullptr},
+    {"EulerSameQuantityTwice", Method::euler, PlotVariable::vC, PlotVariable::vC, nullptr},
+    {"EulerReversedVertical", Method::euler, PlotVariable::iL, PlotVariable::vC,
      [](CircuitParams& p) { p.vmax = -5.0L; }},
-    {"TrapezoidReversedHorizontal", Integrator::trapezoid, PlotVariable::iL, PlotVariable::vC,
+    {"TrapezoidReversedHorizontal", Method::trapezoid, PlotVariable::iL, PlotVariable::vC,
      [](CircuitParams& p) { p.imax = -2.0L; }},
-    {"EulerOneStep", Integrator::euler, PlotVariable::iL, PlotVariable::vC,
+    {"EulerOneStep", Method::euler, PlotVariable::iL, PlotVariable::vC,
      [](CircuitParams& p) { p.ciclos = 0.0L; }},
-    {"EulerTraceBeyondTheArea", Integrator::euler, PlotVariable::iL, PlotVariable::vC,
+    {"EulerTraceBeyondTheArea", Method::euler, PlotVariable::iL, PlotVariable::vC,
      [](CircuitParams& p) { p.imax = 0.01L; }},
 };
 
@@ -69,10 +68,10 @@ class AxesTest : public testing::TestWithParam<AxesCase> {
     inputs_ = RedInputs(c.x, c.y);
     inputs_.listing = false;
     if (c.change) c.change(inputs_.params);
-    size_ = c.integrator == Integrator::euler ? kEulerArea : kTrapezoidArea;
-    picture_ = test::Picture(inputs_, c.integrator, size_);
+    size_ = c.method == Method::euler ? kEulerArea : kTrapezoidArea;
+    picture_ = test::Picture(inputs_, c.method, size_);
     const CircuitParams& p = inputs_.params;
-    tb_ = MakeTimeBase(p, PointsPerCycle(p, c.integrator));
+    tb_ = MakeTimeBase(p, PointsPerCycle(p, c.method));
     xRange_ = AxisRange(c.x, p, tb_.tmax);
     yRange_ = AxisRange(c.y, p, tb_.tmax);
     scale_ = MakePlotScale(xRange_, yRange_, size_);
@@ -121,7 +120,7 @@ TEST_P(AxesTest, YellowAxesThroughTheWorldOrigin) {
 }
 
 TEST_P(AxesTest, TraceColourOnEveryVertex) {
-  const std::vector<QPoint> points = test::RunPixels(inputs_, GetParam().integrator, size_);
+  const std::vector<QPoint> points = test::RunPixels(inputs_, GetParam().method, size_);
   ASSERT_GE(points.size(), 2u);
   int drawn = 0;
   int inside = 0;
@@ -140,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, AxesTest, testing::ValuesIn(kAxesCases),
 TEST(TracePictureTest, TimeOnTheHorizontalAxisStartsOnColumnFive) {
   TraceInputs inputs = RedInputs(PlotVariable::tempo, PlotVariable::vC);
   inputs.listing = false;
-  const QImage picture = test::Picture(inputs, Integrator::euler, kEulerArea);
+  const QImage picture = test::Picture(inputs, Method::euler, kEulerArea);
   // The initial point (time 0, vC 1) lies on the axis, and the trace starts there.
   EXPECT_EQ(picture.pixel(5, 131), kRedPixel);
   EXPECT_EQ(picture.pixel(5, 6), kYellowPixel);
@@ -155,7 +154,7 @@ TEST(TracePictureTest, TimeOnTheHorizontalAxisStartsOnColumnFive) {
 TEST(TracePictureTest, TimeOnTheVerticalAxisPutsTheHorizontalAxisOnTheBottomMargin) {
   TraceInputs inputs = RedInputs(PlotVariable::iL, PlotVariable::tempo);
   inputs.listing = false;
-  const QImage picture = test::Picture(inputs, Integrator::euler, kEulerArea);
+  const QImage picture = test::Picture(inputs, Method::euler, kEulerArea);
   EXPECT_EQ(picture.pixel(6, 321), kYellowPixel);
   EXPECT_EQ(picture.pixel(352, 321), kYellowPixel);
   // Its label hangs below it from row 322 and is mostly cut off: some of it shows.
@@ -166,10 +165,10 @@ TEST(TracePictureTest, ReversedVerticalRangeDrawsUpsideDown) {
   TraceInputs inputs = RedInputs();
   inputs.params.vmax = -5.0L;
   inputs.listing = false;
-  const QImage picture = test::Picture(inputs, Integrator::euler, kEulerArea);
+  const QImage picture = test::Picture(inputs, Method::euler, kEulerArea);
   TraceInputs upright = RedInputs();
   upright.listing = false;
-  const QImage reference = test::Picture(upright, Integrator::euler, kEulerArea);
+  const QImage reference = test::Picture(upright, Method::euler, kEulerArea);
   // The initial point vC = 1 falls on row 195 instead of 131.
   EXPECT_EQ(picture.pixel(179, 195), kRedPixel);
   EXPECT_EQ(reference.pixel(179, 131), kRedPixel);
@@ -179,16 +178,15 @@ TEST(TracePictureTest, ReversedVerticalRangeDrawsUpsideDown) {
 struct ListingCase {
   const char* name;
   friend void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
-  Integrator integrator;
+  Method method;
   QSize size;
   int firstTop;
   const char* timeLine;
 };
 
 constexpr ListingCase kListingCases[] = {
-    {"Euler", Integrator::euler, kEulerArea, 116, "Tempo:  5.712E+0002; dt:  5.713E-0004"},
-    {"Trapezoid", Integrator::trapezoid, kTrapezoidArea, 117,
-     "Tempo:  5.712E+0002; dt:  5.718E-0003"},
+    {"Euler", Method::euler, kEulerArea, 116, "Tempo:  5.712E+0002; dt:  5.713E-0004"},
+    {"Trapezoid", Method::trapezoid, kTrapezoidArea, 117, "Tempo:  5.712E+0002; dt:  5.718E-0003"},
 };
 
 class ListingTest : public testing::TestWithParam<ListingCase> {};
@@ -196,7 +194,7 @@ class ListingTest : public testing::TestWithParam<ListingCase> {};
 TEST_P(ListingTest, LinesReadTheFieldsTheEndTimeAndTheStep) {
   const ListingCase& c = GetParam();
   const CircuitParams p;
-  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, c.integrator));
+  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, c.method));
   const std::array<QString, 14> lines = ListingLines(ProgramTraceInputs(), tb.tmax, tb.dt);
   EXPECT_EQ(lines[0], QStringLiteral("L: 1"));
   EXPECT_EQ(lines[1], QStringLiteral("C: 0.37"));
@@ -212,9 +210,9 @@ TEST_P(ListingTest, LinesReadTheFieldsTheEndTimeAndTheStep) {
 TEST_P(ListingTest, CellsAreOpaqueBlackWithWhiteTextOverTheTrace) {
   const ListingCase& c = GetParam();
   const TraceInputs inputs = RedInputs();
-  const QImage picture = test::Picture(inputs, c.integrator, c.size);
+  const QImage picture = test::Picture(inputs, c.method, c.size);
   const CircuitParams p;
-  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, c.integrator));
+  const TimeBase tb = MakeTimeBase(p, PointsPerCycle(p, c.method));
   const std::array<QString, 14> lines = ListingLines(inputs, tb.tmax, tb.dt);
   const QFontMetrics metrics(PictureFont());
   EXPECT_EQ(ListingTop(c.size.height(), 1), c.firstTop);
@@ -236,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ListingTest, testing::ValuesIn(kListingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TracePictureTest, ShortPlotAreaCutsTheFirstListingLinesOff) {
-  const QImage picture = test::Picture(RedInputs(), Integrator::euler, QSize(358, 150));
+  const QImage picture = test::Picture(RedInputs(), Method::euler, QSize(358, 150));
   // Line 13 has its top on row 150 − 5 − 25 = 120; lines 1 to 4 lie wholly above row 0.
   EXPECT_EQ(ListingTop(150, 13), 120);
   EXPECT_EQ(ListingTop(150, 1), -60);
@@ -248,7 +246,7 @@ TEST(TracePictureTest, ShortPlotAreaCutsTheFirstListingLinesOff) {
 TEST(TracePictureTest, NegativeEndTimeDrawsFrameAndListingWithoutTrace) {
   TraceInputs inputs = RedInputs();
   inputs.params.w = -1.1L;
-  const QImage picture = test::Picture(inputs, Integrator::euler, kEulerArea);
+  const QImage picture = test::Picture(inputs, Method::euler, kEulerArea);
   EXPECT_EQ(CountPixels(picture, kRedPixel), 0);
   EXPECT_GT(CountPixels(picture, kYellowPixel), 0);
   EXPECT_GT(CountPixels(picture, kWhitePixel, kListingArea), 0);
@@ -259,7 +257,7 @@ enum class Drawn { nothing, frame, partialTrace };
 struct FailureCase {
   const char* name;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-  Integrator integrator;
+  Method method;
   void (*change)(TraceInputs&);
   QSize size;
   // The fault's message; null for the refused set-up of a run that could never end.
@@ -272,61 +270,61 @@ constexpr const char* kInvalid = "Invalid floating point operation";
 constexpr const char* kOverflow = "Floating point overflow";
 
 const FailureCase kFailureCases[] = {
-    {"EulerZeroFrequency", Integrator::euler, [](TraceInputs& in) { in.params.w = 0.0L; },
-     kEulerArea, kDivision, Drawn::nothing},
-    {"TrapezoidZeroFrequency", Integrator::trapezoid, [](TraceInputs& in) { in.params.w = 0.0L; },
+    {"EulerZeroFrequency", Method::euler, [](TraceInputs& in) { in.params.w = 0.0L; }, kEulerArea,
+     kDivision, Drawn::nothing},
+    {"TrapezoidZeroFrequency", Method::trapezoid, [](TraceInputs& in) { in.params.w = 0.0L; },
      kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EmptyCurrentRange", Integrator::euler, [](TraceInputs& in) { in.params.imax = 0.0L; },
-     kEulerArea, kDivision, Drawn::nothing},
-    {"EmptyVoltageRangeTenHigh", Integrator::euler, [](TraceInputs& in) { in.params.vmax = 0.0L; },
+    {"EmptyCurrentRange", Method::euler, [](TraceInputs& in) { in.params.imax = 0.0L; }, kEulerArea,
+     kDivision, Drawn::nothing},
+    {"EmptyVoltageRangeTenHigh", Method::euler, [](TraceInputs& in) { in.params.vmax = 0.0L; },
      QSize(358, 10), kInvalid, Drawn::nothing},
-    {"EmptyTimeRange", Integrator::trapezoid,
+    {"EmptyTimeRange", Method::trapezoid,
      [](TraceInputs& in) {
        in.params.ciclos = 0.0L;
        in.x = PlotVariable::tempo;
      },
      kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EulerOnePointPerCycle", Integrator::euler, [](TraceInputs& in) { in.params.pontos = 1.0L; },
+    {"EulerOnePointPerCycle", Method::euler, [](TraceInputs& in) { in.params.pontos = 1.0L; },
      kEulerArea, kDivision, Drawn::nothing},
-    {"TrapezoidOnePointPerCycle", Integrator::trapezoid,
-     [](TraceInputs& in) { in.params.pct = 1.0L; }, kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EulerNegativeStep", Integrator::euler, [](TraceInputs& in) { in.params.pontos = 0.5L; },
+    {"TrapezoidOnePointPerCycle", Method::trapezoid, [](TraceInputs& in) { in.params.pct = 1.0L; },
+     kTrapezoidArea, kDivision, Drawn::nothing},
+    {"EulerNegativeStep", Method::euler, [](TraceInputs& in) { in.params.pontos = 0.5L; },
      kEulerArea, nullptr, Drawn::nothing},
-    {"TrapezoidStepTooSmall", Integrator::trapezoid, [](TraceInputs& in) { in.params.pct = 1e30L; },
+    {"TrapezoidStepTooSmall", Method::trapezoid, [](TraceInputs& in) { in.params.pct = 1e30L; },
      kTrapezoidArea, nullptr, Drawn::nothing},
-    {"EulerZeroInductance", Integrator::euler, [](TraceInputs& in) { in.params.L = 0.0L; },
-     kEulerArea, kDivision, Drawn::frame},
-    {"EulerZeroInductanceZeroOverZero", Integrator::euler,
+    {"EulerZeroInductance", Method::euler, [](TraceInputs& in) { in.params.L = 0.0L; }, kEulerArea,
+     kDivision, Drawn::frame},
+    {"EulerZeroInductanceZeroOverZero", Method::euler,
      [](TraceInputs& in) {
        in.params.L = 0.0L;
        in.params.vC0 = in.params.F;
      },
      kEulerArea, kInvalid, Drawn::frame},
-    {"EulerZeroCapacitance", Integrator::euler, [](TraceInputs& in) { in.params.C = 0.0L; },
-     kEulerArea, kDivision, Drawn::frame},
-    {"EulerZeroCapacitanceZeroOverZero", Integrator::euler,
+    {"EulerZeroCapacitance", Method::euler, [](TraceInputs& in) { in.params.C = 0.0L; }, kEulerArea,
+     kDivision, Drawn::frame},
+    {"EulerZeroCapacitanceZeroOverZero", Method::euler,
      [](TraceInputs& in) {
        in.params.C = 0.0L;
        in.params.vC0 = 0.0L;
      },
      kEulerArea, kInvalid, Drawn::frame},
-    {"TrapezoidZeroInductance", Integrator::trapezoid, [](TraceInputs& in) { in.params.L = 0.0L; },
+    {"TrapezoidZeroInductance", Method::trapezoid, [](TraceInputs& in) { in.params.L = 0.0L; },
      kTrapezoidArea, kDivision, Drawn::frame},
-    {"TrapezoidZeroInductanceAndResistance", Integrator::trapezoid,
+    {"TrapezoidZeroInductanceAndResistance", Method::trapezoid,
      [](TraceInputs& in) {
        in.params.L = 0.0L;
        in.params.R = 0.0L;
      },
      kTrapezoidArea, kInvalid, Drawn::frame},
-    {"TrapezoidZeroCapacitance", Integrator::trapezoid, [](TraceInputs& in) { in.params.C = 0.0L; },
+    {"TrapezoidZeroCapacitance", Method::trapezoid, [](TraceInputs& in) { in.params.C = 0.0L; },
      kTrapezoidArea, kDivision, Drawn::frame},
-    {"InitialPixelBeyondRange", Integrator::euler,
+    {"InitialPixelBeyondRange", Method::euler,
      [](TraceInputs& in) {
        in.params.imax = 1e-4929L;
        in.params.iL0 = 10.0L;
      },
      kEulerArea, kOverflow, Drawn::frame},
-    {"EulerUnstableStep", Integrator::euler,
+    {"EulerUnstableStep", Method::euler,
      [](TraceInputs& in) {
        in.params.pontos = 2.0L;
        in.params.ciclos = 10000.0L;
@@ -352,7 +350,7 @@ TEST_P(FailureTest, ReportsTheFaultAfterDrawingWhatCameBefore) {
   QImage picture = NewTracePicture(c.size);
   std::optional<std::string> message;
   try {
-    DrawTracePicture(picture, inputs, c.integrator);
+    DrawTracePicture(picture, inputs, c.method);
   } catch (const FloatError& e) {
     EXPECT_NE(c.message, nullptr);
     message = e.what();
