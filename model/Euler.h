@@ -6,14 +6,10 @@
 #include "model/Cosine.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/Source.h"
 #include "model/TimeBase.h"
 
 namespace chua {
-
-// vin = F·cos(w·t): w·t first, then its cosine, then the product with F.
-inline long double SourceVoltage(const CircuitParams& p, long double t) {
-  return Cosine(p.w * t) * p.F;
-}
 
 // The new iL of an Euler step, from the old state only.
 inline long double EulerCurrent(const CircuitParams& p, long double dt, const CircuitState& s) {

@@ -30,14 +30,13 @@ TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb) {
   ClearFloatFlags();
   TrapezoidSolver solver;
   solver.L = p.L;
-  solver.F = p.F;
-  solver.w = p.w;
+  solver.source = SourceOf(p);
   solver.E1 = p.E1;
   solver.dt = tb.dt;
   solver.tmax = tb.tmax;
 
   for (DiodeSegment piece : {DiodeSegment::Lower, DiodeSegment::Central, DiodeSegment::Upper}) {
-    SegmentSystem& sys = solver.system(piece);
+    SegmentSystem& sys = solver.systems[static_cast<int>(piece) - 1];
     sys.A[0][0] = Store((-p.R) / p.L);
     sys.A[0][1] = Store((-1.0L) / p.L);
     sys.A[1][0] = Store(1.0L / p.C);
@@ -56,9 +55,6 @@ TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb) {
       }
     InvertInPlace(2, sys.M);
   }
-
-  solver.bPrev[0] = Store(p.F / p.L);
-  solver.bPrev[1] = solver.system(SegmentOf(p.vC0, p.E1)).b[1];
   return solver;
 }
 

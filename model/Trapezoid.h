@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "model/CircuitParams.h"
-#include "model/Euler.h"
 #include "model/Float48.h"
 #include "model/FloatError.h"
+#include "model/RunControl.h"
+#include "model/Source.h"
 #include "model/TimeBase.h"
 
 namespace chua {
@@ -36,58 +37,67 @@ struct SegmentSystem {
   Float48Matrix M{};
 };
 
-// One trapezoidal run's integrator state.
+// The prepared data of a trapezoidal run: the three pieces' systems and the run's constants.
+// Immutable once prepared, so that one solver can serve any number of runs and threads; what
+// changes from step to step lives with each run (see TrapezoidStep).
 struct TrapezoidSolver {
-  std::array<SegmentSystem, 3> systems{};  // indexed by DiodeSegment − 1
-  Float48Vector bPrev{};                   // the input vector of the previous step
-  long double L = 0.0L, F = 0.0L, w = 0.0L, E1 = 0.0L;
+  std::array<SegmentSystem, 3> systems{};  // indexed by DiodeSegment − 1; b1 holds F/L
+  Source source;
+  long double L = 0.0L, E1 = 0.0L;
   long double dt = 0.0L, tmax = 0.0L;
 
-  SegmentSystem& system(DiodeSegment s) { return systems[static_cast<int>(s) - 1]; }
   const SegmentSystem& system(DiodeSegment s) const { return systems[static_cast<int>(s) - 1]; }
 };
 
-// Builds and inverts the three systems and sets bPrev for vC0. Throws FloatError.
+// Builds and inverts the three systems. Throws FloatError.
 TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb);
 
-// One trapezoidal step on the piece that holds the old vC, with the previous step's input
-// vector on the old-time side. Faults are left pending in the flags for the caller to test.
-inline CircuitState TrapezoidStep(TrapezoidSolver& solver, const CircuitState& s) {
+// The input vector b before a run's first step from `initial`: F/L and the constant of the
+// piece that holds the initial vC, as the trapezoidal rule's old-time side sees it.
+inline Float48Vector TrapezoidStartInput(const TrapezoidSolver& solver,
+                                         const CircuitState& initial) {
+  return solver.system(SegmentOf(initial.vC, solver.E1)).b;
+}
+
+// One trapezoidal step on the piece that holds the old vC: its input vector b (the source
+// term at the new time and the piece's constant) on the new-time side, `bPrev`, the previous
+// step's, on the old-time side; `bPrev` then becomes this step's b. Faults are left pending in
+// the flags for the caller to test.
+inline CircuitState TrapezoidStep(const TrapezoidSolver& solver, Float48Vector& bPrev,
+                                  const CircuitState& s) {
   CircuitState next;
   next.t = s.t + solver.dt;
-  SegmentSystem& sys = solver.system(SegmentOf(s.vC, solver.E1));
-  next.vin = Cosine(solver.w * next.t) * solver.F;
-  sys.b[0] = ToFloat48(next.vin / solver.L);
+  const SegmentSystem& sys = solver.system(SegmentOf(s.vC, solver.E1));
+  next.vin = solver.source.Voltage(next.t);
+  const Float48Vector b = {ToFloat48(next.vin / solver.L), sys.b[1]};
   const long double h = solver.dt * 0.5L;
   const long double x[2] = {s.iL, s.vC};
   long double rhs[2];
   for (int i = 0; i < 2; ++i) {
     long double acc = FromFloat48(sys.A[i][0]) * x[0];
     acc = FromFloat48(sys.A[i][1]) * x[1] + acc;
-    long double tmp = FromFloat48(sys.b[i]) + acc;
-    rhs[i] = ((FromFloat48(solver.bPrev[i]) + tmp) * h) + x[i];
+    long double tmp = FromFloat48(b[i]) + acc;
+    rhs[i] = ((FromFloat48(bPrev[i]) + tmp) * h) + x[i];
   }
   long double out[2];
   for (int i = 0; i < 2; ++i) {
     out[i] = FromFloat48(sys.M[i][0]) * rhs[0];
     out[i] = FromFloat48(sys.M[i][1]) * rhs[1] + out[i];
   }
-  solver.bPrev = sys.b;
+  bPrev = b;
   next.iL = out[0];
   next.vC = out[1];
   return next;
 }
 
-// Prepares the systems, delivers the initial state, then every new state while the
-// accumulated time is at most tmax. A fault throws FloatError before the failing step's
-// state is delivered; a time base that never ends throws SetupError before anything else.
-// The control is polled as by EulerRun.
+// A run on a prepared solver: delivers `initial`, then every new state while the accumulated
+// time is at most the solver's tmax. A fault throws FloatError before the failing step's state
+// is delivered. The control is polled as by EulerRun. The solver is only read.
 template <class Consumer>
-RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
-                    Consumer&& consume) {
-  RequireRunEnds(tb);
-  TrapezoidSolver solver = PrepareTrapezoid(p, tb);
-  CircuitState state = InitialState(p);
+RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver, const CircuitState& initial,
+                        const RunControl& control, Consumer&& consume) {
+  CircuitState state = initial;
+  Float48Vector bPrev = TrapezoidStartInput(solver, state);
   consume(std::as_const(state));
   ClearFloatFlags();
   std::uint32_t sinceCheck = 0;
@@ -97,7 +107,7 @@ RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl
       control.Advance(kStepsPerCheck);
       if (control.StopRequested()) return RunEnd::stopped;
     }
-    CircuitState next = TrapezoidStep(solver, state);
+    CircuitState next = TrapezoidStep(solver, bPrev, state);
     Settle(next);
     // Every operand of a step is finite, so an invalid operation can only come from an
     // overflow's infinity: the flag order needs no recomputation here.
@@ -108,6 +118,18 @@ RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl
   }
   control.Advance(sinceCheck);
   return RunEnd::finished;
+}
+
+// Prepares the systems, delivers the initial state, then every new state while the
+// accumulated time is at most tmax. A fault throws FloatError before the failing step's
+// state is delivered; a time base that never ends throws SetupError before anything else.
+// The control is polled as by EulerRun.
+template <class Consumer>
+RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+                    Consumer&& consume) {
+  RequireRunEnds(tb);
+  const TrapezoidSolver solver = PrepareTrapezoid(p, tb);
+  return TrapezoidRunFrom(solver, InitialState(p), control, std::forward<Consumer>(consume));
 }
 
 // The same run without progress or stop.

@@ -13,6 +13,7 @@
 
 #include "model/Cosine.h"
 #include "model/CosineFastPath.h"
+#include "model/Euler.h"
 #include "model/FloatError.h"
 #include "model/Trapezoid.h"
 #include "tests/cosine/MpfrReference.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/Euler.h"
 #include "model/Trapezoid.h"
 #include "tests/model/Reference.h"
 

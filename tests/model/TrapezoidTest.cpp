@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "model/Trapezoid.h"
@@ -59,8 +61,9 @@ TEST(PrepareTrapezoid, StartUpSystemsMatchTheReferenceBytes) {
     }
   }
   // vC0 = E1 lies in the central piece, whose b2 is zero.
-  EXPECT_EQ(solver.bPrev[0], solver.systems[1].b[0]);
-  EXPECT_EQ(solver.bPrev[1], Float48{});
+  const Float48Vector start = TrapezoidStartInput(solver, InitialState(p));
+  EXPECT_EQ(start[0], solver.systems[1].b[0]);
+  EXPECT_EQ(start[1], Float48{});
 }
 
 TEST(InvertInPlace, InvertsUpToFortyBitRounding) {
@@ -91,6 +94,15 @@ TEST(InvertInPlace, ZeroFirstPivotFailsEvenWhenInvertible) {
   }
 }
 
+// Bit-for-bit equality of two states (the 80 bits of each value, not the padding).
+bool SameBits(const CircuitState& a, const CircuitState& b) {
+  const long double x[4] = {a.t, a.iL, a.vC, a.vin};
+  const long double y[4] = {b.t, b.iL, b.vC, b.vin};
+  for (int i = 0; i < 4; ++i)
+    if (std::memcmp(&x[i], &y[i], 10) != 0) return false;
+  return true;
+}
+
 std::vector<CircuitState> Collect(const CircuitParams& p) {
   std::vector<CircuitState> states;
   TrapezoidRun(p, MakeTimeBase(p, p.pct), [&](const CircuitState& s) { states.push_back(s); });
@@ -114,6 +126,43 @@ TEST(TrapezoidStep, FirstTwoStepsUseTheOldPiecesInputOnTheOldSide) {
   near10(s[2].iL, -4.642957037e-3);
   near10(s[2].vC, 1.019397297);
   near10(s[2].vin, 0.5999525316);
+}
+
+// One prepared solver serves runs on several threads at once, each from its own initial
+// state, and every run is the one TrapezoidRun makes for that state alone.
+TEST(TrapezoidRunFrom, OnePreparedSolverServesManyThreads) {
+  CircuitParams p;
+  p.ciclos = 3.0L;
+  const TimeBase tb = MakeTimeBase(p, p.pct);
+  const TrapezoidSolver solver = PrepareTrapezoid(p, tb);
+  const TrapezoidSolver copy = solver;
+  constexpr int kRuns = 4;
+  const long double vC0[kRuns] = {1.0L, -1.5L, 0.25L, 2.0L};  // Central, Lower, Central, Upper
+  std::vector<CircuitState> shared[kRuns], alone[kRuns];
+  std::vector<std::thread> threads;
+  for (int r = 0; r < kRuns; ++r)
+    threads.emplace_back([&, r] {
+      CircuitState initial = InitialState(p);
+      initial.vC = vC0[r];
+      TrapezoidRunFrom(solver, initial, RunControl{},
+                       [&](const CircuitState& s) { shared[r].push_back(s); });
+    });
+  for (std::thread& t : threads) t.join();
+  for (int r = 0; r < kRuns; ++r) {
+    CircuitParams q = p;
+    q.vC0 = vC0[r];
+    TrapezoidRun(q, tb, [&](const CircuitState& s) { alone[r].push_back(s); });
+    ASSERT_EQ(shared[r].size(), alone[r].size()) << r;
+    ASSERT_GT(shared[r].size(), 2u);
+    for (std::size_t k = 0; k < alone[r].size(); ++k)
+      ASSERT_TRUE(SameBits(shared[r][k], alone[r][k])) << "run " << r << " state " << k;
+  }
+  // The runs read the solver only.
+  for (int piece = 0; piece < 3; ++piece) {
+    EXPECT_EQ(copy.systems[piece].A, solver.systems[piece].A);
+    EXPECT_EQ(copy.systems[piece].b, solver.systems[piece].b);
+    EXPECT_EQ(copy.systems[piece].M, solver.systems[piece].M);
+  }
 }
 
 TEST(TrapezoidRun, NegativeEndTimePreparesAndDeliversOnlyTheInitialState) {
