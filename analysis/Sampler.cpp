@@ -30,7 +30,9 @@ EulerStepper::EulerStepper(const CircuitParams& params, long double step) : p(pa
 }
 
 TrapezoidStepper::TrapezoidStepper(const CircuitParams& p, const TimeBase& tb)
-    : solver(PrepareTrapezoid(p, tb)), dt(tb.dt) {
+    : solver(PrepareTrapezoid(p, tb)),
+      bPrev(TrapezoidStartInput(solver, InitialState(p))),
+      dt(tb.dt) {
   const long double h = dt * 0.5L;
   for (int s = 0; s < 3; ++s) {
     const SegmentSystem& sys = solver.systems[s];

@@ -90,7 +90,7 @@ struct EulerStepper {
 struct TrapezoidStepper {
   TrapezoidStepper(const CircuitParams& p, const TimeBase& tb);
   CircuitState Step(const CircuitState& s) {
-    CircuitState next = TrapezoidStep(solver, s);
+    CircuitState next = TrapezoidStep(solver, bPrev, s);
     Settle(next);
     CheckFloatFlags();
     return next;
@@ -100,6 +100,7 @@ struct TrapezoidStepper {
   }
 
   TrapezoidSolver solver;
+  Float48Vector bPrev;  // the previous step's input vector
   long double dt;
   Tangent pieces[3];
 };
