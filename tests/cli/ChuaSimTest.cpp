@@ -150,6 +150,22 @@ TEST(ChuaSim, InfoSaysWhenARunNeverEnds) {
   EXPECT_EQ(lines[20], "steps_trapezoid never");
 }
 
+// The count is computed, not stepped: a thousand million cycles (ten million million Euler
+// steps) answer at once, near the nominal ciclos·(points − 1) + 1 that the rounding of the
+// accumulated time moves by far less than a millionth. (The CTest command
+// InfoAnswersAtOnceForAnyCiclos times the same call.)
+TEST(ChuaSim, InfoCountsTheStepsOfAThousandMillionCycles) {
+  const Result r = RunSim("info --set ciclos=1e9");
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines[18].rfind("steps_euler ", 0), 0u);
+  ASSERT_EQ(lines[20].rfind("steps_trapezoid ", 0), 0u);
+  const double euler = std::stod(lines[18].substr(12));
+  const double trapezoid = std::stod(lines[20].substr(16));
+  EXPECT_NEAR(euler, 1e9 * 9999 + 1, 1e-6 * 1e9 * 9999);
+  EXPECT_NEAR(trapezoid, 1e9 * 999 + 1, 1e-6 * 1e9 * 999);
+}
+
 }  // namespace
 
 namespace {

@@ -51,15 +51,18 @@ pid_t Start(const std::vector<std::string>& args, const std::string& errFile) {
   return pid;
 }
 
-// The bytes written so far to the largest regular file that process `pid` holds open: its
-// output, which takes its name only when complete.
-long OpenOutputSize(pid_t pid) {
+// The bytes written so far to the output that process `pid` holds open beside `output`: a
+// file without a name yet ("#inode (deleted)"), which takes the name only when complete.
+long OpenOutputSize(pid_t pid, const std::string& output) {
+  const std::string unnamed = std::filesystem::path(output).parent_path().string() + "/#";
   long largest = -1;
-  const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
   std::error_code gone;  // the process may have ended
-  for (const auto& entry : std::filesystem::directory_iterator(folder, gone)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone)) {
+    std::error_code closed;
+    const std::string name = std::filesystem::read_symlink(entry.path(), closed).string();
     struct stat st {};
-    if (stat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (name.rfind(unnamed, 0) == 0 && stat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
       largest = std::max(largest, static_cast<long>(st.st_size));
   }
   return largest;
@@ -106,7 +109,7 @@ class InterruptTest : public testing::TestWithParam<InterruptCase> {
     ASSERT_GT(pid_, 0);
     // Until the run is under way: the handler is in place and the output has begun.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while ((!CatchesInterrupt(pid_) || OpenOutputSize(pid_) < GetParam().startedAt) &&
+    while ((!CatchesInterrupt(pid_) || OpenOutputSize(pid_, output_) < GetParam().startedAt) &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);

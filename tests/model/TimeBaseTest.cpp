@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "model/FloatError.h"
@@ -115,6 +116,64 @@ TEST(RunEnds, AgreesWithTheAccumulation) {
     EXPECT_EQ(t > tb.tmax, RunEnds(tb)) << static_cast<double>(dt / unit);
   }
 }
+
+// The count as a run makes it: the accumulation itself, step by step.
+std::uint64_t AccumulatedSteps(const TimeBase& tb) {
+  std::uint64_t steps = 0;
+  for (long double t = 0.0L; t <= tb.tmax; t += tb.dt) ++steps;
+  return steps;
+}
+
+TimeBase DefaultBase(long double ciclos, long double points) {
+  CircuitParams p;
+  p.ciclos = ciclos;
+  return MakeTimeBase(p, points);
+}
+
+struct CountCase {
+  const char* name;
+  TimeBase tb;
+};
+
+void PrintTo(const CountCase& row, std::ostream* os) { *os << row.name; }
+
+constexpr long double kTiny = std::numeric_limits<long double>::denorm_min();
+
+const CountCase kCountCases[] = {
+    {"defaultEuler", DefaultBase(100, 10000)},
+    {"defaultTrapezoid", DefaultBase(100, 1000)},
+    {"longEuler", DefaultBase(2000, 10000)},
+    {"ciclosZero", DefaultBase(0, 10000)},
+    {"fewPoints", DefaultBase(1e5L, 3)},
+    {"tmaxOnAStep", {1.0L, 1000.0L, 0.25L}},
+    {"tmaxJustBeforeAStep", {1.0L, std::nextafter(1000.0L, 0.0L), 0.25L}},
+    {"tmaxJustAfterAStep", {1.0L, std::nextafter(1000.0L, 2000.0L), 0.25L}},
+    {"tmaxOneStepBeyond", {1.0L, 1000.25L, 0.25L}},
+    {"tmaxOnAPowerOfTwo", {1.0L, 0x1p20L, 0.1L}},
+    {"dtAboveTmax", {1.0L, 1.0L, 3.0L}},
+    {"negativeZeroTmax", {1.0L, -0.0L, 1.0L}},
+    {"negativeTmax", {1.0L, -1.0L, 1.0L}},
+    // dt an odd number of half units in [2^20, 2^21): a tie whose rounding depends on the
+    // parity of t, with an even and with an odd whole part.
+    {"tieEvenWholePart", {1.0L, 0x1.8p20L, 1.0L + 0x1p-44L}},
+    {"tieOddWholePart", {1.0L, 0x1.8p20L, 1.0L + 0x3p-44L}},
+    // A tie in the binade of tmax, which holds a million steps.
+    {"tieInTheTopBinade", {1.0L, 0x1p-40L * 3, 0x1p-60L + 0x1p-103L}},
+    // Subnormal steps, across into the normal binades.
+    {"subnormalSteps", {1.0L, 0x1p-16425L, 3 * kTiny}},
+    {"subnormalIntoNormal", {1.0L, 0x1p-16380L, 0x1p-16400L + kTiny}},
+};
+
+class StepCountTest : public testing::TestWithParam<CountCase> {};
+
+TEST_P(StepCountTest, EqualsTheAccumulation) {
+  const TimeBase& tb = GetParam().tb;
+  ASSERT_TRUE(RunEnds(tb));
+  EXPECT_EQ(StepCount(tb), AccumulatedSteps(tb));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepCountTest, testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RangeCase {
   const char* name;
