@@ -38,8 +38,8 @@ constexpr char kInfoHelp[] =
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
     "prepared trapezoid systems, one item per line.\n";
 
-// Buffered output of one value with enough digits to recover it exactly.
-void PutValue(std::FILE* out, long double v) { std::fprintf(out, "%.21Lg", v); }
+// One value with enough digits to recover it exactly, whatever the C locale.
+void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), out); }
 
 }  // namespace
 
