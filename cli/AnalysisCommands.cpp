@@ -104,12 +104,18 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   return 0;
 }
 
-int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  AnalysisOptions o;
+std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                    std::FILE* err, AnalysisOptions& o) {
   if (auto done = StartAnalysis(args, {"--transient", "--periods", "--max-period", "--tolerance"},
                                 kLyapunovHelp, out, err, o))
-    return *done;
+    return done;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = LyapunovPreamble(args, out, err, o)) return *done;
 
   StopFlag stop;
   Progress progress;

@@ -20,7 +20,20 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 // `merge SHARD...`: the shards' outputs put together as the single run writes them.
 int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// The preamble of the analysis commands: parses the options, answers --help. Returns the
+// Their preambles: read the arguments (and a --circuit file), make every check that needs no
+// work, and write nothing but --help or a refusal; the status when the command ends there.
+std::optional<int> SectionPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                   std::FILE* err, AnalysisOptions& o);
+std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                    std::FILE* err, AnalysisOptions& o);
+std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                       std::FILE* err, AnalysisOptions& o);
+std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
+std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
+
+// The preamble shared by the analysis commands: parses the options, answers --help. Returns the
 // exit status when the command is already over.
 std::optional<int> StartAnalysis(const std::vector<std::string>& args,
                                  const std::vector<std::string_view>& allowed, const char* help,

@@ -39,6 +39,7 @@ struct AnalysisOptions {
   // --shard K/N
   std::uint64_t shard = 0, shards = 0;  // shards = 0: not a shard
   std::vector<std::string> given;       // the options seen, for the checks that pair them
+  std::vector<std::string> files;       // merge: the shards' files
 };
 
 // The ten circuit values a sweep may step, by their --set names; null for any other name.

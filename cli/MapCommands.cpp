@@ -97,14 +97,14 @@ std::string FaultLine(std::string_view where, const std::string& fault) {
 
 }  // namespace
 
-int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  AnalysisOptions o;
+std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                       std::FILE* err, AnalysisOptions& o) {
   if (auto done = StartAnalysis(
           args,
           {"--param", "--from", "--to", "--count", "--transient", "--periods", "--follow",
            "--max-period", "--tolerance", "--summary", "--shard", "--png", "--svg", "--size"},
           kBifurcationHelp, out, err, o))
-    return *done;
+    return done;
   for (const char* needed : {"--param", "--from", "--to", "--count"})
     if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
   if (o.sweep.from > o.sweep.to) return Fail(err, "--from must be at most --to", 2);
@@ -113,6 +113,12 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = BifurcationPreamble(args, out, err, o)) return *done;
 
   DiagramSettings settings;
   settings.sweep = o.sweep;
@@ -195,6 +201,12 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = PlanePreamble(args, out, err, o)) return *done;
 
   PlaneSettings settings;
   settings.x = o.x;
@@ -246,9 +258,8 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   return faults.empty() ? 0 : 1;
 }
 
-int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  std::vector<ShardText> shards;
-  std::string output;
+std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kMergeHelp, out);
@@ -256,13 +267,22 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     }
     if (args[i] == "--output") {
       if (i + 1 >= args.size()) return Fail(err, "--output needs a value", 2);
-      output = args[++i];
+      o.output = args[++i];
       continue;
     }
     if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option '" + args[i] + "'", 2);
-    shards.push_back({args[i], {}});
+    o.files.push_back(args[i]);
   }
-  if (shards.empty()) return Fail(err, "merge needs the shards' files", 2);
+  if (o.files.empty()) return Fail(err, "merge needs the shards' files", 2);
+  return std::nullopt;
+}
+
+int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = MergePreamble(args, out, err, o)) return *done;
+  std::vector<ShardText> shards;
+  for (const std::string& file : o.files) shards.push_back({file, {}});
+  const std::string& output = o.output;
   for (ShardText& shard : shards) {
     std::ifstream in(shard.name, std::ios::binary);
     if (!in) return Fail(err, "cannot read '" + shard.name + "'", 1);
