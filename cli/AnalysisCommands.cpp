@@ -61,12 +61,18 @@ std::optional<int> StartAnalysis(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
-int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  AnalysisOptions o;
+std::optional<int> SectionPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                   std::FILE* err, AnalysisOptions& o) {
   if (auto done =
           StartAnalysis(args, {"--transient", "--periods", "--phase"}, kSectionHelp, out, err, o))
-    return *done;
+    return done;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = SectionPreamble(args, out, err, o)) return *done;
 
   CsvOutput csv;
   std::string message;

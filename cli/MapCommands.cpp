@@ -189,14 +189,14 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   return faults.empty() ? 0 : 1;
 }
 
-int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  AnalysisOptions o;
+std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o) {
   if (auto done =
           StartAnalysis(args,
                         {"--x", "--y", "--measure", "--transient", "--periods", "--max-period",
                          "--tolerance", "--shard", "--png", "--svg", "--size"},
                         kPlaneHelp, out, err, o))
-    return *done;
+    return done;
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
