@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "controls/NEdit.h"
 #include "io/CircuitFile.h"
 #include "model/Params.h"
+#include "model/Version.h"
 #include "plot/PaintBox.h"
 #include "plot/PlotWindows.h"
 #include "render/Canvas.h"
@@ -179,6 +181,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
 
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(kWindowPosition);
+  CreateHelpMenu();
 }
 
 TForm1::~TForm1() = default;
@@ -240,6 +243,15 @@ void TForm1::CreateMenu() {
   Ler1->setObjectName(QStringLiteral("Ler1"));
   Salvar2 = Salvar1->addAction(text::kMenuSave);
   Salvar2->setObjectName(QStringLiteral("Salvar2"));
+}
+
+// Created after everything else, so that the help menu stays the last of the menu bar.
+void TForm1::CreateHelpMenu() {
+  helpMenu = menuBar()->addMenu(text::kMenuHelp);
+  helpMenu->setObjectName(QStringLiteral("helpMenu"));
+  aboutAction = helpMenu->addAction(text::kMenuAbout);
+  aboutAction->setObjectName(QStringLiteral("aboutAction"));
+  connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
 }
 
 void TForm1::SetTabOrder() {
@@ -363,6 +375,20 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
 }
 
 bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
+
+void TForm1::ExecAboutBox(QMessageBox* box) { box->exec(); }
+
+void TForm1::ShowAbout() {
+  chua::GuardHandler([this] {
+    QMessageBox box(QMessageBox::NoIcon, text::kAboutTitle,
+                    text::kAboutText.arg(QString::fromUtf8(chua::kVersion)), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setInformativeText(text::kAboutDetails.arg(QString::fromUtf8(chua::kLicence)));
+    // As an about box does: the program's own icon, when the desktop provides one.
+    if (const QIcon icon = windowIcon(); !icon.isNull()) box.setIconPixmap(icon.pixmap(64, 64));
+    runAboutBox(&box);
+  });
+}
 
 void TForm1::Ler1Click() {
   chua::GuardHandler([this] {
