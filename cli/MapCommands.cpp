@@ -51,8 +51,9 @@ constexpr char kPlaneHelp[] =
 
 constexpr char kMergeHelp[] =
     "usage: chua-sim merge SHARD... [--output FILE]\n"
-    "Puts the outputs of the shards of one `bifurcation` or `plane` run (--shard K/N, every K\n"
-    "from 0 to N−1, each complete) together, byte for byte as the single run writes them.\n";
+    "Puts the outputs of the shards of one `bifurcation` or `plane` run (each made with its\n"
+    "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
+    "run writes them.\n";
 
 // A CSV output of a map command, with the shard's first and last lines when it is one.
 class MapOutput {
