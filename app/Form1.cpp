@@ -320,7 +320,7 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
 
 // Pressed again while its window's run is going on, a simulate button stops that run.
 void TForm1::Button1Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (form2->CancelRun()) return;
     form2->cache().Invalidate();
     form2->update();
@@ -331,7 +331,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (form3->CancelRun()) return;
     form3->cache().Invalidate();
     form3->show();
@@ -342,7 +342,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::BcorClick() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     ColorDialog1->setCurrentColor(traceColour);
     if (ColorDialog1->exec() == QDialog::Accepted) traceColour = ColorDialog1->selectedColor();
   });
@@ -391,7 +391,7 @@ void TForm1::ShowAbout() {
 }
 
 void TForm1::Ler1Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (!runFileDialog(OD1)) return;
     const QString name = ChosenFile(OD1);
     if (name.isEmpty()) return;
@@ -405,7 +405,7 @@ void TForm1::Ler1Click() {
 }
 
 void TForm1::Salvar2Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (!runFileDialog(SD1)) return;
     const QString name = ChosenFile(SD1);
     if (name.isEmpty()) return;
