@@ -72,6 +72,7 @@ const FileCase kFileCases[] = {
     {"QtTranslation", QStringLiteral("share/chua/translations/qtbase_pt_BR.qm"), false},
     {"Licence", QStringLiteral("share/doc/chua/LICENSE"), false},
     {"Copyright", QStringLiteral("share/doc/chua/copyright"), false},
+    {"Changelog", QStringLiteral("share/doc/chua/changelog.gz"), false},
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -213,6 +214,14 @@ TEST(InstalledDataTest, ExamplesAreTheSourcesExamples) {
     EXPECT_EQ(ReadBytes(installed + '/' + name),
               ReadBytes(QStringLiteral(CHUA_SOURCE_DIR "/examples/") + name))
         << name.toStdString();
+}
+
+// The package's release history begins with this version.
+TEST(InstalledChangelogTest, NamesThisVersionFirst) {
+  const Result r = RunProgram(QStringLiteral("gzip"),
+                              {QStringLiteral("-dc"), Installed("share/doc/chua/changelog.gz")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.startsWith("chua (" CHUA_PROJECT_VERSION ") ")) << r.out.left(40).toStdString();
 }
 
 // The manual pages are the sources, compressed.
