@@ -5,12 +5,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -20,12 +23,14 @@
 #include <array>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/Form1Texts.h"
 #include "app/Schematic.h"
 #include "controls/HandlerGuard.h"
 #include "controls/NEdit.h"
 #include "io/CircuitFile.h"
 #include "model/Params.h"
+#include "model/Version.h"
 #include "plot/PaintBox.h"
 #include "plot/PlotWindows.h"
 #include "render/Canvas.h"
@@ -179,6 +184,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
 
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(kWindowPosition);
+  CreateHelpMenu();
 }
 
 TForm1::~TForm1() = default;
@@ -240,6 +246,32 @@ void TForm1::CreateMenu() {
   Ler1->setObjectName(QStringLiteral("Ler1"));
   Salvar2 = Salvar1->addAction(text::kMenuSave);
   Salvar2->setObjectName(QStringLiteral("Salvar2"));
+  examplesMenu = Salvar1->addMenu(text::kMenuExamples);
+  examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
+  const QString data = chua::DataFolder();
+  ListExamples(data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("examples")));
+}
+
+void TForm1::ListExamples(const QString& folder) {
+  examplesMenu->clear();
+  const QFileInfoList files =
+      folder.isEmpty()
+          ? QFileInfoList()
+          : QDir(folder).entryInfoList({QStringLiteral("*.cha")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& file : files) {
+    QAction* item = examplesMenu->addAction(file.completeBaseName());
+    connect(item, &QAction::triggered, this, [this, path = file.filePath()] { ReadExample(path); });
+  }
+  examplesMenu->setEnabled(!files.isEmpty());
+}
+
+// Created after everything else, so that the help menu stays the last of the menu bar.
+void TForm1::CreateHelpMenu() {
+  helpMenu = menuBar()->addMenu(text::kMenuHelp);
+  helpMenu->setObjectName(QStringLiteral("helpMenu"));
+  aboutAction = helpMenu->addAction(text::kMenuAbout);
+  aboutAction->setObjectName(QStringLiteral("aboutAction"));
+  connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
 }
 
 void TForm1::SetTabOrder() {
@@ -308,7 +340,7 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
 
 // Pressed again while its window's run is going on, a simulate button stops that run.
 void TForm1::Button1Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (form2->CancelRun()) return;
     form2->cache().Invalidate();
     form2->update();
@@ -319,7 +351,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (form3->CancelRun()) return;
     form3->cache().Invalidate();
     form3->show();
@@ -330,7 +362,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::BcorClick() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     ColorDialog1->setCurrentColor(traceColour);
     if (ColorDialog1->exec() == QDialog::Accepted) traceColour = ColorDialog1->selectedColor();
   });
@@ -364,22 +396,44 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
 
 bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
-void TForm1::Ler1Click() {
+void TForm1::ExecAboutBox(QMessageBox* box) { box->exec(); }
+
+void TForm1::ShowAbout() {
   chua::GuardHandler([this] {
-    if (!runFileDialog(OD1)) return;
-    const QString name = ChosenFile(OD1);
-    if (name.isEmpty()) return;
-    // All ten values are read and checked before any field changes.
-    const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
-    for (std::size_t i = 0; i < values.size(); ++i)
-      Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
-    diodoStale = true;
-    PBdiodo->update();
+    QMessageBox box(QMessageBox::NoIcon, text::kAboutTitle,
+                    text::kAboutText.arg(QString::fromUtf8(chua::kVersion)), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setInformativeText(text::kAboutDetails.arg(QString::fromUtf8(chua::kLicence)));
+    // As an about box does: the program's own icon, when the desktop provides one.
+    if (const QIcon icon = windowIcon(); !icon.isNull()) box.setIconPixmap(icon.pixmap(64, 64));
+    runAboutBox(&box);
   });
 }
 
+void TForm1::Ler1Click() {
+  chua::GuardHandler(this, [this] {
+    if (!runFileDialog(OD1)) return;
+    const QString name = ChosenFile(OD1);
+    if (name.isEmpty()) return;
+    ReadCircuitInto(name);
+  });
+}
+
+void TForm1::ReadExample(const QString& path) {
+  chua::GuardHandler(this, [this, &path] { ReadCircuitInto(path); });
+}
+
+void TForm1::ReadCircuitInto(const QString& name) {
+  // All ten values are read and checked before any field changes.
+  const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
+  diodoStale = true;
+  PBdiodo->update();
+}
+
 void TForm1::Salvar2Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (!runFileDialog(SD1)) return;
     const QString name = ChosenFile(SD1);
     if (name.isEmpty()) return;

@@ -10,8 +10,11 @@
 #include "cli/CommandTable.h"
 #include "cli/Options.h"
 #include "io/CircuitFile.h"
+#include "model/Version.h"
 
 namespace {
+
+constexpr char kDescription[] = "Headless companion of the Chua circuit simulator.";
 
 // The usage text, with one line for each command of the table.
 std::string Usage() {
@@ -20,8 +23,9 @@ std::string Usage() {
     width = std::max(width, c.name.size());
   std::string text =
       "usage: chua-sim COMMAND [OPTIONS]\n"
-      "Headless companion of the Chua circuit simulator.\n"
-      "commands:\n";
+      "       chua-sim --version\n";
+  text += kDescription;
+  text += "\ncommands:\n";
   for (const chua::cli::CommandInfo& c : chua::cli::Commands()) {
     text += "  ";
     text += c.name;
@@ -33,6 +37,15 @@ std::string Usage() {
       "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
       "Each command takes --help.\n";
   return text;
+}
+
+void PrintVersion() {
+  std::printf(
+      "chua-sim %s\n%s\n"
+      "License %s: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      chua::kVersion, kDescription, chua::kLicence);
 }
 
 // The command's status, made 1 with a message when its standard output could not be written
@@ -71,6 +84,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(Usage().c_str(), stdout);
+    return CheckStandardOutput(0);
+  }
+  if (command == "--version") {
+    PrintVersion();
     return CheckStandardOutput(0);
   }
   return CheckStandardOutput(RunNamedCommand(command, args));
