@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "cli/Options.h"
 #include "io/FileError.h"
+#include "io/Quoted.h"
 
 namespace chua::cli {
 

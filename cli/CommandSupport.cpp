@@ -1,6 +1,7 @@
 #include "cli/CommandSupport.h"
 
 #include "io/CircuitFile.h"
+#include "io/Quoted.h"
 
 namespace chua::cli {
 

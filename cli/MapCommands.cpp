@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/TerminalProgress.h"
+#include "io/Quoted.h"
 #include "io/ShardFile.h"
 
 namespace chua::cli {
@@ -109,6 +112,8 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   for (const char* needed : {"--param", "--from", "--to", "--count"})
     if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
   if (o.sweep.from > o.sweep.to) return Fail(err, "--from must be at most --to", 2);
+  if (!SweepFits(o.sweep))
+    return Fail(err, "--from, --to and --count step beyond the largest number", 2);
   if (o.follow && o.shards > 0)
     return Fail(err, "--follow tracks one attractor value after value: it cannot be sharded", 2);
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
@@ -201,6 +206,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
+  if (o.x.count > std::numeric_limits<std::uint64_t>::max() / o.y.count)
+    return Fail(err, "--x and --y give more points than can be counted", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -271,7 +278,7 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
       o.output = args[++i];
       continue;
     }
-    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option '" + args[i] + "'", 2);
+    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option " + Quoted(args[i]), 2);
     o.files.push_back(args[i]);
   }
   if (o.files.empty()) return Fail(err, "merge needs the shards' files", 2);
@@ -286,7 +293,7 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   const std::string& output = o.output;
   for (ShardText& shard : shards) {
     std::ifstream in(shard.name, std::ios::binary);
-    if (!in) return Fail(err, "cannot read '" + shard.name + "'", 1);
+    if (!in) return Fail(err, "cannot read " + Quoted(shard.name), 1);
     shard.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string merged;

@@ -40,10 +40,6 @@ struct Options {
   std::string circuit;
 };
 
-// The user's text between single quotes for a message, each control character written as
-// \xNN: a message stays on one line and sends the terminal nothing but text.
-std::string Quoted(std::string_view text);
-
 // Parses `args` (after the command word); `allowed` lists the options the command takes, and
 // --circuit comes with --set. Reading the circuit file may throw FileError (exit status 1).
 Options ParseOptions(const std::vector<std::string>& args,

@@ -8,8 +8,8 @@
 
 #include "cli/CommandOutput.h"
 #include "cli/CommandTable.h"
-#include "cli/Options.h"
 #include "io/CircuitFile.h"
+#include "io/Quoted.h"
 #include "model/Version.h"
 
 namespace {
@@ -67,7 +67,7 @@ int RunNamedCommand(std::string_view command, const std::vector<std::string>& ar
     std::fprintf(stderr, "chua-sim: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "chua-sim: unknown command %s\n", chua::cli::Quoted(command).c_str());
+  std::fprintf(stderr, "chua-sim: unknown command %s\n", chua::Quoted(command).c_str());
   return 2;
 }
 

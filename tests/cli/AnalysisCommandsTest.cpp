@@ -131,6 +131,18 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --threads takes a whole number of at least 1, not '0'\n"},
     {"BadSet", "section --set F=x", "chua-sim: 'x' is not a valid number\n"},
     {"MergeNothing", "merge", "chua-sim: merge needs the shards' files\n"},
+    {"SweepBeyondTheLargestNumber", "bifurcation --param F --from -1e4932 --to 1e4932 --count 3",
+     "chua-sim: --from, --to and --count step beyond the largest number\n"},
+    {"AxisBeyondTheLargestNumber", "plane --x F -1e4932 1e4932 5 --y w 1 2 3",
+     "chua-sim: --x steps beyond the largest number: from -1e4932 to 1e4932 in 5 values\n"},
+    {"PlanePointsBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
+     "chua-sim: --x and --y give more points than can be counted\n"},
+    {"PeriodsBeyondCounting", "section --transient 18446744073709551615 --periods 5",
+     "chua-sim: the transient and the sampled periods are more than can be counted\n"},
+    {"NewlineInAnOption", "section \"$(printf -- '--x\\ny')\"",
+     "chua-sim: unknown option '--x\\x0Ay'\n"},
+    {"EscapeInAValue", "plane --x F 0 1 2 --y w 1 2 2 --measure \"$(printf '\\033[31m')\"",
+     "chua-sim: --measure takes period or lyapunov, not '\\x1B[31m'\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
