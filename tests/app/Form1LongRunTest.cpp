@@ -6,7 +6,7 @@
 #include "plot/TraceJob.h"
 #include "tests/app/ProgramFixture.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 // The main window with long runs typed into its fields, as a user asks for them.
@@ -81,4 +81,4 @@ TEST_F(Form1LongRunTest, ClosingTheProgramWithRunsGoingOnStopsThem) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

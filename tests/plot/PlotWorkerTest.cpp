@@ -9,7 +9,7 @@
 #include "controls/ErrorReporter.h"
 #include "plot/PlotWindows.h"
 #include "plot/TraceJob.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
 
 namespace chua {
 namespace {
