@@ -3,6 +3,7 @@
 #   ./build.sh run     build, then start the desktop program
 #   ./build.sh test    build, then run every test
 #   ./build.sh bench   build, then run the benchmarks
+#   ./build.sh package build, then write the Debian package chua_<version>_amd64.deb
 #   ./build.sh build   build only
 # Missing Debian packages are installed first (as root), or the exact command is printed.
 set -euo pipefail
@@ -24,5 +25,9 @@ case "$task" in
       [ -x "build/release/bench/$b" ] && "build/release/bench/$b"
     done
     ;;
-  *) echo "usage: ./build.sh [build|run|test|bench]" >&2; exit 2 ;;
+  package)
+    (cd build/release && cpack --config CPackConfig.cmake)
+    ls build/release/package/*.deb
+    ;;
+  *) echo "usage: ./build.sh [build|run|test|bench|package]" >&2; exit 2 ;;
 esac

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "controls/NEdit.h"
 #include "io/CircuitFile.h"
 #include "model/Params.h"
+#include "model/Version.h"
 #include "plot/PaintBox.h"
 #include "plot/PlotWindows.h"
 #include "render/Canvas.h"
@@ -179,6 +181,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
 
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(kWindowPosition);
+  CreateHelpMenu();
 }
 
 TForm1::~TForm1() = default;
@@ -240,6 +243,15 @@ void TForm1::CreateMenu() {
   Ler1->setObjectName(QStringLiteral("Ler1"));
   Salvar2 = Salvar1->addAction(text::kMenuSave);
   Salvar2->setObjectName(QStringLiteral("Salvar2"));
+}
+
+// Created after everything else, so that the help menu stays the last of the menu bar.
+void TForm1::CreateHelpMenu() {
+  helpMenu = menuBar()->addMenu(text::kMenuHelp);
+  helpMenu->setObjectName(QStringLiteral("helpMenu"));
+  aboutAction = helpMenu->addAction(text::kMenuAbout);
+  aboutAction->setObjectName(QStringLiteral("aboutAction"));
+  connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
 }
 
 void TForm1::SetTabOrder() {
@@ -308,7 +320,7 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
 
 // Pressed again while its window's run is going on, a simulate button stops that run.
 void TForm1::Button1Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (form2->CancelRun()) return;
     form2->cache().Invalidate();
     form2->update();
@@ -319,7 +331,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (form3->CancelRun()) return;
     form3->cache().Invalidate();
     form3->show();
@@ -330,7 +342,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::BcorClick() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     ColorDialog1->setCurrentColor(traceColour);
     if (ColorDialog1->exec() == QDialog::Accepted) traceColour = ColorDialog1->selectedColor();
   });
@@ -364,8 +376,22 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
 
 bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
-void TForm1::Ler1Click() {
+void TForm1::ExecAboutBox(QMessageBox* box) { box->exec(); }
+
+void TForm1::ShowAbout() {
   chua::GuardHandler([this] {
+    QMessageBox box(QMessageBox::NoIcon, text::kAboutTitle,
+                    text::kAboutText.arg(QString::fromUtf8(chua::kVersion)), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setInformativeText(text::kAboutDetails.arg(QString::fromUtf8(chua::kLicence)));
+    // As an about box does: the program's own icon, when the desktop provides one.
+    if (const QIcon icon = windowIcon(); !icon.isNull()) box.setIconPixmap(icon.pixmap(64, 64));
+    runAboutBox(&box);
+  });
+}
+
+void TForm1::Ler1Click() {
+  chua::GuardHandler(this, [this] {
     if (!runFileDialog(OD1)) return;
     const QString name = ChosenFile(OD1);
     if (name.isEmpty()) return;
@@ -379,7 +405,7 @@ void TForm1::Ler1Click() {
 }
 
 void TForm1::Salvar2Click() {
-  chua::GuardHandler([this] {
+  chua::GuardHandler(this, [this] {
     if (!runFileDialog(SD1)) return;
     const QString name = ChosenFile(SD1);
     if (name.isEmpty()) return;

@@ -19,6 +19,7 @@ class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class TForm2;
 class TForm3;
@@ -66,6 +67,11 @@ class TForm1 : public QMainWindow {
   // file. Tests replace it to answer the dialog without blocking.
   std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
 
+  // "Ajuda → Sobre": the version, what the program is and its licence, in a message box.
+  void ShowAbout();
+  // How ShowAbout runs its box: modally. Tests replace it to read the box without blocking.
+  std::function<void(QMessageBox* box)> runAboutBox = ExecAboutBox;
+
   TNEdit* NEL;
   TNEdit* NEC;
   TNEdit* NER;
@@ -97,10 +103,13 @@ class TForm1 : public QMainWindow {
   QMenu* Salvar1;
   QAction* Ler1;
   QAction* Salvar2;
+  QMenu* helpMenu;
+  QAction* aboutAction;
 
  private:
   static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
   static bool ExecFileDialog(QFileDialog* dialog);
+  static void ExecAboutBox(QMessageBox* box);
 
  public:
   // Each remembers its own last file; created with the window, before its constructor's body.
@@ -112,6 +121,7 @@ class TForm1 : public QMainWindow {
   void CreateCommands(QWidget* client);
   void CreatePictures(QWidget* client);
   void CreateMenu();
+  void CreateHelpMenu();
   void SetTabOrder();
   void ConnectEvents();
 

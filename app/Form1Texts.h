@@ -48,6 +48,17 @@ inline const QString kMenuFiles = QStringLiteral("Arquivos");
 inline const QString kMenuRead = QStringLiteral("Ler");
 inline const QString kMenuSave = QStringLiteral("Salvar");
 
+// The help menu and its About box; %1 is the version, %2 the licence's SPDX identifier.
+inline const QString kMenuHelp = QStringLiteral("Ajuda");
+inline const QString kMenuAbout = QStringLiteral("Sobre");
+inline const QString kAboutTitle = QStringLiteral("Sobre o Circuito de Chua");
+inline const QString kAboutText = QStringLiteral("Circuito de Chua %1");
+inline const QString kAboutDetails = QStringLiteral(
+    "Simulador do circuito não-autônomo de Chua.\n\n"
+    "Licença: %2 (GNU General Public License, versão 3 ou posterior). Este programa é software "
+    "livre: você pode redistribuí-lo e modificá-lo nos termos dessa licença. Ele é distribuído "
+    "sem nenhuma garantia.");
+
 inline const QString kCircuitFileFilter = QStringLiteral("Circuitos de Chua (*.cha)");
 inline const QString kCircuitFileName = QStringLiteral("teste.cha");
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 class QApplication;
+class QString;
+class QTranslator;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -15,6 +17,10 @@ inline constexpr char kApplicationTitle[] = "Circuito de Chua";
 // What the program sets before any window exists: the title, and Qt's own texts (dialogs,
 // message box buttons) in Brazilian Portuguese whatever the user's language.
 void SetUpApplication(QApplication& app);
+
+// Loads Qt's own Brazilian Portuguese texts into `translator`: the copy shipped in the data
+// folder's translations/ first, then Qt's installed one. False when neither loads.
+bool LoadQtTranslation(QTranslator& translator, const QString& dataFolder);
 
 // The program's three windows, which live until it ends. Created in the order Form1, Form2,
 // Form3; the plot windows start hidden, and closing the main window alone ends the program.

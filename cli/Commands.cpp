@@ -43,12 +43,15 @@ void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), 
 
 }  // namespace
 
+std::optional<int> RunPreamble(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                               Options& options) {
+  return StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
+                      kRunHelp, out, err, options);
+}
+
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done =
-          StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
-                       kRunHelp, out, err, options))
-    return *done;
+  if (auto done = RunPreamble(args, out, err, options)) return *done;
 
   std::optional<CommandOutput> output;
   try {
@@ -90,9 +93,14 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   return status;
 }
 
+std::optional<int> InfoPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  return StartCommand(args, {"--set"}, kInfoHelp, out, err, options);
+}
+
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kInfoHelp, out, err, options)) return *done;
+  if (auto done = InfoPreamble(args, out, err, options)) return *done;
 
   CircuitParams p = options.params;
   auto item = [&](std::string_view name, long double v) {

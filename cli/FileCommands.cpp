@@ -35,10 +35,14 @@ const QSize kPreviewSize(233, 233);
 
 }  // namespace
 
+std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  return StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE");
+}
+
 int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE"))
-    return *done;
+  if (auto done = SavePreamble(args, out, err, options)) return *done;
   try {
     WriteCircuitFile(options.positional.front(), CircuitFileValuesOf(options.params));
   } catch (const FileError& e) {
@@ -47,11 +51,17 @@ int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   return 0;
 }
 
+std::optional<int> DiodePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, Options& options) {
+  if (auto done = StartCommand(args, {"--set", "--size", "--png"}, kDiodeHelp, out, err, options))
+    return done;
+  if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
+  return std::nullopt;
+}
+
 int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;
-  if (auto done = StartCommand(args, {"--set", "--size", "--png"}, kDiodeHelp, out, err, options))
-    return *done;
-  if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
+  if (auto done = DiodePreamble(args, out, err, options)) return *done;
 
   // A target that cannot be replaced is refused before any work.
   std::optional<OutputFile> png;

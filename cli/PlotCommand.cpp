@@ -34,14 +34,20 @@ constexpr char kPlotHelp[] =
 
 }  // namespace
 
-int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  Options options;
+std::optional<int> PlotPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
   if (auto done = StartCommand(
           args,
           {"--method", "--set", "--x", "--y", "--size", "--listing", "--color", "--png", "--quiet"},
           kPlotHelp, out, err, options))
-    return *done;
+    return done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
+  return std::nullopt;
+}
+
+int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  Options options;
+  if (auto done = PlotPreamble(args, out, err, options)) return *done;
 
   // A target that cannot be replaced is refused before any work.
   std::optional<OutputFile> png;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -6,22 +7,45 @@
 #include <vector>
 
 #include "cli/CommandOutput.h"
-#include "cli/Commands.h"
+#include "cli/CommandTable.h"
 #include "io/CircuitFile.h"
+#include "model/Version.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: chua-sim COMMAND [OPTIONS]\n"
-    "Headless companion of the Chua circuit simulator.\n"
-    "commands:\n"
-    "  run    run the circuit and print its states as CSV\n"
-    "  info   print the parameters, time base and prepared trapezoid systems\n"
-    "  plot   draw a plot window's picture of a run into a PNG file\n"
-    "  save   write the circuit values to a circuit file (.cha)\n"
-    "  diode  draw the diode characteristic preview into a PNG file\n"
-    "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
-    "Each command takes --help.\n";
+constexpr char kDescription[] = "Headless companion of the Chua circuit simulator.";
+
+// The usage text, with one line for each command of the table.
+std::string Usage() {
+  std::size_t width = 0;
+  for (const chua::cli::CommandInfo& c : chua::cli::Commands())
+    width = std::max(width, c.name.size());
+  std::string text =
+      "usage: chua-sim COMMAND [OPTIONS]\n"
+      "       chua-sim --version\n";
+  text += kDescription;
+  text += "\ncommands:\n";
+  for (const chua::cli::CommandInfo& c : chua::cli::Commands()) {
+    text += "  ";
+    text += c.name;
+    text.append(width + 2 - c.name.size(), ' ');
+    text += c.summary;
+    text += '\n';
+  }
+  text +=
+      "run, info, plot and diode take --circuit FILE: start from a circuit file's values.\n"
+      "Each command takes --help.\n";
+  return text;
+}
+
+void PrintVersion() {
+  std::printf(
+      "chua-sim %s\n%s\n"
+      "License %s: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      chua::kVersion, kDescription, chua::kLicence);
+}
 
 // The command's status, made 1 with a message when its standard output could not be written
 // out in full (a full disk, /dev/full): a script must not take a cut result for a whole one.
@@ -36,13 +60,8 @@ int CheckStandardOutput(int status) {
 int RunNamedCommand(std::string_view command, const std::vector<std::string>& args) {
   // A circuit file named by --circuit that cannot be read ends any command this way.
   try {
-    if (command == "run") return chua::cli::RunCommand(args, stdout, stderr);
-    if (command == "info") return chua::cli::InfoCommand(args, stdout, stderr);
-#ifdef CHUA_SIM_PLOT
-    if (command == "save") return chua::cli::SaveCommand(args, stdout, stderr);
-    if (command == "plot") return chua::cli::PlotCommand(args, stdout, stderr);
-    if (command == "diode") return chua::cli::DiodeCommand(args, stdout, stderr);
-#endif
+    if (const chua::cli::CommandInfo* c = chua::cli::CommandNamed(command))
+      return c->run(args, stdout, stderr);
   } catch (const chua::FileError& e) {
     std::fprintf(stderr, "chua-sim: %s\n", e.what());
     return 1;
@@ -58,13 +77,17 @@ int main(int argc, char** argv) {
   // A limit on file sizes then fails a write, which is reported, instead of killing.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage().c_str(), stderr);
     return 2;
   }
   const std::string_view command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
+    std::fputs(Usage().c_str(), stdout);
+    return CheckStandardOutput(0);
+  }
+  if (command == "--version") {
+    PrintVersion();
     return CheckStandardOutput(0);
   }
   return CheckStandardOutput(RunNamedCommand(command, args));

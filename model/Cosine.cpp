@@ -15,21 +15,31 @@
 
 // How the cosine and the sine are computed. The sine is the cosine a quarter turn back,
 // sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
-// bound, with the quadrant moved by one. With N the integer nearest |x|·512/π, |x| = N·π/512 + φ
-// with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or ±sin(θ + φ), θ = jπ/512, by the
-// quadrant k. cos θ and sin θ come from a table over [0, π/4] (mirrored for j > 128), cos φ and sin
-// φ from short series. All of it is integer arithmetic on 128-bit fractions (units u = 2^-128),
-// with 64-bit fractions for the small tails of the series, so it raises no floating-point flag.
-// Each result carries a proven error bound; when the bound leaves its rounding to 64 bits open,
-// MPFR decides instead.
+// bound, with the quadrant moved by one. With N the integer nearest |x|·512/π,
+// |x| = N·π/512 + φ with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or
+// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over [0, π/4]
+// (mirrored for j > 128), cos φ and sin φ from short series. All of it is integer arithmetic
+// on 128-bit fractions (units u = 2^-128), with 64-bit fractions for the small tails of the
+// series, so it raises no floating-point flag. Each result carries a proven error bound; when
+// the bound leaves its rounding to 64 bits open, MPFR decides instead.
+//
+// The reduction, as in Payne and Hanek's method, multiplies the 64-bit significand m of
+// x = m·2^(e−63) by a 256-bit window of 512/π chosen by the exponent e: the bits that would
+// only add multiples of 1024 to x·512/π are left out above, and 182 bits of fraction remain
+// below N mod 1024. The remainder is formed from those fraction bits, never by subtracting
+// nearly equal numbers, so every argument up to 2^63 is reduced as exactly as a small one.
 //
 // The error bound. MulHighShort is low by < 3u, Square by < 2u, a 64-bit product by < 2^-64;
 // a rounded constant is off by ≤ half its last unit.
-//  1. N comes from one 64-bit product and may miss the nearest integer by a hair near a
-//     tie: |φ| ≤ (π/1024)(1 + 2^-34). x·2^128 is an integer, and π/512 is held to 2^-160, so
-//     φ is off by < 2^28·2^-161 + 1u < 1.04u; cos and sin move by no more. From here on the
-//     computed φ counts as exact.
-//  2. z = φ² − [0, 2u), so z ≤ 2^-16.7; ζ = ⌊z·2^16⌋ < 0.62 as a 64-bit fraction.
+//  1. W = ⌊(512/π)·2^(e+183)⌋ < 2^256, so m·W is x·(512/π)·2^246 less < m < 2^64 units of
+//     2^-246; kept modulo 2^256 and without its lowest word (only the high half of the lowest
+//     product is added), T is x·512/π modulo 1024 in units of 2^-182, low by < 2 units. N is
+//     T's nearest integer and f = x·512/π − N, so |f| ≤ 1/2 + 2^-181; F, |f|·2^128 from T's
+//     fraction bits (negated as a one's complement), is off by < 1.001 units of 2^-128. φ is
+//     F times π/512 (kStepAngle, off by u/2): low by < 3u from the product, by < u/4 from the
+//     constant, by < 0.01u from F, so off by < 3.27u; cos and sin move by no more. From here
+//     on the computed φ counts as exact.
+//  2. z = φ² − [0, 2u), so z < 2^-16.69; ζ = ⌊z·2^16⌋ < 0.62 as a 64-bit fraction.
 //  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!): ζ² is off by
 //     < 2.24·2^-64, r by < 3.5·2^-64, ζ²·r by < 3.83·2^-64, so T by < 3.83·2^-100 and, with
 //     the term left out (φ¹⁰/10! < 2^-105.3), by < 3.9·2^-100 < 2^30 u. m1·z/2 and m1·T are
@@ -42,10 +52,10 @@
 //  5. The table values are off by ≤ u/2 (cos 0 = 1 is held as 2^128 − 1: by 1u); in
 //     m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ) or (sin θ, cos θ), that
 //     adds < 1.01u.
-// In all < 13.1u + m1·2^30 u + min(2^19.2 u, v·z/16); the bound used is 18u + ⌊m1·2^30⌋u +
+// In all < 15.4u + m1·2^30 u + min(2^19.2 u, v·z/16); the bound used is 18u + ⌊m1·2^30⌋u +
 // min(2^20 u, v·z/16). The result is at least sin(π/1024) unless the sine branch has j = 0,
-// where it is sin φ with φ ≥ 2^-35 (smaller remainders go to MPFR); relative to it the
-// bound is below 2^-96, and below 2^-88.8 in that case.
+// where it is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below); relative to it
+// the bound is below 2^-96, and below 2^-88.8 in that case.
 namespace chua {
 namespace {
 
@@ -59,8 +69,6 @@ constexpr int kExponentBias = 0x3FFF;
 constexpr int kExponentMask = 0x7FFF;
 constexpr std::uint16_t kSignBit = 0x8000;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-// What FISTP stores for a NaN or an infinity.
-constexpr int kIntegerIndefinite = -32768;
 
 std::uint64_t SignificandOf(const long double& x) {
   std::uint64_t significand;
@@ -68,16 +76,15 @@ std::uint64_t SignificandOf(const long double& x) {
   return significand;
 }
 
-// The unbiased exponent of x, whose integer bit is set, by FXTRACT: the caller's 80-bit store
-// of x forwards to one integer load (the significand's) but stalls a second one. A NaN or
-// an infinity gives kIntegerIndefinite and raises the invalid flag.
-int ExponentOf(const long double& x) {
-  std::int16_t exponent;
-  asm("fldt %1\n\tfxtract\n\tfstp %%st(0)\n\tfistps %0" : "=m"(exponent) : "m"(x) : "st", "st(1)");
-  return exponent;
+std::uint16_t SignExponentOf(const long double& x) {
+  std::uint16_t signExponent;
+  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + kSignExponentOffset,
+              sizeof signExponent);
+  return signExponent;
 }
 
-// significand · 2^(exponent − 63), for a normal result.
+// significand · 2^(exponent − 63), for a normal result, by its bytes. (Loading the
+// significand into the x87 unit and scaling it measured slower.)
 long double Compose(bool negative, int exponent, std::uint64_t significand) {
   const std::uint16_t signExponent =
       static_cast<std::uint16_t>((exponent + kExponentBias) | (negative ? kSignBit : 0));
@@ -92,10 +99,10 @@ long double Compose(bool negative, int exponent, std::uint64_t significand) {
 // Below 2^-33, 1 − x²/2 lies above the midpoint 1 − 2^-65, so cos x rounds to 1 (and sin x
 // to x, below).
 constexpr int kTinyExponent = -33;
-// From 2^20 on, MPFR reduces the argument.
-constexpr int kFastExponentLimit = 20;
 // From 2^63 on, the cosine and the sine are taken as 0.
 constexpr int kZeroExponent = 63;
+// The sign-and-exponent word of a NaN or an infinity, without the sign.
+constexpr int kInfiniteExponentWord = 0x7FFF;
 
 constexpr U128 Join(std::uint64_t high, std::uint64_t low) { return (U128{high} << 64) | low; }
 constexpr std::uint64_t High(U128 a) { return static_cast<std::uint64_t>(a >> 64); }
@@ -120,7 +127,8 @@ constexpr U128 PowerOverRounded(int bits, std::uint64_t d) {
   return ((U128{1} << bits) + d / 2) / d;
 }
 
-constexpr U128 kOneSixth = ~U128{0} / 6 + 1;  // 2^128/6 rounded: 2^128 = 6q + 4
+constexpr U128 kOneSixth = ~U128{0} / 6 + 1;                      // 2^128/6 rounded: 2^128 = 6q + 4
+constexpr std::uint64_t kOneSixth64 = ~std::uint64_t{0} / 6 + 1;  // 2^64/6 rounded up
 // 64-bit fractions of the tails, in ζ = z·2^16: r = 16·(1/4! − z/6! + z²/8!) and
 // p = 16·(1/20 − z/840 + z²/60480) = 16·6·(1/5! − z/7! + z²/9!).
 constexpr std::uint64_t kR0 = static_cast<std::uint64_t>(PowerOverRounded(65, 3));
@@ -132,65 +140,128 @@ constexpr std::uint64_t kP2 = static_cast<std::uint64_t>(PowerOverRounded(36, 60
 
 constexpr unsigned kStepsPerQuadrant = 1u << cosine::kTableBits;
 constexpr unsigned kTableLast = kStepsPerQuadrant / 2;
-// Below 2^-9, x is nearer 0 than π/1024: N = 0.
-constexpr int kSmallestStepExponent = -9;
-// A sine-branch φ below 2^-35 (at j = 0) leaves too few exact bits.
+// A sine-branch φ below 2^-35 (at j = 0) leaves too few exact bits for the 128-bit sum.
 constexpr U128 kSmallestSinePhi = U128{1} << 93;
 constexpr std::uint64_t kSinTailErrorCap = std::uint64_t{1} << 20;
 constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 63;
+constexpr U128 kStepAngle = Join(cosine::kStepAngle[0], cosine::kStepAngle[1]);
+constexpr U128 kStepAngleNormalized =
+    Join(cosine::kStepAngleNormalized[0], cosine::kStepAngleNormalized[1]);
 
-// |x − N·π/512| in units of 2^-128 and its sign. x·2^128 is an integer for |x| ≥ 2^-33 and
-// the difference is below 2^120, so working modulo 2^128 loses nothing; only N·π/512, with
-// π/512 held to 2^-160, is rounded down to 2^-128.
-struct Remainder {
-  U128 magnitude;
+// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `phi` is φ in units of 2^-128;
+// `far` and `farLow` are |f|·2^192 for f = φ·512/π, the remainder before its scaling, whose
+// lower bits NearZero needs.
+struct Reduction {
+  U128 phi;
+  U128 far;
+  std::uint64_t farLow;
+  unsigned n;  // N mod 1024
   bool negative;
 };
 
-inline Remainder ReduceByTableSteps(std::uint64_t significand, int exponent, std::uint64_t n) {
-  const int shift = exponent + 65;  // 32 … 84
-  const U128 x = shift < 64 ? Join(significand >> (64 - shift), significand << shift)
-                            : Join(significand << (shift - 64), 0);
-  const U128 nStep = (U128{n * cosine::kTableStep[0]} << 96) +
-                     ((U128{n} * cosine::kTableStep[1]) << 32) +
-                     ((U128{n} * cosine::kTableStep[2]) >> 32);
-  const U128 d = x - nStep;
-  const U128 sign = -(d >> 127);  // all ones when negative; the sign flips every few steps of a run
-  return {(d ^ sign) - sign, sign != 0};
+inline Reduction Reduce(std::uint64_t significand, int exponent) {
+  const std::uint64_t* w = cosine::kReductionWindows[exponent - kTinyExponent].limb;
+  // T = significand·W mod 2^256 without its lowest word: t3, t2, t1 from high to low.
+  const U128 a = U128{significand} * w[2] + High(U128{significand} * w[3]);
+  const U128 b = U128{significand} * w[1] + High(a);
+  const std::uint64_t t3 = High(b) + significand * w[0];
+  const std::uint64_t t2 = Low(b), t1 = Low(a);
+  constexpr int kFractionBitsInTop = 54;  // t3 holds N mod 1024 above 54 fraction bits
+  const unsigned n = static_cast<unsigned>((t3 + (std::uint64_t{1} << (kFractionBitsInTop - 1))) >>
+                                           kFractionBitsInTop);
+  // f·2^192 as a signed 192-bit number: T's fraction bits, shifted to the top. Its sign is
+  // the fraction's first bit: a fraction of 1/2 or more belongs to the next N.
+  constexpr int kIntegerBits = 64 - kFractionBitsInTop;
+  const U128 fHigh = (Join(t3, t2) << kIntegerBits) | (t1 >> kFractionBitsInTop);
+  const std::uint64_t fLow = t1 << kIntegerBits;
+  const bool negative = (High(fHigh) >> 63) != 0;
+  const U128 far = fHigh ^ -U128{negative};  // one's complement when negative
+  return {MulHighShort(far, kStepAngle), far, fLow ^ -std::uint64_t{negative}, n, negative};
+}
+
+// value rounded to 64 bits, or nothing when value's error bound reaches the midpoint. value
+// is positive and has its leading one in its high word; `topExponent` is the result's
+// exponent when that one is bit 127, and `bound` the error bound in value's units (below
+// 2^56 once scaled by the leading zeros). `weakened` is the test-only flaw of
+// WeakenedFastCosine and WeakenedFastSine.
+template <bool weakened>
+[[gnu::always_inline]] inline std::optional<long double> Round(U128 value, std::uint64_t bound,
+                                                               bool negative, int topExponent) {
+  const int leadingZeros = std::countl_zero(High(value));
+  U128 normalized = Join((High(value) << leadingZeros) | ((Low(value) >> 1) >> (63 - leadingZeros)),
+                         Low(value) << leadingZeros);
+  bound <<= leadingZeros;
+  if constexpr (weakened) normalized += 4 * U128{bound};
+  std::uint64_t result = High(normalized);
+  const std::uint64_t rest = Low(normalized);
+  const std::uint64_t distance = rest >= kMidpoint ? rest - kMidpoint : kMidpoint - rest;
+  if (distance <= bound) return std::nullopt;
+  int resultExponent = topExponent - leadingZeros;
+  result += rest > kMidpoint;  // rounds up about half the time: no branch
+  if (result == 0) [[unlikely]] {
+    result = kMidpoint;
+    ++resultExponent;
+  }
+  return Compose(negative, resultExponent, result);
+}
+
+// sin φ for the sine branch at j = 0 when φ < 2^-35, where the 128-bit sum keeps too few
+// bits: D = |f|·2^192 (high and low words) is normalized first, so the result keeps its
+// relative precision. Nothing for D < 2^120 (φ < 2^-79.6, closer to a zero of the cosine or
+// the sine than any argument below 2^63 is expected to come) or when rounding is close.
+//
+// The bound. D is off by < 2^11 + 1 units (T's 2 units of 2^-182, the one's complement).
+// With k = 191 − ⌊log2 D⌋ (27 … 71), G = ⌊D·2^k/2^64⌋ lies in [2^127, 2^128), off relatively
+// by < (2^11 + 1)/D + 2^-127 < 2^-108.99. H = G·(π/512)·2^135/2^128 with the normalized
+// constant (relative error < 2^-128) and MulHighShort (< 3 units) is φ·2^(135+k) within
+// 2^128·2^-108.98 + 3 < 2^19.03 units, H ≥ 2^126. sin φ = φ − φ³/6 + φ⁵/120 − …: the
+// correction c = H·φ²/6 < 2^57 is formed from a = High(H) by three 64-bit products, each
+// relatively off by < 2^-55, and a shift: < 7 units; φ⁵/120 is below one unit. In all
+// < 2^19.04 units; the bound used is 2^20, below 2^-106 relative to the result.
+template <bool weakened>
+[[gnu::noinline]] std::optional<long double> NearZero(U128 far, std::uint64_t farLow,
+                                                      bool negative) {
+  if (far < (U128{1} << 56)) return std::nullopt;
+  // k = 191 − ⌊log2 D⌋; far < 2^101, so k ≥ 27.
+  const int farBits =
+      128 - (High(far) != 0 ? std::countl_zero(High(far)) : 64 + std::countl_zero(Low(far)));
+  const int k = 191 - (64 + farBits - 1);
+  const U128 g = k >= 64 ? Join(Low(far), farLow) << (k - 64) : (far << k) | (farLow >> (64 - k));
+  const U128 h = MulHighShort(g, kStepAngleNormalized);
+  const std::uint64_t a = High(h);
+  const std::uint64_t c6 = MulHigh64(MulHigh64(MulHigh64(a, a), a), kOneSixth64);
+  const int shift = 2 * k - 50;  // c = c6·2^(50 − 2k)
+  const std::uint64_t correction = shift < 64 ? c6 >> shift : 0;
+  constexpr std::uint64_t kNearZeroBound = std::uint64_t{1} << 20;
+  return Round<weakened>(h - correction, kNearZeroBound, negative, -8 - k);
 }
 
 // Which function a path computes.
 enum class Function { cosine, sine };
 
-// The correctly rounded cos x or sin x for 2^-33 ≤ |x| < 2^20, or nothing when the
-// approximation cannot decide the rounding. `weakened` is the test-only flaw of
-// WeakenedFastCosine and WeakenedFastSine.
+// The correctly rounded cos x or sin x for 2^-33 ≤ |x| < 2^63, or nothing when the
+// approximation cannot decide the rounding.
 template <Function function, bool weakened>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
                                                                      int exponent,
                                                                      bool negativeArgument) {
-  // N = round(x·512/π) = round(significand · kTableStepsPerRadian · 2^(exponent − 119)).
-  std::uint64_t n = 0;
-  if (exponent >= kSmallestStepExponent) {
-    const int shift = 54 - exponent;  // 35 … 63, one bit more than the integer part
-    n = ((High(U128{significand} * cosine::kTableStepsPerRadian) >> shift) + 1) >> 1;
-  }
-  const Remainder phi = ReduceByTableSteps(significand, exponent, n);
-  const unsigned j = static_cast<unsigned>(n) & (kStepsPerQuadrant - 1);
+  const Reduction phi = Reduce(significand, exponent);
+  const unsigned j = phi.n & (kStepsPerQuadrant - 1);
   // sin |x| = cos(|x| − π/2): one quadrant back.
   constexpr unsigned kQuadrantShift = function == Function::sine ? 3 : 0;
-  const unsigned quadrant = static_cast<unsigned>((n >> cosine::kTableBits) + kQuadrantShift) & 3;
+  const unsigned quadrant = ((phi.n >> cosine::kTableBits) + kQuadrantShift) & 3;
   const bool sineBranch = (quadrant & 1) != 0;
   // At j = 0 a sine can be tiny and take φ's sign; elsewhere cos θ and sin θ dominate.
   const bool sineAtZero = sineBranch && j == 0;
-  if (sineAtZero && phi.magnitude < kSmallestSinePhi) return std::nullopt;
   const bool oddFlip = function == Function::sine && negativeArgument;  // sin(−x) = −sin x
   const bool resultNegative =
       ((((quadrant + 1) & 2) != 0) != (sineAtZero && phi.negative)) != oddFlip;
+  if (sineAtZero && phi.phi < kSmallestSinePhi) [[unlikely]]
+    return NearZero<weakened>(phi.far, phi.farLow, resultNegative);
   const bool addCross = sineAtZero || (sineBranch != phi.negative);
 
-  const U128 z = Square(phi.magnitude);
-  const U128 phiSixth = MulHighShort(phi.magnitude, kOneSixth);
+  const U128 z = Square(phi.phi);
+  const U128 phiSixth = MulHighShort(phi.phi, kOneSixth);
   const std::uint64_t zeta = High(z << 16);
   const std::uint64_t zeta2 = MulHigh64(zeta, zeta);
   const std::uint64_t r = kR0 - MulHigh64(kR1, zeta) + MulHigh64(kR2, zeta2);
@@ -210,34 +281,18 @@ template <Function function, bool weakened>
   const U128 m1 = sineBranch ? sinTheta : cosTheta;
   const U128 m2 = sineBranch ? cosTheta : sinTheta;
   const U128 m1TimesTail = (U128{High(m1)} * cosTail + High(U128{Low(m1)} * cosTail)) >> 36;
-  const U128 cross = MulHighShort(m2, phi.magnitude - v) + ((U128{High(m2)} * sinTail) >> 47);
+  const U128 cross = MulHighShort(m2, phi.phi - v) + ((U128{High(m2)} * sinTail) >> 47);
   const U128 crossSign = -U128{!addCross};
   const U128 value =
       m1 - (MulHighShort(m1, z) >> 1) + m1TimesTail + ((cross ^ crossSign) - crossSign);
 
-  // Rounding test: the value's bits below the 64-bit significand must lie farther than the
-  // error bound from the midpoint.
   // The value exceeds 2^92, so its leading one lies in the high word. The bound stays below
   // 2^56: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0 the bound is
   // at most 2^20 + 18 and leadingZeros ≤ 35.
-  const int leadingZeros = std::countl_zero(High(value));
-  U128 normalized = Join((High(value) << leadingZeros) | ((Low(value) >> 1) >> (63 - leadingZeros)),
-                         Low(value) << leadingZeros);
   const std::uint64_t tailBound = std::min<std::uint64_t>(
       kSinTailErrorCap, static_cast<std::uint64_t>((U128{High(v) + 1} * (High(z) + 1)) >> 4));
-  const std::uint64_t bound = (18 + High(m1 >> 34) + tailBound) << leadingZeros;
-  if constexpr (weakened) normalized += 4 * U128{bound};
-  std::uint64_t result = High(normalized);
-  const std::uint64_t rest = Low(normalized);
-  const std::uint64_t distance = rest >= kMidpoint ? rest - kMidpoint : kMidpoint - rest;
-  if (distance <= bound) return std::nullopt;
-  int resultExponent = -1 - leadingZeros;
-  result += rest > kMidpoint;  // rounds up about half the time: no branch
-  if (result == 0) [[unlikely]] {
-    result = kMidpoint;
-    ++resultExponent;
-  }
-  return Compose(resultNegative, resultExponent, result);
+  const std::uint64_t bound = 18 + High(m1 >> 34) + tailBound;
+  return Round<weakened>(value, bound, resultNegative, -1);
 }
 
 // inf − inf raises the invalid flag for every NaN and infinity (x − x would let a quiet
@@ -280,63 +335,61 @@ long double InvalidResult() {
 // Zero, a denormal or an unnormal: the integer bit is clear.
 template <Function function>
 [[gnu::noinline]] long double ValueWithoutIntegerBit(const long double& x) {
-  std::uint16_t signExponent;
-  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + kSignExponentOffset,
-              sizeof signExponent);
   // An unnormal is an operand x87 refuses; zero and the denormals are below 2^-33, where
   // cos x rounds to 1 and sin x to x.
-  if ((signExponent & kExponentMask) != 0) return InvalidResult();
+  if ((SignExponentOf(x) & kExponentMask) != 0) return InvalidResult();
   return function == Function::sine ? x : 1.0L;
 }
 
-// Below 2^-33 the sine's first correction x³/6 is below a quarter of a unit in x's last
-// place (half the unit below a power of two), so sin x rounds to x.
+// Outside the fast path's binades: NaN and infinity, below 2^-33 (where sin x³/6 is below a
+// quarter of a unit in x's last place, half the unit below a power of two, so sin x rounds
+// to x) and from 2^63 on.
 template <Function function>
-[[gnu::always_inline]] inline long double TinyValue(const long double& x) {
-  return function == Function::sine ? x : 1.0L;
+[[gnu::noinline]] long double ValueOutsideFastRange(const long double& x, int exponent) {
+  if (exponent == kInfiniteExponentWord - kExponentBias) return InvalidResult();
+  if (exponent < kTinyExponent) return function == Function::sine ? x : 1.0L;
+  return 0.0L;
 }
 
 // The value without its fallback: a result, or nothing where only MPFR can give it.
-// `exponent` is x's unbiased exponent when x has its integer bit.
 template <Function function, bool weakened>
 [[gnu::always_inline]] inline std::optional<long double> ValueBeforeFallback(
-    const long double& x, std::uint64_t significand, int& exponent, bool negative) {
+    const long double& x, std::uint64_t significand, int exponent, bool negative) {
   if ((significand & kIntegerBit) == 0) [[unlikely]]
     return ValueWithoutIntegerBit<function>(x);
-  exponent = ExponentOf(x);
-  if (static_cast<unsigned>(exponent - kTinyExponent) <
-      static_cast<unsigned>(kFastExponentLimit - kTinyExponent)) [[likely]]
-    return Approximate<function, weakened>(significand, exponent, negative);
-  if (exponent == kIntegerIndefinite) return InvalidResult();
-  if (exponent < kTinyExponent) return TinyValue<function>(x);
-  if (exponent >= kZeroExponent) return 0.0L;
-  return std::nullopt;  // 2^20 ≤ |x| < 2^63: MPFR reduces the argument
+  if (static_cast<unsigned>(exponent - kTinyExponent) >
+      static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent)) [[unlikely]]
+    return ValueOutsideFastRange<function>(x, exponent);
+  return Approximate<function, weakened>(significand, exponent, negative);
 }
 
-// The sign of the sine's argument; the cosine is even and needs none. A comparison, because
-// reading the sign's byte would wait for the caller's 80-bit store to reach the cache (a
-// NaN raises invalid here as everywhere).
-template <Function function>
-[[gnu::always_inline]] inline bool NegativeArgument(const long double& x) {
-  return function == Function::sine && x < 0.0L;
+// The argument's bits. Both loads take their bytes from the caller's store of x; on the
+// machine measured that is quicker than taking the exponent from the x87 unit (FXTRACT).
+struct Argument {
+  std::uint64_t significand;
+  int exponent;  // unbiased
+  bool negative;
+};
+
+inline Argument ArgumentOf(const long double& x) {
+  const std::uint16_t signExponent = SignExponentOf(x);
+  return {SignificandOf(x), (signExponent & kExponentMask) - kExponentBias,
+          (signExponent & kSignBit) != 0};
 }
 
 template <Function function>
 [[gnu::always_inline]] inline long double Value(const long double& x) {
-  const std::uint64_t significand = SignificandOf(x);
-  const bool negative = NegativeArgument<function>(x);
-  int exponent = 0;
+  const Argument a = ArgumentOf(x);
   if (const std::optional<long double> fast =
-          ValueBeforeFallback<function, false>(x, significand, exponent, negative)) [[likely]]
+          ValueBeforeFallback<function, false>(x, a.significand, a.exponent, a.negative)) [[likely]]
     return *fast;
-  return ExactValue(function, significand, exponent, negative);
+  return ExactValue(function, a.significand, a.exponent, a.negative);
 }
 
 template <Function function, bool weakened>
-std::optional<long double> FastValue(long double x) {
-  int exponent = 0;
-  return ValueBeforeFallback<function, weakened>(x, SignificandOf(x), exponent,
-                                                 NegativeArgument<function>(x));
+std::optional<long double> FastValue(const long double& x) {
+  const Argument a = ArgumentOf(x);
+  return ValueBeforeFallback<function, weakened>(x, a.significand, a.exponent, a.negative);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ struct TablePoint {
   std::uint64_t cosHigh, cosLow, sinHigh, sinLow;
 };
 
+// One window of the binary expansion of 512/π, a 256-bit integer, high limb first.
+struct ReductionWindow {
+  std::uint64_t limb[4];
+};
+
 #include "model/CosineTable.inc"
 
 }  // namespace chua::cosine

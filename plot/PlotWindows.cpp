@@ -17,6 +17,8 @@ namespace {
 constexpr int kProgressHeight = 3;
 const QColor kProgressColour(0, 160, 255);
 constexpr int kProgressInterval = 100;  // ms between redraws of the bar and the title
+const QString kRunProgress = QStringLiteral(" — %1%");
+const QString kExportProgress = QStringLiteral(" — exportando %1%");
 
 // The number of steps a run of these inputs takes, or 0 when its set-up faults (the run in
 // the paint then reports the fault as it always has).
@@ -48,9 +50,13 @@ TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName,
   resize(PlotArea(method));
   progressTimer_->setInterval(kProgressInterval);
   connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+  CreateExportMenu();
 }
 
-TraceWindow::~TraceWindow() { job_.reset(); }
+TraceWindow::~TraceWindow() {
+  job_.reset();
+  exportJob_.reset();
+}
 
 void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
   inputs_ = std::move(provider);
@@ -80,6 +86,7 @@ void TraceWindow::PaintTracePlot() {
   const bool finished = GuardPaint(this, [&] {
     // The inputs as they are now: the run is computed from them, whatever changes meanwhile.
     const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
+    shownInputs_ = inputs;
     if (RunSteps(inputs, method_) > quickRunSteps) {
       StartJob(inputs, size);
       started = true;
@@ -110,7 +117,6 @@ void TraceWindow::StartJob(const TraceInputs& inputs, QSize size) {
         QMetaObject::invokeMethod(
             this, [this, generation] { TakeResult(generation); }, Qt::QueuedConnection);
       });
-  progressTimer_->start();
   ShowProgress();
 }
 
@@ -138,31 +144,39 @@ void TraceWindow::EndJob() {
   job_.reset();
   ++generation_;  // whatever the job still had queued is stale now
   partial_ = QImage();
-  progressTimer_->stop();
-  setWindowTitle(caption_);
+  ShowProgress();
   if (result.end == RunEnd::finished && result.fault.isEmpty())
     cache_.Capture(result.picture);
   else
     cache_.KeepFailed(result.picture);
   plotBox_->update();
   // Not inside a paint here: the box may open at once.
-  if (!result.fault.isEmpty()) ReportError(result.fault);
+  if (!result.fault.isEmpty()) ReportError(result.fault, this);
 }
 
+// The title shows how far the run, or else the data export, has come; the caption alone
+// once neither goes on.
 void TraceWindow::ShowProgress() {
-  if (!job_) return;
-  const int percent = static_cast<int>(job_->Fraction() * 100.0);
-  setWindowTitle(caption_ + QStringLiteral(" — %1%").arg(percent));
-  plotBox_->update();
+  if (!job_ && !exportJob_) {
+    progressTimer_->stop();
+    setWindowTitle(caption_);
+    return;
+  }
+  if (!progressTimer_->isActive()) progressTimer_->start();
+  const double fraction = job_ ? job_->Fraction() : exportJob_->Fraction();
+  const int percent = static_cast<int>(fraction * 100.0);
+  setWindowTitle(caption_ + (job_ ? kRunProgress : kExportProgress).arg(percent));
+  if (job_) plotBox_->update();
 }
 
 void TraceWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && CancelRun()) return;
+  if (event->key() == Qt::Key_Escape && (CancelRun() || CancelExport())) return;
   QWidget::keyPressEvent(event);
 }
 
 void TraceWindow::closeEvent(QCloseEvent* event) {
   CancelRun();
+  CancelExport();
   QWidget::closeEvent(event);
 }
 

@@ -5,14 +5,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/Method.h"
+#include "plot/DataExport.h"
 #include "plot/PaintBox.h"
 #include "plot/TraceCache.h"
 #include "plot/TraceJob.h"
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
 
+class QAction;
+class QFileDialog;
+class QMenu;
 class QTimer;
 
 namespace chua {
@@ -22,7 +27,8 @@ namespace chua {
 // at most quickRunSteps steps is computed inside the paint, as it always was; a longer one
 // goes to a worker thread while the window shows its picture growing, with a bar along the
 // bottom edge and the percentage in the title. Esc, closing the window or CancelRun() stops
-// it and keeps what it drew, as a failed run's picture is kept.
+// it and keeps what it drew, as a failed run's picture is kept. A right click opens the
+// export menu: the picture as shown (PNG or SVG), and the run's data (CSV).
 class TraceWindow : public QWidget {
   Q_OBJECT
 
@@ -46,6 +52,28 @@ class TraceWindow : public QWidget {
   // Runs longer than this many steps (about a tenth of a second) leave the GUI thread.
   std::uint64_t quickRunSteps = 1'000'000;
 
+  // The export menu's commands, "Salvar imagem…" and "Exportar dados…". The image is the
+  // picture as shown now; the data is the run of the inputs the picture was drawn from,
+  // written on a worker thread (Esc or closing the window stops it, keeping the rows so far).
+  void SaveImageClick();
+  void ExportDataClick();
+  QMenu* exportMenu() const { return exportMenu_; }
+  QAction* saveImageAction;
+  QAction* exportDataAction;
+
+  // The picture as the window shows it, at the plot area's size; null before any picture.
+  QImage ShownPicture() const;
+  // Whether a data export is being written, and its stop (true when there was one).
+  bool exporting() const { return exportJob_ != nullptr; }
+  bool CancelExport();
+
+  // How the export commands run their dialogs (modally; true when the user confirmed a file)
+  // and ask for N, the states written being every N-th; tests replace them.
+  std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
+  std::function<std::optional<std::uint64_t>(QWidget* parent)> askEvery = AskEvery;
+  QFileDialog* imageDialog;
+  QFileDialog* dataDialog;
+
  protected:
   // Captioned with the method's title, its client area the method's plot area.
   TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent);
@@ -59,8 +87,15 @@ class TraceWindow : public QWidget {
 
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  static bool ExecFileDialog(QFileDialog* dialog);
+  static std::optional<std::uint64_t> AskEvery(QWidget* parent);
+  void CreateExportMenu();
+  void TakeExportResult(std::uint64_t generation);
+  void EndExport();
+
   void StartJob(const TraceInputs& inputs, QSize size);
   void TakePartial(std::uint64_t generation, const QImage& picture);
   void TakeResult(std::uint64_t generation);
@@ -78,6 +113,11 @@ class TraceWindow : public QWidget {
   std::uint64_t generation_ = 0;  // the job whose results are taken; older ones are dropped
   QImage partial_;                // the job's picture so far, as last handed over
   QTimer* progressTimer_;
+
+  std::optional<TraceInputs> shownInputs_;  // what the picture held or growing was drawn from
+  std::unique_ptr<DataExportJob> exportJob_;
+  std::uint64_t exportGeneration_ = 0;
+  QMenu* exportMenu_;
 };
 
 }  // namespace chua

@@ -13,30 +13,15 @@ constexpr auto kPartialInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-std::atomic<int> TraceJob::liveThreads_{0};
-
 TraceJob::TraceJob(TraceInputs inputs, Method method, QSize size, PartialCallback partial,
-                   FinishedCallback finished)
-    : partial_(std::move(partial)), finished_(std::move(finished)) {
-  liveThreads_.fetch_add(1);
-  thread_ =
-      std::thread([this, inputs = std::move(inputs), method, size] { Run(inputs, method, size); });
-}
+                   std::function<void()> finished)
+    : partial_(std::move(partial)),
+      worker_([this, inputs = std::move(inputs), method,
+               size](const RunControl& control) { Run(inputs, method, size, control); },
+              std::move(finished)) {}
 
-TraceJob::~TraceJob() {
-  Stop();
-  Wait();
-}
-
-void TraceJob::Wait() {
-  if (!thread_.joinable()) return;
-  thread_.join();
-  liveThreads_.fetch_sub(1);
-}
-
-TraceResult TraceJob::TakeResult() { return std::move(result_); }
-
-void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size) {
+void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size,
+                   const RunControl& control) {
   QImage picture = NewTracePicture(size);
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastPartial = Clock::now();
@@ -47,13 +32,12 @@ void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size) {
     partial_(drawnSoFar.copy());
   };
   try {
-    result_.end = DrawTracePicture(picture, inputs, method, RunControl{&stop_, &progress_},
+    result_.end = DrawTracePicture(picture, inputs, method, control,
                                    partial_ ? PartialPicture(partial) : PartialPicture());
   } catch (const std::exception& error) {
     result_.fault = QString::fromUtf8(error.what());
   }
   result_.picture = std::move(picture);
-  if (finished_) finished_();
 }
 
 }  // namespace chua

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "controls/WorkerThread.h"
 #include "plot/PaintBox.h"
 #include "plot/TraceJob.h"
 #include "tests/app/ProgramFixture.h"
@@ -22,7 +23,7 @@ class Form1LongRunTest : public ProgramTest {
 
   void TearDown() override {
     ProgramTest::TearDown();
-    EXPECT_EQ(TraceJob::LiveThreads(), 0);
+    EXPECT_EQ(WorkerThread::Live(), 0);
   }
 
   // Types `text` into a field as a user does, and leaves it.
@@ -56,7 +57,7 @@ TEST_F(Form1LongRunTest, MainWindowStaysUsableWhileARunGoesOn) {
   // And the other window can be opened: its run goes on beside the first.
   StartRun(form1().Button2, form3());
   EXPECT_TRUE(form2().running());
-  EXPECT_EQ(TraceJob::LiveThreads(), 2);
+  EXPECT_EQ(WorkerThread::Live(), 2);
 
   // Pressing a simulate button again stops its window's run, which keeps its picture.
   QTest::mouseClick(form1().Button1, Qt::LeftButton);
@@ -68,16 +69,16 @@ TEST_F(Form1LongRunTest, MainWindowStaysUsableWhileARunGoesOn) {
 
   EXPECT_TRUE(form3().close());
   EXPECT_FALSE(form3().running());
-  EXPECT_EQ(TraceJob::LiveThreads(), 0);
+  EXPECT_EQ(WorkerThread::Live(), 0);
   EXPECT_TRUE(reported.isEmpty());
 }
 
 TEST_F(Form1LongRunTest, ClosingTheProgramWithRunsGoingOnStopsThem) {
   StartRun(form1().Button1, form2());
   StartRun(form1().Button2, form3());
-  EXPECT_EQ(TraceJob::LiveThreads(), 2);
+  EXPECT_EQ(WorkerThread::Live(), 2);
   windows.reset();
-  EXPECT_EQ(TraceJob::LiveThreads(), 0);
+  EXPECT_EQ(WorkerThread::Live(), 0);
 }
 
 }  // namespace

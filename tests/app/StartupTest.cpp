@@ -297,7 +297,7 @@ TEST_F(StartupTest, FileMenuOffersReadAndSaveWithoutShortcuts) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->title(), QStringLiteral("Arquivos"));
   const QList<QAction*> top = form1().menuBar()->actions();
-  ASSERT_EQ(top.size(), 1);
+  ASSERT_FALSE(top.isEmpty());  // the whole menu bar is checked in HelpMenuTest
   EXPECT_EQ(top.front()->menu(), menu);
   const QList<QAction*> commands = menu->actions();
   ASSERT_EQ(commands.size(), 2);

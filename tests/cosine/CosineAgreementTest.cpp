@@ -80,6 +80,74 @@ Arguments BinadeArguments() {
   return args;
 }
 
+// Random significands in every binade from 2^20 to 2^63, of both signs, and the
+// neighbourhoods of k·π/2 for k spread over the same range: the reduction's windows of 512/π.
+Arguments LargeBinadeArguments() {
+  std::mt19937_64 random(20261224);
+  Arguments args;
+  for (int exponent = 20; exponent < 63; ++exponent) {
+    for (int i = 0; i < 4000; ++i) {
+      const long double x =
+          std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63);
+      args.push_back(i % 2 == 0 ? x : -x);
+    }
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const unsigned long k = (random() >> (1 + random() % 44)) | (1ul << 19);
+    AddNeighbours(NearestToPiMultiple(k, 2), args);
+  }
+  std::erase_if(args, [](long double x) { return std::fabs(x) >= 0x1p63L; });
+  return args;
+}
+
+// The 80-bit arguments below 2^63 that come closest to multiples of π/2, binade by binade:
+// m·2^(e−63) − k·π/2 is smallest where m/k is a convergent p/q of α = 2^(63−e)·π/2, or
+// the least multiple of one that reaches 2^63. These are the reduction's hardest cases.
+Arguments ClosestToQuarterTurnsArguments() {
+  Arguments args;
+  mpfr_t alpha, rest, inverse, p0, p1, q0, q1, term, next, bound;
+  for (mpfr_ptr v : {alpha, rest, inverse, p0, p1, q0, q1, term, next, bound}) mpfr_init2(v, 1200);
+  for (int e = 0; e < 63; ++e) {
+    mpfr_const_pi(alpha, MPFR_RNDN);
+    mpfr_mul_2si(alpha, alpha, 62 - e, MPFR_RNDN);
+    mpfr_set(rest, alpha, MPFR_RNDN);
+    mpfr_set_ui(p0, 1, MPFR_RNDN);  // p(-1) = 1, q(-1) = 0
+    mpfr_set_ui(q0, 0, MPFR_RNDN);
+    mpfr_rint_floor(term, rest, MPFR_RNDN);
+    mpfr_set(p1, term, MPFR_RNDN);
+    mpfr_set_ui(q1, 1, MPFR_RNDN);
+    mpfr_set_ui_2exp(bound, 1, 64, MPFR_RNDN);
+    for (int i = 0; i < 80 && mpfr_cmp(p1, bound) < 0; ++i) {
+      // The least multiple t·p of the convergent p/q at or above 2^63, if below 2^64.
+      mpfr_set_ui_2exp(next, 1, 63, MPFR_RNDN);
+      mpfr_div(next, next, p1, MPFR_RNDN);
+      mpfr_rint_ceil(next, next, MPFR_RNDN);
+      mpfr_mul(next, next, p1, MPFR_RNDN);
+      if (mpfr_cmp(next, bound) < 0) {
+        const long double x = std::ldexp(mpfr_get_ld(next, MPFR_RNDN), e - 63);
+        args.push_back(x);
+        args.push_back(-x);
+        args.push_back(std::nextafter(x, 0.0L));
+        args.push_back(std::nextafter(x, 1e30L));
+      }
+      mpfr_frac(rest, rest, MPFR_RNDN);
+      if (mpfr_zero_p(rest)) break;
+      mpfr_ui_div(rest, 1, rest, MPFR_RNDN);
+      mpfr_rint_floor(term, rest, MPFR_RNDN);
+      mpfr_mul(next, term, p1, MPFR_RNDN);
+      mpfr_add(next, next, p0, MPFR_RNDN);
+      mpfr_set(p0, p1, MPFR_RNDN);
+      mpfr_set(p1, next, MPFR_RNDN);
+      mpfr_mul(next, term, q1, MPFR_RNDN);
+      mpfr_add(next, next, q0, MPFR_RNDN);
+      mpfr_set(q0, q1, MPFR_RNDN);
+      mpfr_set(q1, next, MPFR_RNDN);
+    }
+  }
+  for (mpfr_ptr v : {alpha, rest, inverse, p0, p1, q0, q1, term, next, bound}) mpfr_clear(v);
+  return args;
+}
+
 // Around k·π/2 for the first few thousand k and for k spread over the fast path's range up
 // to 2^20: the zeros of the cosine (odd k), where the reduction must keep every bit, and
 // its extremes (even k).
@@ -163,6 +231,8 @@ const ArgumentSet kArgumentSets[] = {
     {"TrapezoidRun", TrapezoidArguments},
     {"EveryBinade", BinadeArguments},
     {"NearQuarterTurns", QuarterTurnArguments},
+    {"LargeBinades", LargeBinadeArguments},
+    {"ClosestToQuarterTurns", ClosestToQuarterTurnsArguments},
     {"NearTablePoints", TablePointArguments},
     {"NearMidpoints", NearMidpointArguments},
     {"NearSineMidpoints", SineNearMidpointArguments},
@@ -235,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CosineAgreementTest,
                                   std::get<1>(info.param).name;
                          });
 
-// The start-up runs never need MPFR for the cosine.
+// The start-up runs never need MPFR, for the cosine or the sine.
 TEST(CosineFastPath, CoversBothStartUpRuns) {
   for (const Arguments& args : {EulerArguments(), TrapezoidArguments()}) {
     ASSERT_FALSE(args.empty());
@@ -245,19 +315,18 @@ TEST(CosineFastPath, CoversBothStartUpRuns) {
   }
 }
 
-// The sine of the start-up runs needs MPFR only next to its zeros: the runs' w·t passes
-// within a few units of every multiple of π, where the remainder is below 2^-35.
-TEST(CosineFastPath, LeavesOnlyTheSineNextToItsZeros) {
+// The runs' w·t passes within a few units of every multiple of π, where the sine is tiny;
+// the fast path keeps its relative precision there too.
+TEST(CosineFastPath, CoversTheSineOfBothStartUpRuns) {
   for (const Arguments& args : {EulerArguments(), TrapezoidArguments()}) {
     ASSERT_FALSE(args.empty());
-    std::size_t slow = 0, awayFromZeros = 0;
+    std::size_t slow = 0, nearZeros = 0;
     for (long double x : args) {
-      if (FastSine(x).has_value()) continue;
-      ++slow;
-      awayFromZeros += std::fabs(test::MpfrSine(x)) >= 0x1p-35L;
+      slow += !FastSine(x).has_value();
+      nearZeros += std::fabs(test::MpfrSine(x)) < 0x1p-35L;
     }
-    EXPECT_GT(slow, 0u);
-    EXPECT_EQ(awayFromZeros, 0u);
+    EXPECT_EQ(slow, 0u);
+    EXPECT_GT(nearZeros, 0u);
   }
 }
 
@@ -305,23 +374,9 @@ const SlowCase kSlowCases[] = {
     // unit in the last place of a midpoint.
     {"NearMidpointAt122", 0xf.5552a4c05f9fc66p+3L},
     {"NearMidpointAt17", 0x8.f33f08f3a7713cdp+1L},
-    // Within 2^-35 of a zero of the cosine.
-    {"NearestToPiOverTwo", 0xc.90fdaa22168c235p-3L},
-    {"NearestToThreePiOverTwo", 0x9.6cbe3f9990e91a8p-1L},
-    {"NearestTo666667PiOverTwo", 0xf.fa9e1325ca22681p+16L},
-    {"NearZeroAt12948", 0xc.a504be693cd81fcp+10L},
-    // MPFR reduces arguments of 2^20 and more.
-    {"TwoTo20", 0x1p20L},
-    {"MinusTwoTo40", -0x1p40L},
-    {"LargestBelowTwoTo63", 0x1.fffffffffffffffep62L},
     // sin lies 2^-61 of a unit in the last place above the midpoint x − x³/6.
     {"SineThreeTimesTwoToMinus31", 0x3p-31L, &kSine},
     {"SineMinusNineTimesTwoToMinus30", -0x9p-30L, &kSine},
-    // Within 2^-35 of a zero of the sine.
-    {"SineNearestToPi", 0xc.90fdaa22168c235p-2L, &kSine},
-    {"SineNearestToMinusTwoPi", -0xc.90fdaa22168c235p-1L, &kSine},
-    {"SineTwoTo20", 0x1p20L, &kSine},
-    {"SineMinusLargestBelowTwoTo63", -0x1.fffffffffffffffep62L, &kSine},
 };
 
 class CosineSlowPathTest : public testing::TestWithParam<SlowCase> {};
@@ -336,6 +391,39 @@ TEST_P(CosineSlowPathTest, GoesToMpfrAndMatchesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CosineSlowPathTest, testing::ValuesIn(kSlowCases), test::RowName);
+
+// Arguments the fast path once left to MPFR and now answers itself: next to the zeros of
+// the cosine and the sine, where the remainder is renormalized, and from 2^20 on, where the
+// reduction multiplies by a window of 512/π.
+const SlowCase kFormerlySlowCases[] = {
+    // Within 2^-35 of a zero of the cosine.
+    {"NearestToPiOverTwo", 0xc.90fdaa22168c235p-3L},
+    {"NearestToThreePiOverTwo", 0x9.6cbe3f9990e91a8p-1L},
+    {"NearestTo666667PiOverTwo", 0xf.fa9e1325ca22681p+16L},
+    {"NearZeroAt12948", 0xc.a504be693cd81fcp+10L},
+    // From 2^20 on, where MPFR once reduced the argument.
+    {"TwoTo20", 0x1p20L},
+    {"MinusTwoTo40", -0x1p40L},
+    {"LargestBelowTwoTo63", 0x1.fffffffffffffffep62L},
+    // Within 2^-35 of a zero of the sine.
+    {"SineNearestToPi", 0xc.90fdaa22168c235p-2L, &kSine},
+    {"SineNearestToMinusTwoPi", -0xc.90fdaa22168c235p-1L, &kSine},
+    {"SineTwoTo20", 0x1p20L, &kSine},
+    {"SineMinusLargestBelowTwoTo63", -0x1.fffffffffffffffep62L, &kSine},
+};
+
+class CosineFormerlySlowTest : public testing::TestWithParam<SlowCase> {};
+
+TEST_P(CosineFormerlySlowTest, TakesTheFastPathAndMatchesMpfr) {
+  const long double x = GetParam().x;
+  const FunctionUnderTest& function = *GetParam().function;
+  const std::optional<long double> fast = function.fast(x);
+  ASSERT_TRUE(fast.has_value());
+  EXPECT_TRUE(test::SameBits(*fast, function.mpfr(x))) << std::hexfloat << *fast;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CosineFormerlySlowTest, testing::ValuesIn(kFormerlySlowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace chua

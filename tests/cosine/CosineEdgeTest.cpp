@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -148,13 +149,14 @@ TEST(CosineFlags, ExactFallbackKeepsPendingFlags) {
 
 TEST(CosineKind, IsCorrectlyRounded) { EXPECT_STREQ(CosineKind(), "correctly-rounded"); }
 
-// The 64-bit limb `index` (0 the lowest) of value · 2^bits rounded to the nearest integer.
-std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index) {
+// The 64-bit limb `index` (0 the lowest) of value · 2^bits rounded to the nearest integer
+// (or as asked).
+std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index, mpfr_rnd_t rounding = MPFR_RNDN) {
   mpfr_t scaled, upper;
-  mpfr_init2(scaled, 400);
-  mpfr_init2(upper, 400);
+  mpfr_init2(scaled, 600);
+  mpfr_init2(upper, 600);
   mpfr_mul_2si(scaled, value, bits, MPFR_RNDN);
-  mpfr_rint(scaled, scaled, MPFR_RNDN);
+  mpfr_rint(scaled, scaled, rounding);
   mpfr_div_2ui(scaled, scaled, 64 * index, MPFR_RNDN);
   mpfr_rint_floor(scaled, scaled, MPFR_RNDN);
   mpfr_div_2ui(upper, scaled, 64, MPFR_RNDN);
@@ -168,12 +170,13 @@ std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index) {
 }
 
 // The checked-in table is what its generator computes: cos and sin of jπ/512 rounded to
-// 128 fraction bits (cos 0 held as 2^128 − 1), and the two reduction constants.
+// 128 fraction bits (cos 0 held as 2^128 − 1), π/512 at two scales, and the windows of
+// 512/π that the reduction multiplies by.
 TEST(CosineTable, HoldsTheRoundedValues) {
   mpfr_t pi, angle, value;
-  mpfr_init2(pi, 400);
-  mpfr_init2(angle, 400);
-  mpfr_init2(value, 400);
+  mpfr_init2(pi, 600);
+  mpfr_init2(angle, 600);
+  mpfr_init2(value, 600);
   mpfr_const_pi(pi, MPFR_RNDN);
   for (int j = 0; j <= (1 << (cosine::kTableBits - 1)); ++j) {
     mpfr_mul_ui(angle, pi, j, MPFR_RNDN);
@@ -187,10 +190,22 @@ TEST(CosineTable, HoldsTheRoundedValues) {
     EXPECT_EQ(point.sinLow, RoundedLimb(value, 128, 0)) << "j = " << j;
   }
   mpfr_div_2ui(value, pi, 9, MPFR_RNDN);
-  for (int limb = 0; limb < 3; ++limb)
-    EXPECT_EQ(cosine::kTableStep[2 - limb], RoundedLimb(value, 160, limb)) << "limb " << limb;
+  for (int limb = 0; limb < 2; ++limb) {
+    EXPECT_EQ(cosine::kStepAngle[1 - limb], RoundedLimb(value, 128, limb)) << "limb " << limb;
+    EXPECT_EQ(cosine::kStepAngleNormalized[1 - limb], RoundedLimb(value, 135, limb))
+        << "limb " << limb;
+  }
+  // The window for the exponent e is ⌊512/π · 2^(e + 183)⌋, below 2^256.
   mpfr_ui_div(value, 512, pi, MPFR_RNDN);
-  EXPECT_EQ(cosine::kTableStepsPerRadian, RoundedLimb(value, 56, 0));
+  constexpr int kLowest = -33;
+  constexpr int kWindows = std::size(cosine::kReductionWindows);
+  static_assert(kWindows == 62 - kLowest + 1);
+  for (int e = kLowest; e < kLowest + kWindows; ++e) {
+    const cosine::ReductionWindow& window = cosine::kReductionWindows[e - kLowest];
+    for (int limb = 0; limb < 4; ++limb)
+      EXPECT_EQ(window.limb[3 - limb], RoundedLimb(value, e + 183, limb, MPFR_RNDD))
+          << "e = " << e << ", limb " << limb;
+  }
   mpfr_clear(pi);
   mpfr_clear(angle);
   mpfr_clear(value);

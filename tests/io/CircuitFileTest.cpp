@@ -357,7 +357,11 @@ TEST_F(CircuitFileIoTest, TooManyOpenFiles) {
   const std::string path = Path("teste.cha");
   WriteBytes(path, kDefaultFile);
   // The limit is the lowest free descriptor, so the next open finds none.
-  auto exhaust = [] {
+  auto exhaust = [&] {
+    // A failed read and write while descriptors are left: the undefined-behaviour sanitizer
+    // checks the error's type once and remembers it, where it would otherwise need a pipe.
+    ErrorOf([&] { ReadCircuitFile(Path("missing.cha")); });
+    ErrorOf([&] { WriteCircuitFile(Path("missing/teste.cha"), kOneToTen); });
     const int lowest = ::dup(0);
     ::close(lowest);
     const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};

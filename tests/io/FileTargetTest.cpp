@@ -70,6 +70,7 @@ struct TargetCase {
   const char* savedIn;      // "folder" or "other": where the new file is, under savedName
   std::string savedName;
   mode_t savedMode;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // a small one stands for a full disk
 };
 
 void PrintTo(const TargetCase& row, std::ostream* os) { *os << row.name; }
@@ -134,6 +135,8 @@ const TargetCase kTargets[] = {
      nullptr, "", 0},
     {"setIdFile", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 06777); }, "",
      "", "folder", "target.cha", 0777},
+    {"fullDisk", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 0644); }, "",
+     "I/O error 27", nullptr, "", 0, 100},
     {"readOnlyFile", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 0444); }, "",
      "File access denied", nullptr, "", 0},
     {"sparseGigabyte", "target.cha",
@@ -187,6 +190,9 @@ TEST_P(FileTargetTest, SavingReplacesOnlyARegularFileAndTouchesNothingElse) {
   const std::string target = place_.Path(c.target);
   const std::string message = InChild([&]() -> std::string {
     ::umask(022);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
       WriteCircuitFile(target, kDefaults);
       return "";
@@ -279,6 +285,26 @@ TEST_F(OutputFileTest, KeepsTheOwnerOfAReplacedFile) {
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
   EXPECT_EQ(ReadBytes(Target()), "new");
+}
+
+// In a sticky folder only the owner of a file (or of the folder) may replace it: refused at
+// once, before any work, not by the rename at the end.
+TEST_F(OutputFileTest, AnotherUsersFileInAStickyFolderIsRefusedAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the test becomes another user";
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(Target().c_str(), 0666), 0);
+  const auto before = Listing(folder_);
+  EXPECT_EQ(InChild([&]() -> std::string {
+              if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "still root";
+              try {
+                OutputFile file(Target());
+                return "opened";
+              } catch (const FileError& e) {
+                return e.what();
+              }
+            }),
+            "File access denied");
+  EXPECT_EQ(Listing(folder_), before);
 }
 
 // In a sticky folder anyone may write (as /tmp), the kernel follows a link only for its owner

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/ErrorReporter.h"
+#include "controls/WorkerThread.h"
 #include "plot/PlotWindows.h"
 #include "plot/TraceJob.h"
 #include "tests/render/PictureFacts.h"
@@ -41,7 +42,7 @@ class PlotWorkerTest : public testing::Test {
 
   void TearDown() override {
     window_.reset();
-    EXPECT_EQ(TraceJob::LiveThreads(), 0);
+    EXPECT_EQ(WorkerThread::Live(), 0);
     SetErrorReporter({});
   }
 
@@ -129,7 +130,7 @@ TYPED_TEST(PlotWorkerTest, CancelKeepsThePartialPictureAndEndsTheThread) {
     this->window_->show();
     this->inputs_.params.ciclos = kEndlessCiclos;
     this->StartRun();
-    EXPECT_EQ(TraceJob::LiveThreads(), 1);
+    EXPECT_EQ(WorkerThread::Live(), 1);
     // The picture grows while the run goes on, and the title shows how far it is.
     this->WaitUntilShown(kWhitePixel, 200);
     EXPECT_TRUE(this->window_->windowTitle().endsWith(QStringLiteral("%")));
@@ -137,7 +138,7 @@ TYPED_TEST(PlotWorkerTest, CancelKeepsThePartialPictureAndEndsTheThread) {
 
     c.cancel(*this->window_);
     EXPECT_FALSE(this->window_->running());
-    EXPECT_EQ(TraceJob::LiveThreads(), 0);
+    EXPECT_EQ(WorkerThread::Live(), 0);
     ASSERT_TRUE(this->window_->cache().hasPicture());
     EXPECT_FALSE(this->window_->cache().valid());
     const QImage kept = this->window_->cache().picture();
@@ -160,9 +161,9 @@ TYPED_TEST(PlotWorkerTest, CancelKeepsThePartialPictureAndEndsTheThread) {
 TYPED_TEST(PlotWorkerTest, DestroyingTheWindowStopsAndJoinsItsRun) {
   this->inputs_.params.ciclos = kEndlessCiclos;
   this->StartRun();
-  EXPECT_EQ(TraceJob::LiveThreads(), 1);
+  EXPECT_EQ(WorkerThread::Live(), 1);
   this->window_.reset();
-  EXPECT_EQ(TraceJob::LiveThreads(), 0);
+  EXPECT_EQ(WorkerThread::Live(), 0);
   QApplication::processEvents();  // the job's queued calls die with the window
 }
 

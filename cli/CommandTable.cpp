@@ -1,0 +1,49 @@
+#include "cli/CommandTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "cli/AnalysisCommands.h"
+#include "cli/Commands.h"
+#include "cli/Options.h"
+
+namespace chua::cli {
+namespace {
+
+// A new command is one row here; the dispatcher, the usage text and the option fuzzer read it.
+constexpr CommandInfo kCommands[] = {
+    {"run", "run the circuit and print its states as CSV", RunCommand,
+     PreambleAlone<Options, RunPreamble>},
+    {"info", "print the parameters, time base and prepared trapezoid systems", InfoCommand,
+     PreambleAlone<Options, InfoPreamble>},
+#ifdef CHUA_SIM_PLOT
+    {"plot", "draw a plot window's picture of a run into a PNG file", PlotCommand,
+     PreambleAlone<Options, PlotPreamble>},
+    {"save", "write the circuit values to a circuit file (.cha)", SaveCommand,
+     PreambleAlone<Options, SavePreamble>},
+    {"diode", "draw the diode characteristic preview into a PNG file", DiodeCommand,
+     PreambleAlone<Options, DiodePreamble>},
+#endif
+    {"section", "the stroboscopic section of the circuit, as CSV", SectionCommand,
+     PreambleAlone<AnalysisOptions, SectionPreamble>},
+    {"lyapunov", "the two Lyapunov exponents and the period of the section", LyapunovCommand,
+     PreambleAlone<AnalysisOptions, LyapunovPreamble>},
+    {"bifurcation", "the orbit diagram over one circuit value (CSV, PNG, SVG)", BifurcationCommand,
+     PreambleAlone<AnalysisOptions, BifurcationPreamble>},
+    {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", PlaneCommand,
+     PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"merge", "put the outputs of the shards of a bifurcation or plane run together", MergeCommand,
+     PreambleAlone<AnalysisOptions, MergePreamble>},
+};
+
+}  // namespace
+
+std::span<const CommandInfo> Commands() { return kCommands; }
+
+const CommandInfo* CommandNamed(std::string_view name) {
+  const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                [&](const CommandInfo& c) { return c.name == name; });
+  return row == std::end(kCommands) ? nullptr : &*row;
+}
+
+}  // namespace chua::cli

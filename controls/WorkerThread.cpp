@@ -1,0 +1,26 @@
+#include "controls/WorkerThread.h"
+
+namespace chua {
+
+std::atomic<int> WorkerThread::live_{0};
+
+WorkerThread::WorkerThread(Work work, std::function<void()> finished) {
+  live_.fetch_add(1);
+  thread_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+    work(RunControl{&stop_, &progress_});
+    if (finished) finished();
+  });
+}
+
+WorkerThread::~WorkerThread() {
+  Stop();
+  Wait();
+}
+
+void WorkerThread::Wait() {
+  if (!thread_.joinable()) return;
+  thread_.join();
+  live_.fetch_sub(1);
+}
+
+}  // namespace chua

@@ -1,0 +1,155 @@
+// The plot windows' export menu: the picture as shown, and the data of its run.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPainter>
+
+#include <limits>
+#include <string>
+
+#include "controls/HandlerGuard.h"
+#include "io/OutputFile.h"
+#include "plot/PlotWindows.h"
+#include "render/PictureFile.h"
+
+namespace chua {
+namespace {
+
+// The export menu's user-visible texts.
+const QString kSaveImage = QStringLiteral("Salvar imagem…");
+const QString kExportData = QStringLiteral("Exportar dados…");
+const QString kPngFilter = QStringLiteral("Imagem PNG (*.png)");
+const QString kSvgFilter = QStringLiteral("Imagem SVG (*.svg)");
+const QString kCsvFilter = QStringLiteral("Dados CSV (*.csv)");
+const QString kEveryCaption = QStringLiteral("Exportar dados");
+const QString kEveryLabel = QStringLiteral("Gravar um estado a cada N passos; N:");
+
+QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList& filters,
+                             const QString& fileName) {
+  auto* dialog = new QFileDialog(owner);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setNameFilters(filters);
+  dialog->selectFile(fileName);
+  return dialog;
+}
+
+// The file a confirmed dialog chose, with the suffix of the chosen type when it has none;
+// kept as the name the dialog starts from next time.
+QString ChosenFile(QFileDialog* dialog, const QString& suffix) {
+  QString name = dialog->selectedFiles().value(0);
+  if (name.isEmpty()) return name;
+  if (QFileInfo(name).suffix().isEmpty()) name += suffix;
+  dialog->selectFile(name);
+  return name;
+}
+
+std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+void TraceWindow::CreateExportMenu() {
+  const QString stem = QString::fromUtf8(MethodOf(method_).name.data(),
+                                         static_cast<qsizetype>(MethodOf(method_).name.size()));
+  imageDialog = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, stem + ".png");
+  dataDialog = NewExportDialog(this, "SDdados", {kCsvFilter}, stem + ".csv");
+  exportMenu_ = new QMenu(this);
+  exportMenu_->setObjectName(QStringLiteral("MenuExportar"));
+  saveImageAction = exportMenu_->addAction(kSaveImage);
+  saveImageAction->setObjectName(QStringLiteral("SalvarImagem"));
+  exportDataAction = exportMenu_->addAction(kExportData);
+  exportDataAction->setObjectName(QStringLiteral("ExportarDados"));
+  connect(saveImageAction, &QAction::triggered, this, [this] { SaveImageClick(); });
+  connect(exportDataAction, &QAction::triggered, this, [this] { ExportDataClick(); });
+}
+
+bool TraceWindow::ExecFileDialog(QFileDialog* dialog) {
+  return dialog->exec() == QDialog::Accepted;
+}
+
+std::optional<std::uint64_t> TraceWindow::AskEvery(QWidget* parent) {
+  bool confirmed = false;
+  const int every = QInputDialog::getInt(parent, kEveryCaption, kEveryLabel, 1, 1,
+                                         std::numeric_limits<int>::max(), 1, &confirmed);
+  if (!confirmed) return std::nullopt;
+  return static_cast<std::uint64_t>(every);
+}
+
+void TraceWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The image once a picture stands (not while it grows); the data once a run was asked for.
+  saveImageAction->setEnabled(cache_.hasPicture());
+  exportDataAction->setEnabled(shownInputs_.has_value() && !exportJob_);
+  exportMenu_->popup(event->globalPos());
+}
+
+QImage TraceWindow::ShownPicture() const {
+  if (!cache_.hasPicture()) return QImage();
+  const QSize size = plotBox_->size();
+  if (cache_.picture().size() == size) return cache_.picture();
+  QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::transparent);
+  QPainter painter(&shown);
+  cache_.DrawStretched(painter, size);
+  return shown;
+}
+
+void TraceWindow::SaveImageClick() {
+  GuardHandler([this] {
+    const QImage picture = ShownPicture();
+    if (picture.isNull() || !runFileDialog(imageDialog)) return;
+    const bool svg = imageDialog->selectedNameFilter() == kSvgFilter;
+    const QString name =
+        ChosenFile(imageDialog, svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    if (name.isEmpty()) return;
+    SavePicture(picture, LocalPath(name));
+  });
+}
+
+void TraceWindow::ExportDataClick() {
+  GuardHandler([this] {
+    if (!shownInputs_ || exportJob_ || !runFileDialog(dataDialog)) return;
+    const QString name = ChosenFile(dataDialog, QStringLiteral(".csv"));
+    if (name.isEmpty()) return;
+    const std::optional<std::uint64_t> every = askEvery(this);
+    if (!every) return;
+    // The target is checked now, so that a bad name is reported before any work.
+    auto file = std::make_unique<OutputFile>(LocalPath(name));
+    const std::uint64_t generation = ++exportGeneration_;
+    exportJob_ = std::make_unique<DataExportJob>(
+        shownInputs_->params, method_, *every, std::move(file), [this, generation] {
+          QMetaObject::invokeMethod(
+              this, [this, generation] { TakeExportResult(generation); }, Qt::QueuedConnection);
+        });
+    ShowProgress();
+  });
+}
+
+void TraceWindow::TakeExportResult(std::uint64_t generation) {
+  if (generation != exportGeneration_ || !exportJob_) return;
+  EndExport();
+}
+
+bool TraceWindow::CancelExport() {
+  if (!exportJob_) return false;
+  exportJob_->Stop();
+  EndExport();
+  return true;
+}
+
+void TraceWindow::EndExport() {
+  exportJob_->Wait();
+  const ExportResult result = exportJob_->TakeResult();
+  exportJob_.reset();
+  ++exportGeneration_;
+  ShowProgress();
+  if (!result.fileError.isEmpty())
+    ReportError(result.fileError);
+  else if (!result.fault.isEmpty())
+    ReportError(result.fault);
+}
+
+}  // namespace chua
