@@ -300,11 +300,15 @@ TEST_F(StartupTest, FileMenuOffersReadAndSaveWithoutShortcuts) {
   ASSERT_FALSE(top.isEmpty());  // the whole menu bar is checked in HelpMenuTest
   EXPECT_EQ(top.front()->menu(), menu);
   const QList<QAction*> commands = menu->actions();
-  ASSERT_EQ(commands.size(), 2);
+  ASSERT_EQ(commands.size(), 3);
   EXPECT_EQ(commands[0]->objectName(), QStringLiteral("Ler1"));
   EXPECT_EQ(commands[0]->text(), QStringLiteral("Ler"));
   EXPECT_EQ(commands[1]->objectName(), QStringLiteral("Salvar2"));
   EXPECT_EQ(commands[1]->text(), QStringLiteral("Salvar"));
+  // Then the submenu of the example circuits.
+  ASSERT_NE(commands[2]->menu(), nullptr);
+  EXPECT_EQ(commands[2]->menu()->objectName(), QStringLiteral("examplesMenu"));
+  EXPECT_EQ(commands[2]->text(), QStringLiteral("Exemplos"));
   for (const QAction* command : commands) EXPECT_TRUE(command->shortcut().isEmpty());
 }
 
