@@ -9,7 +9,7 @@
 #include "controls/HandlerGuard.h"
 #include "tests/app/ProgramFixture.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 // The number of pixels of `picture` in `colour`.
@@ -247,4 +247,4 @@ TEST_F(CommandsTest, AHandlerErrorEndsTheHandlerAndGoesToTheReporter) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "controls/ErrorReporter.h"
-#include "plot/PlotWindows.h"
 #include "controls/WorkerThread.h"
+#include "plot/PlotWindows.h"
 #include "plot/TraceJob.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
 
 namespace chua {
 namespace {
