@@ -331,7 +331,7 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
   inputs.y = YVariable();
   inputs.xText = CheckedText(RGXItems);
   inputs.yText = CheckedText(RGYItems);
-  inputs.color = traceColour;
+  inputs.colour = traceColour;
   inputs.listing = CBlista->isChecked();
   for (int i = 0; i < chua::kListedFieldCount; ++i)
     inputs.fieldTexts[i] = Field(chua::kListedParams[i].id)->text();

@@ -119,7 +119,7 @@ TEST_F(CommandsTest, ANewColourShowsOnlyAfterSimulate) {
   });
   Click(form1().Bcor);
   EXPECT_EQ(form1().TraceColour(), red);
-  EXPECT_EQ(form1().ReadTraceInputs().color, red);
+  EXPECT_EQ(form1().ReadTraceInputs().colour, red);
 
   Settle();
   EXPECT_EQ(form2().runCount(), 1);

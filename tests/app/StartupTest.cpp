@@ -327,7 +327,7 @@ TEST_F(StartupTest, PlotWindowsReadTheMainWindowAtStart) {
   EXPECT_EQ(inputs.y, PlotVariable::vC);
   EXPECT_EQ(inputs.xText, QStringLiteral("iL"));
   EXPECT_EQ(inputs.yText, QStringLiteral("vC"));
-  EXPECT_EQ(inputs.color, QColor(255, 255, 255));
+  EXPECT_EQ(inputs.colour, QColor(255, 255, 255));
   EXPECT_TRUE(inputs.listing);
   EXPECT_EQ(inputs.fieldTexts, program.fieldTexts);
   const CircuitParams defaults;

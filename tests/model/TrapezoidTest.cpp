@@ -23,17 +23,17 @@ struct SegmentCase {
 };
 
 constexpr SegmentCase kSegmentCases[] = {
-    {"AtUpperBreak", 1.0L, 1.0L, DiodeSegment::Central},
-    {"AtLowerBreak", -1.0L, 1.0L, DiodeSegment::Central},
-    {"JustAboveUpperBreak", 1.0L + 0x1p-63L, 1.0L, DiodeSegment::Upper},
-    {"JustBelowLowerBreak", -1.0L - 0x1p-63L, 1.0L, DiodeSegment::Lower},
-    {"Centre", 0.0L, 1.0L, DiodeSegment::Central},
-    {"ZeroBreakAtZero", 0.0L, 0.0L, DiodeSegment::Central},
+    {"AtUpperBreak", 1.0L, 1.0L, DiodeSegment::central},
+    {"AtLowerBreak", -1.0L, 1.0L, DiodeSegment::central},
+    {"JustAboveUpperBreak", 1.0L + 0x1p-63L, 1.0L, DiodeSegment::upper},
+    {"JustBelowLowerBreak", -1.0L - 0x1p-63L, 1.0L, DiodeSegment::lower},
+    {"Centre", 0.0L, 1.0L, DiodeSegment::central},
+    {"ZeroBreakAtZero", 0.0L, 0.0L, DiodeSegment::central},
     // With E1 < 0 there is no central piece.
-    {"NegativeBreakBelow", 0.5L, -1.0L, DiodeSegment::Lower},
-    {"NegativeBreakAtMinusE1", 1.0L, -1.0L, DiodeSegment::Upper},
-    {"NegativeBreakZero", 0.0L, -1.0L, DiodeSegment::Lower},
-    {"NegativeBreakAbove", 2.0L, -1.0L, DiodeSegment::Upper},
+    {"NegativeBreakBelow", 0.5L, -1.0L, DiodeSegment::lower},
+    {"NegativeBreakAtMinusE1", 1.0L, -1.0L, DiodeSegment::upper},
+    {"NegativeBreakZero", 0.0L, -1.0L, DiodeSegment::lower},
+    {"NegativeBreakAbove", 2.0L, -1.0L, DiodeSegment::upper},
 };
 
 class SegmentOfTest : public testing::TestWithParam<SegmentCase> {};

@@ -130,7 +130,7 @@ TYPED_TEST(PlotWindowTest, ValidCacheIsStretchedOnResizeWithoutARun) {
 
 TYPED_TEST(PlotWindowTest, ChangedInputsShowOnlyAfterInvalidateAndPaint) {
   this->Repaint();
-  this->inputs_.color = QColor(255, 0, 0);
+  this->inputs_.colour = QColor(255, 0, 0);
   this->inputs_.listing = false;
   this->Repaint();
   EXPECT_EQ(CountPixels(this->Shown(), kRedPixel), 0);
@@ -164,7 +164,7 @@ TYPED_TEST(PlotWindowTest, FaultBeforeDrawingIsReportedAfterThePaintOnce) {
 
 TYPED_TEST(PlotWindowTest, FailedRunKeepsItsFrameAndRunsAgainOnlyAfterInvalidate) {
   this->inputs_.params.L = 0.0L;
-  this->inputs_.color = QColor(255, 0, 0);
+  this->inputs_.colour = QColor(255, 0, 0);
   this->window_->cache().Invalidate();
   this->Repaint();
   ProcessQueued();

@@ -54,7 +54,7 @@ TEST_F(PlotCommandTest, OptionsChooseMethodQuantitiesSizeListingAndColour) {
   p.vmax = 3.0L;
   TraceInputs inputs = ProgramTraceInputs(p, PlotVariable::tempo, PlotVariable::vin);
   inputs.listing = false;
-  inputs.color = QColor(255, 0, 0);
+  inputs.colour = QColor(255, 0, 0);
   const QImage expected = test::Picture(inputs, Method::trapezoid, QSize(200, 150));
   EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
   EXPECT_GT(test::CountPixels(expected, test::kRedPixel), 100);

@@ -31,7 +31,7 @@ constexpr QRect kListingArea(0, 100, 170, 300);
 // The inputs of a test picture: the start-up values with a red trace.
 TraceInputs RedInputs(PlotVariable x = PlotVariable::iL, PlotVariable y = PlotVariable::vC) {
   TraceInputs inputs = ProgramTraceInputs(CircuitParams{}, x, y);
-  inputs.color = QColor(255, 0, 0);
+  inputs.colour = QColor(255, 0, 0);
   return inputs;
 }
 
