@@ -44,6 +44,13 @@ chua-sim diode --png diode.png
 chua-sim save saved.cha --set R=1.9
 chua-sim bifurcation --param F --from 0.5 --to 0.7 --count 8 --transient 20 --periods 10 \
     --threads 2 --set pontos=1000 --svg diagram.svg > diagram.csv
+examples=0
+for example in /usr/share/chua/examples/*.cha; do
+    [ -e "$example" ] || continue
+    chua-sim info --circuit "$example" > /dev/null
+    examples=$((examples + 1))
+done
+echo "examples: $examples circuit files installed, each read by chua-sim info"
 if chua-sim run --set w=0 > /dev/null 2>&1; then echo "a failing run succeeded"; exit 1; fi
 echo "a failing run exits with status 1"
 ldd /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so | grep "not found" && exit 1
