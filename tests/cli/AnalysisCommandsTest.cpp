@@ -123,10 +123,6 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --x and --y give more points than can be counted\n"},
     {"PeriodsBeyondCounting", "section --transient 18446744073709551615 --periods 5",
      "chua-sim: the transient and the sampled periods are more than can be counted\n"},
-    {"NewlineInAnOption", "section \"$(printf -- '--x\\ny')\"",
-     "chua-sim: unknown option '--x\\x0Ay'\n"},
-    {"EscapeInAValue", "plane --x F 0 1 2 --y w 1 2 2 --measure \"$(printf '\\033[31m')\"",
-     "chua-sim: --measure takes period or lyapunov, not '\\x1B[31m'\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};

@@ -93,15 +93,6 @@ constexpr RefusalCase kRefusals[] = {
      "chua-sim: --method takes euler or trapezoid, not 'rk4'\n"},
     {"ZeroEvery", "run --every 0", 2,
      "chua-sim: --every takes a whole number of at least 1, not '0'\n"},
-    // The user's text is quoted with its control characters escaped: one line, no terminal
-    // control sequences.
-    {"NewlineInAnArgument", "run \"$(printf 'ida\\001\\nx')\"", 2,
-     "chua-sim: unexpected argument 'ida\\x01\\x0Ax'\n"},
-    {"NewlineInAValue", "run --set \"$(printf 'L=1\\n2')\"", 2,
-     "chua-sim: '1\\x0A2' is not a valid number\n"},
-    {"EscapeInAnOption", "run \"$(printf -- '--\\033[2J')\"", 2,
-     "chua-sim: unknown option '--\\x1B[2J'\n"},
-    {"NewlineInACommand", "\"$(printf 'ru\\nn')\"", 2, "chua-sim: unknown command 'ru\\x0An'\n"},
     {"ZeroFrequency", "run --set w=0", 1, "chua-sim: Floating point division by zero\n"},
     {"NeverEnds", "run --set pontos=0.5", 1,
      "chua-sim: O passo de tempo dt não avança o tempo até o fim da simulação: a simulação "
@@ -118,6 +109,39 @@ TEST_P(ChuaSimRefusalTest, NamesTheFaultAndExitsWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimRefusalTest, testing::ValuesIn(kRefusals),
                          chua::test::RowName);
+
+// The user's text in a message is quoted with its control characters escaped: the message
+// stays one line and sends the terminal no control sequence.
+struct QuotingCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+const QuotingCase kQuotingCases[] = {
+    {"NewlineInAnArgument",
+     {"run", "ida\001\nx"},
+     "chua-sim: unexpected argument 'ida\\x01\\x0Ax'\n"},
+    {"NewlineInAValue", {"run", "--set", "L=1\n2"}, "chua-sim: '1\\x0A2' is not a valid number\n"},
+    {"EscapeInAnOption", {"run", "--\033[2J"}, "chua-sim: unknown option '--\\x1B[2J'\n"},
+    {"NewlineInACommand", {"ru\nn"}, "chua-sim: unknown command 'ru\\x0An'\n"},
+    {"NewlineInAnAnalysisOption", {"section", "--x\ny"}, "chua-sim: unknown option '--x\\x0Ay'\n"},
+    {"EscapeInAnAnalysisValue",
+     {"plane", "--x", "F", "0", "1", "2", "--y", "w", "1", "2", "2", "--measure", "\033[31m"},
+     "chua-sim: --measure takes period or lyapunov, not '\\x1B[31m'\n"},
+};
+
+class ChuaSimQuotingTest : public testing::TestWithParam<QuotingCase> {};
+
+TEST_P(ChuaSimQuotingTest, EscapesControlCharactersInTheMessage) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, GetParam().message);
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimQuotingTest, testing::ValuesIn(kQuotingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChuaSim, ParsesValuesAsTheNumericField) {
   const Result r = RunSim("info --set L=3.7e-1 --set C=.5 --set R=-.");
