@@ -55,6 +55,9 @@ OrbitEnd Run(Sampler& sampler, const SectionSettings& settings, bool exponents,
   return result;
 }
 
+// The exact method's sampler comes with the stroboscopic stepping on ExactFlow.
+constexpr char kExactNotYet[] = "the section with the exact method is not available yet";
+
 }  // namespace
 
 std::string SectionProblem(const CircuitParams& p, Method method, const SectionSettings& s) {
@@ -65,9 +68,9 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
     case Method::trapezoid:
       if (StepsPerPeriod(PointsPerCycle(p, method)) == 0)
         return "a section with " + std::string(MethodOf(method).name) + " needs " +
-               (method == Method::euler ? "pontos" : "pct") +
-               " − 1 to be a whole number of steps";
+               (method == Method::euler ? "pontos" : "pct") + " − 1 to be a whole number of steps";
       break;
+    case Method::exact: return kExactNotYet;
   }
   return {};
 }
@@ -90,6 +93,7 @@ OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& 
       TrapezoidSampler sampler(p, TrapezoidStepper(p, tb), StepsPerPeriod(p.pct), settings.phase);
       return Run(sampler, settings, exponents, control, sample);
     }
+    case Method::exact: throw SetupError(kExactNotYet);
   }
   return {};
 }

@@ -90,6 +90,10 @@ QString PlotExportTest<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
+QString PlotExportTest<ExactWindow>::boxName() {
+  return QStringLiteral("PBexact");
+}
+template <>
 QString PlotExportTest<TForm2>::methodName() {
   return QStringLiteral("euler");
 }
@@ -97,8 +101,12 @@ template <>
 QString PlotExportTest<TForm3>::methodName() {
   return QStringLiteral("trapezoid");
 }
+template <>
+QString PlotExportTest<ExactWindow>::methodName() {
+  return QStringLiteral("exact");
+}
 
-using Windows = testing::Types<TForm2, TForm3>;
+using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
 TYPED_TEST_SUITE(PlotExportTest, Windows);
 
 TYPED_TEST(PlotExportTest, RightClickOffersBothExportsOnceAPictureStands) {
