@@ -18,7 +18,6 @@ ComparedTrace CompareWithExact(const CircuitParams& p, Method method, std::size_
     const std::uint64_t steps = ApproximateStepCount(tb);
     const std::uint64_t every =
         std::max<std::uint64_t>(1, steps / std::max<std::size_t>(samples, 1));
-    if (control.progress) control.progress->SetTotal(steps);
     const ExactFlow flow(p);
     CircuitState exact = InitialState(p);
     CircuitState last;
@@ -42,6 +41,8 @@ ComparedTrace CompareWithExact(const CircuitParams& p, Method method, std::size_
     }
     if (step > 0 && !lastKept) keep(last);
   } catch (const FloatError& e) {
+    trace.fault = e.what();
+  } catch (const SetupError& e) {
     trace.fault = e.what();
   }
   return trace;

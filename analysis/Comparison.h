@@ -23,8 +23,8 @@ struct ComparedTrace {
 
 // Runs `method` on the circuit and keeps about `samples` of its states, evenly spaced in
 // steps, the first and the last always; each kept state gets the exact solution at its time,
-// carried from the previous one. A fault (of the method or of the exact solution) ends the
-// trace with the states before it and names the fault.
+// carried from the previous one; each step taken counts as progress. A fault (of the method or of
+// the exact solution) ends the trace with the states before it and names the fault.
 ComparedTrace CompareWithExact(const CircuitParams& p, Method method, std::size_t samples,
                                const RunControl& control);
 

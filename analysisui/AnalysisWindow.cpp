@@ -51,7 +51,11 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   view_ = new AnalysisView(client);
   view_->setObjectName(QStringLiteral("figura"));
   view_->draw = [this](QPainter& painter, QSize size) { Draw(painter, size); };
-  column->addWidget(view_, 1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(view_, 1);
+  sideLayout_ = new QVBoxLayout;
+  row->addLayout(sideLayout_);
+  column->addLayout(row, 1);
 
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName(QStringLiteral("progresso"));

@@ -20,6 +20,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 namespace chua {
 
@@ -69,6 +70,8 @@ class AnalysisWindow : public QMainWindow {
 
   // The settings area above the picture, for the window's own controls.
   QGridLayout* settingsLayout() const { return settingsLayout_; }
+  // The column beside the picture, for what the window writes next to it.
+  QVBoxLayout* sideLayout() const { return sideLayout_; }
   const MainWindowLink& link() const { return link_; }
 
   // Starts `work` on a worker (stopping any before it); Arrived() is called now and then,
@@ -106,6 +109,7 @@ class AnalysisWindow : public QMainWindow {
 
   MainWindowLink link_;
   QGridLayout* settingsLayout_;
+  QVBoxLayout* sideLayout_;
   AnalysisView* view_;
   QPushButton* computeButton_;
   QPushButton* backButton_;

@@ -22,6 +22,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/DiagramWindow.h"
 #include "analysisui/PlaneWindow.h"
+#include "analysisui/SectionWindow.h"
 #include "analysisui/SettingFields.h"
 #include "app/Form1.h"
 #include "app/Startup.h"
@@ -49,6 +50,8 @@ struct WindowCase {
   void (*endless)(AnalysisWindow*);
   // The chua-sim arguments of the computation asked for.
   std::vector<std::string> (*arguments)(AnalysisWindow*);
+  // Whether a zoom computes the new range afresh (or only enlarges the picture).
+  bool zoomComputes = true;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
@@ -56,7 +59,18 @@ void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 DiagramWindow* AsDiagram(AnalysisWindow* w) { return static_cast<DiagramWindow*>(w); }
 PlaneWindow* AsPlane(AnalysisWindow* w) { return static_cast<PlaneWindow*>(w); }
 
+SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>(w); }
+
 const WindowCase kWindowCases[] = {
+    {"Section", &AnalysisWindows::sectionAction,
+     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Section(); },
+     [](AnalysisWindow* w) { return AsSection(w)->request().params; },
+     [](AnalysisWindow* w) {
+       AsSection(w)->transientField->setValue(20);
+       AsSection(w)->periodsField->setValue(64);
+     },
+     [](AnalysisWindow* w) { AsSection(w)->transientField->setValue(100000000); },
+     [](AnalysisWindow* w) { return CommandArguments(AsSection(w)->request()); }, false},
     {"Diagram", &AnalysisWindows::diagramAction,
      [](AnalysisWindows& w) -> AnalysisWindow* { return w.Diagram(); },
      [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
@@ -254,23 +268,30 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   const QPoint b = frame.area.center();
   QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
   QTest::mouseRelease(window->view(), Qt::LeftButton, {}, b);
-  EXPECT_TRUE(window->Computing());
   EXPECT_TRUE(window->backButton()->isEnabled());
-  const std::vector<std::string> zoomed = GetParam().arguments(window);
-  EXPECT_NE(zoomed, whole);
-  // The horizontal range is the one under the rectangle.
-  // --from A, or --x NAME A B NX.
-  const bool plane = whole[0] == "plane";
-  const auto at = [&](const std::vector<std::string>& args) {
-    const auto it = std::find(args.begin(), args.end(), plane ? "--x" : "--from");
-    return std::stold(*(it + (plane ? 2 : 1)));
-  };
-  EXPECT_EQ(at(zoomed), frame.XAt(a.x()));
-  WaitUntilDone(window);
+  if (GetParam().zoomComputes) {
+    EXPECT_TRUE(window->Computing());
+    const std::vector<std::string> zoomed = GetParam().arguments(window);
+    EXPECT_NE(zoomed, whole);
+    // The horizontal range is the one under the rectangle: --from A, or --x NAME A B NX.
+    const bool plane = whole[0] == "plane";
+    const auto at = [&](const std::vector<std::string>& args) {
+      const auto it = std::find(args.begin(), args.end(), plane ? "--x" : "--from");
+      return std::stold(*(it + (plane ? 2 : 1)));
+    };
+    EXPECT_EQ(at(zoomed), frame.XAt(a.x()));
+    WaitUntilDone(window);
+  } else {
+    EXPECT_FALSE(window->Computing());
+    ViewRange expected;
+    ASSERT_TRUE(frame.RangeOf(a, b, expected));
+    EXPECT_EQ(window->CurrentFrame().range, expected);
+  }
   QTest::mouseClick(window->backButton(), Qt::LeftButton);
   EXPECT_EQ(GetParam().arguments(window), whole);
   EXPECT_FALSE(window->backButton()->isEnabled());
   WaitUntilDone(window);
+  EXPECT_EQ(window->CurrentFrame().range, frame.range);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowTest, testing::ValuesIn(kWindowCases),
@@ -337,6 +358,38 @@ TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) 
   EXPECT_TRUE(window->values()[1]->fault.empty());
   EXPECT_EQ(window->values()[2]->samples.size(), 8u);
   // No error box: TearDown checks that nothing was reported.
+}
+
+TEST_F(DiagramAndMapTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
+  SectionWindow* window = windows().Section();
+  window->transientField->setValue(50);
+  window->periodsField->setValue(40);
+  windows().sectionAction->trigger();
+  WaitUntilDone(window);
+  ASSERT_TRUE(window->summary().has_value());
+  EXPECT_EQ(window->samples().size(), 40u);
+  // `lyapunov` takes the same values but no phase (the phase is 0 here).
+  std::vector<std::string> args = CommandArguments(window->request());
+  args[0] = "lyapunov";
+  const auto phase = std::find(args.begin(), args.end(), "--phase");
+  ASSERT_NE(phase, args.end());
+  args.erase(phase, phase + 2);
+  const QStringList lines = QString::fromStdString(RunSim(args)).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 4);
+  const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
+  const long double lambda2 = std::stold(lines[1].section(QLatin1Char(' '), 1).toStdString());
+  EXPECT_EQ(window->summary()->exponents.lambda1, lambda1);
+  EXPECT_EQ(window->summary()->exponents.lambda2, lambda2);
+  EXPECT_EQ(window->lambda1Label->text(),
+            QStringLiteral("λ1 = %1 ± %2")
+                .arg(QString::number(static_cast<double>(lambda1), 'g', 6),
+                     QString::number(static_cast<double>(window->summary()->exponents.halfWidth),
+                                     'g', 6)));
+  const QString period = lines[3].section(QLatin1Char(' '), 1);
+  EXPECT_TRUE(
+      window->periodLabel->text().endsWith(period == "none" ? QStringLiteral("nenhum") : period) ||
+      window->periodLabel->text().endsWith(QStringLiteral("caos")))
+      << window->periodLabel->text().toStdString();
 }
 
 }  // namespace
