@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cli/AnalysisCommands.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
 
@@ -23,6 +24,16 @@ constexpr CommandInfo kCommands[] = {
     {"diode", "draw the diode characteristic preview into a PNG file", DiodeCommand,
      PreambleAlone<Options, DiodePreamble>},
 #endif
+    {"section", "the stroboscopic section of the circuit, as CSV", SectionCommand,
+     PreambleAlone<AnalysisOptions, SectionPreamble>},
+    {"lyapunov", "the two Lyapunov exponents and the period of the section", LyapunovCommand,
+     PreambleAlone<AnalysisOptions, LyapunovPreamble>},
+    {"bifurcation", "the orbit diagram over one circuit value (CSV, PNG, SVG)", BifurcationCommand,
+     PreambleAlone<AnalysisOptions, BifurcationPreamble>},
+    {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", PlaneCommand,
+     PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"merge", "put the outputs of the shards of a bifurcation or plane run together", MergeCommand,
+     PreambleAlone<AnalysisOptions, MergePreamble>},
 };
 
 }  // namespace

@@ -9,15 +9,21 @@
 
 namespace chua {
 
-// Runs an event handler's body; an error it raises ends it there and goes to the error box,
-// so no exception ever reaches Qt's event loop.
+// Runs an event handler's body; an error it raises ends it there and goes to the error box
+// over `window` (the active window when none is given), so no exception ever reaches Qt's
+// event loop.
 template <class Body>
-void GuardHandler(Body&& body) {
+void GuardHandler(QWidget* window, Body&& body) {
   try {
     std::forward<Body>(body)();
   } catch (const std::exception& error) {
-    ReportError(QString::fromUtf8(error.what()));
+    ReportError(QString::fromUtf8(error.what()), window);
   }
+}
+
+template <class Body>
+void GuardHandler(Body&& body) {
+  GuardHandler(nullptr, std::forward<Body>(body));
 }
 
 // Runs a paint handler's body; an error it raises ends it there and is reported by

@@ -85,7 +85,7 @@ void TNEdit::ValidateOnExit() {
   if (fieldType_ != tipo_campo::text_field) {
     const QString current = text();
     if (!TakeText(current)) {
-      chua::ReportError(current + kNotANumberSuffix);
+      chua::ReportError(current + kNotANumberSuffix, this);
       ReturnFocusAfterFailure();
       return;
     }

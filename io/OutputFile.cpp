@@ -53,12 +53,6 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -153,6 +147,13 @@ void OutputFile::CheckReplaceable() {
   if (::faccessat(folder_.get(), name_.c_str(), W_OK, 0) != 0) Fail(errno);
   // A user to whom permissions do not apply is still refused a file nobody may write.
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Fail(EACCES);
+  // In a sticky folder (as /tmp) only the owner of the file or of the folder may replace the
+  // file; found now, not by the rename after all the work.
+  struct stat folder;
+  const uid_t user = ::geteuid();
+  if (::fstat(folder_.get(), &folder) == 0 && (folder.st_mode & S_ISVTX) && user != 0 &&
+      st.st_uid != user && folder.st_uid != user)
+    Fail(EACCES);
   replacing_ = true;
   // Set-id bits are never carried over to the new file.
   mode_ = st.st_mode & 0777;
@@ -161,10 +162,12 @@ void OutputFile::CheckReplaceable() {
 }
 
 void OutputFile::OpenTemporary() {
-  if (!replacing_) mode_ = 0666 & ~CurrentUmask();
+  // A new file takes its bits from the kernel (0666 less the umask, or the folder's default
+  // ACL), never from reading the umask, which would change it for every thread a moment.
+  const mode_t createMode = replacing_ ? 0600 : 0666;
   // An unnamed file needs the process's descriptor folder to be given a name at the end.
   if (::access(kProcessDescriptors, X_OK) == 0) {
-    file_ = Descriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    file_ = Descriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode));
     if (file_.valid())
       unnamed_ = true;
     else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -173,15 +176,16 @@ void OutputFile::OpenTemporary() {
   for (int attempt = 0; !file_.valid() && attempt < kNameAttempts; ++attempt) {
     const std::string name = TemporaryNameFor(name_, RandomSuffix());
     file_ = Descriptor(::openat(folder_.get(), name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode));
     if (file_.valid())
       temporaryName_ = name;
     else if (errno != EEXIST)
       Fail(errno);
   }
   if (!file_.valid()) Fail(EEXIST);
+  if (!replacing_) return;
   // The owner is kept where the user may give the file to them; the bits in any case.
-  if (replacing_ && (owner_ != ::geteuid() || group_ != ::getegid())) {
+  if (owner_ != ::geteuid() || group_ != ::getegid()) {
     [[maybe_unused]] const int refused = ::fchown(file_.get(), owner_, group_);
   }
   if (::fchmod(file_.get(), mode_) != 0) Fail(errno);

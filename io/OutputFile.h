@@ -22,8 +22,8 @@ namespace chua {
 // protections for shared folders apply. A replaced file keeps its owner (where the user may
 // give it) and permission bits, less the set-user-id and set-group-id bits; a target without
 // any write permission bit is refused ("File access denied"), also for a user to whom
-// permissions do not apply. A new file takes 0666 less the umask. Every failure throws
-// FileError with the user's message.
+// permissions do not apply, and so is another user's file in a sticky folder. A new file
+// takes 0666 less the umask. Every failure throws FileError with the user's message.
 class OutputFile {
  public:
   explicit OutputFile(std::string path);

@@ -8,6 +8,11 @@ _chua_sim_options() {
         plot) echo "--method --circuit --set --x --y --size --listing --color --quiet --png --help" ;;
         save) echo "--circuit --set --help" ;;
         diode) echo "--circuit --set --size --png --help" ;;
+        section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
+        lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
+        bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
+        plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
+        merge) echo "--output --help" ;;
     esac
 }
 
@@ -15,7 +20,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode"
+    local commands="run info plot save diode section lyapunov bifurcation plane merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -28,7 +33,28 @@ _chua_sim() {
             return
             ;;
         --x | --y)
-            COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
+            # plot takes a quantity; plane takes a circuit value and its range.
+            if [[ $command == plane ]]; then
+                COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
+            fi
+            return
+            ;;
+        --param)
+            COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+            return
+            ;;
+        --measure)
+            COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
+            return
+            ;;
+        --svg)
+            _filedir svg
+            return
+            ;;
+        --summary)
+            _filedir
             return
             ;;
         --listing)
@@ -56,7 +82,8 @@ _chua_sim() {
             fi
             return
             ;;
-        --every | --size | --color)
+        --every | --size | --color | --transient | --periods | --phase | --max-period | \
+            --tolerance | --from | --to | --count | --threads | --shard)
             return
             ;;
     esac
@@ -66,6 +93,8 @@ _chua_sim() {
     elif [[ $command == save ]]; then
         # save's only plain argument is the circuit file it writes.
         _filedir cha
+    elif [[ $command == merge ]]; then
+        _filedir
     fi
 }
 

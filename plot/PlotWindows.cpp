@@ -151,7 +151,7 @@ void TraceWindow::EndJob() {
     cache_.KeepFailed(result.picture);
   plotBox_->update();
   // Not inside a paint here: the box may open at once.
-  if (!result.fault.isEmpty()) ReportError(result.fault);
+  if (!result.fault.isEmpty()) ReportError(result.fault, this);
 }
 
 // The title shows how far the run, or else the data export, has come; the caption alone

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -17,8 +18,9 @@
 #include "io/CircuitFile.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/RowName.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 const QByteArray kDefaultFile = test::kDefaultCircuitFile;
@@ -215,7 +217,7 @@ TEST_P(Form1FailedReadTest, ReportsAndChangesNoField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Form1FailedReadTest, ::testing::ValuesIn(kFailedReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST_F(Form1FileCommandsTest, CancelledDialogsDoNothing) {
   Cancel();
@@ -241,6 +243,50 @@ TEST_F(Form1FileCommandsTest, SaveIntoAMissingFolderIsAnInvalidFilename) {
   form1().Salvar2Click();
   EXPECT_EQ(reported, QStringList{QStringLiteral("Invalid filename")});
 }
+
+struct NotAFileCase {
+  const char* name;
+  void (*make)(const QString& path);
+  const char* message;
+};
+
+void PrintTo(const NotAFileCase& row, std::ostream* os) { *os << row.name; }
+
+const NotAFileCase kNotFiles[] = {
+    {"namedPipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0666); },
+     "Is a named pipe"},
+    {"folder", [](const QString& path) { QDir().mkdir(path); }, "Is a directory"},
+    {"devZeroThroughALink", [](const QString& path) { QFile::link("/dev/zero", path); },
+     "Is a device"},
+};
+
+class Form1NotAFileTest : public Form1FileCommandsTest,
+                          public ::testing::WithParamInterface<NotAFileCase> {};
+
+// Reading returns at once (a pipe without a writer would block the window for good), and
+// neither command changes a field or what stands at the name.
+TEST_P(Form1NotAFileTest, ReadAndSaveAreRefusedAtOnce) {
+  const QString path = Path(QStringLiteral("teste.cha"));
+  GetParam().make(path);
+  const QFileInfo before(path);
+  const QStringList texts = Texts();
+  Answer(path);
+  form1().Ler1Click();
+  Answer(path);
+  form1().Salvar2Click();
+  const QString message = QString::fromLatin1(GetParam().message);
+  EXPECT_EQ(reported, (QStringList{message, message}));
+  EXPECT_EQ(Texts(), texts);
+  const QFileInfo after(path);
+  EXPECT_EQ(after.isSymLink(), before.isSymLink());
+  EXPECT_EQ(after.isDir(), before.isDir());
+  EXPECT_EQ(after.isFile(), before.isFile());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("teste.cha")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Form1NotAFileTest, ::testing::ValuesIn(kNotFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1FileCommandsTest, EachDialogStartsFromItsOwnLastFile) {
   const QString saved = Path(QStringLiteral("saved.cha"));
@@ -287,4 +333,4 @@ TEST_F(Form1FileCommandsTest, TheRealDialogsRunModallyAndAnswerTheCommands) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

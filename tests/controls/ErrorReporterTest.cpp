@@ -2,13 +2,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -40,9 +47,7 @@ TEST_P(ErrorBoxTextTest, AppendsAFullStopAfterCharactersBeyondIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextTest, testing::ValuesIn(kErrorBoxTextRows),
-                         [](const testing::TestParamInfo<ErrorBoxTextRow>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::RowName);
 
 class ErrorReporterTest : public testing::Test {
  protected:
@@ -108,6 +113,62 @@ TEST_F(ErrorReporterTest, EmptyReporterRestoresTheApplicationsErrorBox) {
   EXPECT_EQ(buttonCount, 1);
   EXPECT_TRUE(active);
   EXPECT_FALSE(ErrorBoxActive());
+}
+
+// What the box showed while it was open, and that it was found at all.
+struct BoxSeen {
+  bool found = false;
+  QWidget* parent = nullptr;
+  QRect frame;
+  int width = 0;
+};
+
+// Reports `message` for `window` with the real box and records it before pressing OK.
+BoxSeen ShowBoxFor(const QString& message, QWidget* window) {
+  BoxSeen seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = {true, box->parentWidget(), box->frameGeometry(), box->width()};
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTimer::singleShot(5000, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  ReportError(message, window);
+  return seen;
+}
+
+TEST_F(ErrorReporterTest, TheBoxStandsOverTheWindowItReportsFor) {
+  QWidget window;
+  window.setGeometry(40, 60, 600, 400);
+  auto* field = new QLineEdit(&window);
+  window.show();
+  // Another window is the active one: the box still goes with the window reported for.
+  QWidget other;
+  other.setGeometry(700, 500, 200, 100);
+  other.show();
+  QApplication::setActiveWindow(&other);
+
+  const BoxSeen seen = ShowBoxFor(QStringLiteral("Floating point overflow"), field);
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.parent, &window);
+  const QPoint offset = seen.frame.center() - window.frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+}
+
+TEST_F(ErrorReporterTest, AShortMessageStillLeavesRoomForTheCaption) {
+  QWidget window;
+  window.setGeometry(40, 60, 600, 400);
+  window.show();
+  const BoxSeen seen = ShowBoxFor(QStringLiteral("x"), &window);
+  ASSERT_TRUE(seen.found);
+  // The caption in bold beside the title bar's three buttons.
+  QFont bold = window.font();
+  bold.setBold(true);
+  const int button = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_GE(seen.width,
+            QFontMetrics(bold).horizontalAdvance(QStringLiteral("Circuito de Chua")) + 3 * button);
 }
 
 }  // namespace

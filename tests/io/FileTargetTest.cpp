@@ -20,6 +20,7 @@
 #include "model/CircuitParams.h"
 #include "tests/io/FolderFixture.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -69,6 +70,7 @@ struct TargetCase {
   const char* savedIn;      // "folder" or "other": where the new file is, under savedName
   std::string savedName;
   mode_t savedMode;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // a small one stands for a full disk
 };
 
 void PrintTo(const TargetCase& row, std::ostream* os) { *os << row.name; }
@@ -133,6 +135,8 @@ const TargetCase kTargets[] = {
      nullptr, "", 0},
     {"setIdFile", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 06777); }, "",
      "", "folder", "target.cha", 0777},
+    {"fullDisk", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 0644); }, "",
+     "I/O error 27", nullptr, "", 0, 100},
     {"readOnlyFile", "target.cha", [](const Place& p) { OldFile(p.Path("target.cha"), 0444); }, "",
      "File access denied", nullptr, "", 0},
     {"sparseGigabyte", "target.cha",
@@ -186,6 +190,9 @@ TEST_P(FileTargetTest, SavingReplacesOnlyARegularFileAndTouchesNothingElse) {
   const std::string target = place_.Path(c.target);
   const std::string message = InChild([&]() -> std::string {
     ::umask(022);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
       WriteCircuitFile(target, kDefaults);
       return "";
@@ -204,8 +211,7 @@ TEST_P(FileTargetTest, SavingReplacesOnlyARegularFileAndTouchesNothingElse) {
   EXPECT_EQ(Both(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FileTargetTest, testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FileTargetTest, testing::ValuesIn(kTargets), test::RowName);
 
 class OutputFileTest : public test::FolderFixture {
  protected:
@@ -281,6 +287,26 @@ TEST_F(OutputFileTest, KeepsTheOwnerOfAReplacedFile) {
   EXPECT_EQ(ReadBytes(Target()), "new");
 }
 
+// In a sticky folder only the owner of a file (or of the folder) may replace it: refused at
+// once, before any work, not by the rename at the end.
+TEST_F(OutputFileTest, AnotherUsersFileInAStickyFolderIsRefusedAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the test becomes another user";
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(Target().c_str(), 0666), 0);
+  const auto before = Listing(folder_);
+  EXPECT_EQ(InChild([&]() -> std::string {
+              if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "still root";
+              try {
+                OutputFile file(Target());
+                return "opened";
+              } catch (const FileError& e) {
+                return e.what();
+              }
+            }),
+            "File access denied");
+  EXPECT_EQ(Listing(folder_), before);
+}
+
 // In a sticky folder anyone may write (as /tmp), the kernel follows a link only for its owner
 // or the folder's (fs.protected_symlinks): a link planted by another user is refused.
 TEST_F(OutputFileTest, ALinkTheKernelRefusesToFollowIsRefused) {
@@ -335,7 +361,7 @@ TEST_P(TemporaryNameTest, AlwaysFitsInAName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TemporaryNameTest, testing::ValuesIn(kTemporaryNames),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace chua

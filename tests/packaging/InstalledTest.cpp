@@ -19,7 +19,7 @@
 
 // The tree that `cmake --install` lays under a temporary root with the prefix /usr, as the
 // Debian package does, and its programs run from there.
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 const QString kPrefix = QStringLiteral(CHUA_INSTALL_ROOT "/usr");
@@ -72,6 +72,7 @@ const FileCase kFileCases[] = {
     {"QtTranslation", QStringLiteral("share/chua/translations/qtbase_pt_BR.qm"), false},
     {"Licence", QStringLiteral("share/doc/chua/LICENSE"), false},
     {"Copyright", QStringLiteral("share/doc/chua/copyright"), false},
+    {"Changelog", QStringLiteral("share/doc/chua/changelog.gz"), false},
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -215,6 +216,14 @@ TEST(InstalledDataTest, ExamplesAreTheSourcesExamples) {
         << name.toStdString();
 }
 
+// The package's release history begins with this version.
+TEST(InstalledChangelogTest, NamesThisVersionFirst) {
+  const Result r = RunProgram(QStringLiteral("gzip"),
+                              {QStringLiteral("-dc"), Installed("share/doc/chua/changelog.gz")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.startsWith("chua (" CHUA_PROJECT_VERSION ") ")) << r.out.left(40).toStdString();
+}
+
 // The manual pages are the sources, compressed.
 TEST(InstalledManualTest, PagesAreTheSources) {
   for (const char* page : {"chua-sim.1", "chua.1"}) {
@@ -229,7 +238,7 @@ TEST(InstalledManualTest, PagesAreTheSources) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test
 
 int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

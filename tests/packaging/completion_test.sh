@@ -51,8 +51,8 @@ cd "$folder" || exit 1
 mkdir sub
 touch a.cha b.txt c.png
 
-check CommandsFirst "--help --version diode info plot run save" ""
-check CommandPrefix "plot" p
+check CommandsFirst "--help --version bifurcation diode info lyapunov merge plane plot run save section" ""
+check CommandPrefix "plane plot" p
 check RunOptions "--circuit --every --header --help --method --output --quiet --set" run --
 check InfoOptions "--circuit --help --set" info --
 check OptionPrefix "--listing" plot --l
@@ -65,6 +65,9 @@ check CircuitFiles "a.cha sub" run --circuit ""
 check SavedFile "a.cha sub" save ""
 check PictureFiles "c.png sub" diode --png ""
 check NoGuessForACount "" run --every ""
+check SweptValues "m1 m2" bifurcation --param m
+check PlaneAxisValues "iL0" plane --x i
+check Measures "lyapunov period" plane --measure ""
 
 # Every command and option of chua-sim's own help: completed, and in the manual page.
 page=$(sed 's/\\-/-/g' "$manpage")

@@ -1,0 +1,73 @@
+#include "analysis/Exponents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace chua {
+namespace {
+
+constexpr std::uint64_t kMaxBatches = 20;
+
+// The 0.975 quantile of Student's t with 1..19 degrees of freedom.
+constexpr long double kStudent975[] = {12.706L, 4.303L, 3.182L, 2.776L, 2.571L, 2.447L, 2.365L,
+                                       2.306L,  2.262L, 2.228L, 2.201L, 2.179L, 2.160L, 2.145L,
+                                       2.131L,  2.120L, 2.110L, 2.101L, 2.093L};
+
+}  // namespace
+
+ExponentEstimator::ExponentEstimator(std::uint64_t periods, long double periodTime)
+    : batches_(std::min(periods, kMaxBatches)), periods_(periods), periodTime_(periodTime) {}
+
+void ExponentEstimator::Add(Tangent& J, long double traceIntegral) {
+  long double(&m)[2][2] = J.m;
+  const long double r11 = std::sqrt(m[0][0] * m[0][0] + m[1][0] * m[1][0]);
+  const long double q0[2] = {m[0][0] / r11, m[1][0] / r11};
+  const long double r12 = q0[0] * m[0][1] + q0[1] * m[1][1];
+  const long double v[2] = {m[0][1] - r12 * q0[0], m[1][1] - r12 * q0[1]};
+  const long double r22 = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+  m[0][0] = q0[0];
+  m[1][0] = q0[1];
+  m[0][1] = v[0] / r22;
+  m[1][1] = v[1] / r22;
+
+  // Period i belongs to batch floor(i·B/N), so the batches differ in size by one at most.
+  const std::size_t b =
+      static_cast<std::size_t>(static_cast<unsigned __int128>(added_) * batches_.size() / periods_);
+  Batch& batch = batches_[std::min(b, batches_.size() - 1)];
+  batch.log1 += std::log(r11);
+  batch.log2 += std::log(r22);
+  batch.trace += traceIntegral;
+  ++batch.periods;
+  ++added_;
+}
+
+Exponents ExponentEstimator::Result() const {
+  Exponents e;
+  if (added_ == 0) return e;
+  long double log1 = 0.0L, log2 = 0.0L, trace = 0.0L;
+  for (const Batch& b : batches_) {
+    log1 += b.log1;
+    log2 += b.log2;
+    trace += b.trace;
+  }
+  const long double time = static_cast<long double>(added_) * periodTime_;
+  e.lambda1 = log1 / time;
+  e.lambda2 = log2 / time;
+  e.traceMean = trace / time;
+  std::vector<long double> means;
+  for (const Batch& b : batches_)
+    if (b.periods != 0)
+      means.push_back(b.log1 / (static_cast<long double>(b.periods) * periodTime_));
+  if (means.size() >= 2) {
+    const long double n = static_cast<long double>(means.size());
+    long double mean = 0.0L;
+    for (long double m : means) mean += m;
+    mean /= n;
+    long double squares = 0.0L;
+    for (long double m : means) squares += (m - mean) * (m - mean);
+    e.halfWidth = kStudent975[means.size() - 2] * std::sqrt(squares / (n - 1.0L) / n);
+  }
+  return e;
+}
+
+}  // namespace chua

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "analysis/Exponents.h"
+#include "model/Method.h"
+#include "model/CircuitParams.h"
+#include "model/RunControl.h"
+
+namespace chua {
+
+// Where a stroboscopic section samples: K transient periods, then N samples at
+// t_k = φ/w + (K + k)·T, k = 0..N−1.
+struct SectionSettings {
+  std::uint64_t transient = 200;  // K
+  std::uint64_t periods = 100;    // N
+  long double phase = 0.0L;       // φ, in [0, 2π)
+};
+
+// Why a circuit, method and settings cannot give a section (empty when they can): a phase
+// outside [0, 2π), no sample, or a fixed-step grid whose points − 1 is not a whole number.
+std::string SectionProblem(const CircuitParams& p, Method method, const SectionSettings& s);
+
+// What a run of the section leaves besides its samples.
+struct OrbitEnd {
+  RunEnd end = RunEnd::finished;
+  Exponents exponents;  // over the N periods after the first sample, when asked for
+  CircuitState last;    // the state at the first whole period m·T after the N periods
+};
+
+// Runs the circuit from its initial state through the section and hands each sample to
+// `sample(k, state)`; with `exponents` it also follows a tangent frame from the first sample
+// over N periods. Stops (RunEnd::stopped) at the first period boundary after a stop request,
+// and counts each period as one unit of progress. Throws FloatError on an arithmetic fault,
+// after the samples before it.
+OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& settings,
+                  bool exponents, const RunControl& control,
+                  const std::function<void(std::uint64_t, const CircuitState&)>& sample);
+
+// The periods RunOrbit advances, the unit of its progress.
+std::uint64_t OrbitPeriods(const SectionSettings& settings);
+
+}  // namespace chua

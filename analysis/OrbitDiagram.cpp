@@ -1,0 +1,83 @@
+#include "analysis/OrbitDiagram.h"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "analysis/ParallelMap.h"
+#include "model/FloatError.h"
+
+namespace chua {
+
+std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
+                                           const SectionSettings& section,
+                                           const PeriodSettings& period, const RunControl& control,
+                                           CircuitState* last) {
+  DiagramValue result;
+  result.samples.reserve(section.periods);
+  try {
+    const OrbitEnd end =
+        RunOrbit(p, method, section, true, control,
+                 [&](std::uint64_t, const CircuitState& s) { result.samples.push_back(s); });
+    if (end.end == RunEnd::stopped) return std::nullopt;
+    result.exponents = end.exponents;
+    result.period = DetectPeriod(result.samples, period);
+    if (last != nullptr) *last = end.last;
+  } catch (const FloatError& e) {
+    result.fault = e.what();
+  } catch (const SetupError& e) {
+    result.fault = e.what();
+  }
+  return result;
+}
+
+RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
+                    const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
+  const std::uint64_t count = settings.sweep.count;
+  const ItemRange items = settings.items.value_or(ItemRange{0, count});
+  if (control.progress != nullptr)
+    control.progress->SetTotal((items.last - items.first) * OrbitPeriods(settings.section));
+
+  auto circuit = [&](std::uint64_t i) {
+    CircuitParams c = p;
+    c.*settings.sweep.param = SweepValue(settings.sweep, i);
+    return c;
+  };
+  auto finish = [&](DiagramValue& v, std::uint64_t i) {
+    v.index = i;
+    v.value = SweepValue(settings.sweep, i);
+  };
+
+  if (settings.follow) {
+    CircuitParams c = p;
+    for (std::uint64_t i = items.first; i < items.last; ++i) {
+      c.*settings.sweep.param = SweepValue(settings.sweep, i);
+      CircuitState last = InitialState(p);
+      std::optional<DiagramValue> v =
+          AnalyseCircuit(c, method, settings.section, settings.period, control, &last);
+      if (!v) return RunEnd::stopped;
+      // A value that faulted has no attractor to follow: the next starts afresh.
+      c.iL0 = v->fault.empty() ? last.iL : p.iL0;
+      c.vC0 = v->fault.empty() ? last.vC : p.vC0;
+      finish(*v, i);
+      deliver(std::move(*v));
+    }
+    return RunEnd::finished;
+  }
+
+  std::mutex delivery;
+  std::uint64_t delivered = 0;
+  ParallelMap(items.last - items.first, settings.threads, control, [&](std::size_t n) {
+    const std::uint64_t i = items.first + n;
+    ClearFloatFlags();  // the fault flags belong to the thread
+    std::optional<DiagramValue> v =
+        AnalyseCircuit(circuit(i), method, settings.section, settings.period, control);
+    if (!v) return;
+    finish(*v, i);
+    std::lock_guard lock(delivery);
+    deliver(std::move(*v));
+    ++delivered;
+  });
+  return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
+}
+
+}  // namespace chua

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/Exponents.h"
+#include "model/Method.h"
+#include "analysis/Orbit.h"
+#include "analysis/Period.h"
+#include "analysis/Sweep.h"
+#include "model/CircuitParams.h"
+#include "model/RunControl.h"
+
+namespace chua {
+
+struct DiagramSettings {
+  Sweep sweep;
+  SectionSettings section;
+  PeriodSettings period;
+  // Each value starts from the previous value's state at its end (the first whole period
+  // after its N periods) instead of the circuit's initial state: one attractor is tracked,
+  // value after value, on one thread.
+  bool follow = false;
+  int threads = 0;  // 0: every core
+  // The values computed, a part of [0, count) (a shard); all when not given.
+  std::optional<ItemRange> items;
+};
+
+// One value of an orbit diagram.
+struct DiagramValue {
+  std::uint64_t index = 0;
+  long double value = 0.0L;
+  std::vector<CircuitState> samples;  // all N, or those before a fault
+  std::optional<int> period;
+  Exponents exponents;
+  std::string fault;  // the arithmetic fault that ended this value's run, if any
+};
+
+// The section, period and exponents of every value of the sweep (a value that faults keeps
+// its samples so far and names the fault; the others go on). The values run in parallel,
+// each a function of its index alone, so the results do not depend on the threads; `deliver`
+// gets each finished value, one call at a time, in the order they finish. Sets the
+// progress total (periods) and stops early on request; values cut short are not delivered.
+RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
+                    const RunControl& control, const std::function<void(DiagramValue)>& deliver);
+
+// One circuit's section, period and exponents, as a value of a diagram computes them.
+// Returns nothing when stopped.
+std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
+                                           const SectionSettings& section,
+                                           const PeriodSettings& period, const RunControl& control,
+                                           CircuitState* last = nullptr);
+
+}  // namespace chua

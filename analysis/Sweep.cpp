@@ -1,0 +1,18 @@
+#include "analysis/Sweep.h"
+
+namespace chua {
+
+long double SweepValue(const Sweep& sweep, std::uint64_t i) {
+  if (sweep.count <= 1 || i == 0) return sweep.from;
+  if (i + 1 >= sweep.count) return sweep.to;
+  return sweep.from + (sweep.to - sweep.from) * static_cast<long double>(i) /
+                          static_cast<long double>(sweep.count - 1);
+}
+
+ItemRange ShardItems(std::uint64_t count, std::uint64_t k, std::uint64_t n) {
+  using Wide = unsigned __int128;
+  return {static_cast<std::uint64_t>(Wide{count} * k / n),
+          static_cast<std::uint64_t>(Wide{count} * (k + 1) / n)};
+}
+
+}  // namespace chua

@@ -1,0 +1,158 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/OrbitDiagram.h"
+#include "analysis/Period.h"
+#include "cli/AnalysisCommands.h"
+#include "cli/AnalysisOptions.h"
+#include "cli/AnalysisOutput.h"
+#include "cli/CommandSupport.h"
+#include "cli/Interrupt.h"
+#include "cli/TerminalProgress.h"
+#include "io/CircuitFile.h"
+#include "model/FloatError.h"
+
+namespace chua::cli {
+namespace {
+
+constexpr char kSectionHelp[] =
+    "usage: chua-sim section [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
+    "                        [--transient K] [--periods N] [--phase PHI] [--output FILE]\n"
+    "                        [--quiet]\n"
+    "The stroboscopic section: after K transient source periods (default 200), the states\n"
+    "at t = PHI/w + (K + k)·T for k = 0..N−1 (default 100), T = 2π/w, PHI in [0, 2π)\n"
+    "(default 0). Prints CSV k,t,iL,vC. With euler and trapezoid the samples are the grid\n"
+    "states every (points − 1) steps (pontos, pct), t their accumulated time, and PHI is\n"
+    "rounded to the nearest step. NAME and --circuit are as for `run`.\n";
+
+constexpr char kLyapunovHelp[] =
+    "usage: chua-sim lyapunov [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
+    "                         [--transient K] [--periods N] [--max-period P]\n"
+    "                         [--tolerance X] [--output FILE] [--quiet]\n"
+    "The two Lyapunov exponents of the driven circuit, per unit time, from the tangent map\n"
+    "re-orthonormalised once per source period over N periods (default 100) after K\n"
+    "transient periods (default 200), the 95% half-width of lambda1 from 20 batch means,\n"
+    "and the section's period (the smallest p <= P, default 32, that every one of the last\n"
+    "N/2 samples returns to within X, default 1e-6, times the section's size), or none:\n"
+    "  lambda1 V\n  lambda2 V\n  error V\n  period P|none\n";
+
+// Checks shared by the commands that compute sections; the message, or empty.
+std::string SectionCheck(const AnalysisOptions& o) {
+  return SectionProblem(o.params, o.method, o.section);
+}
+
+}  // namespace
+
+std::optional<int> StartAnalysis(const std::vector<std::string>& args,
+                                 const std::vector<std::string_view>& allowed, const char* help,
+                                 std::FILE* out, std::FILE* err, AnalysisOptions& o) {
+  try {
+    o = ParseAnalysisOptions(args, allowed);
+  } catch (const UsageError& e) {
+    return Fail(err, e.what(), 2);
+  } catch (const FileError& e) {
+    return Fail(err, e.what(), 1);
+  }
+  if (o.help) {
+    std::fputs(help, out);
+    return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> SectionPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                   std::FILE* err, AnalysisOptions& o) {
+  if (auto done =
+          StartAnalysis(args, {"--transient", "--periods", "--phase"}, kSectionHelp, out, err, o))
+    return done;
+  if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = SectionPreamble(args, out, err, o)) return *done;
+
+  CsvOutput csv;
+  std::string message;
+  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
+  csv.Write("k,t,iL,vC\n");
+  StopFlag stop;
+  Progress progress;
+  progress.SetTotal(OrbitPeriods(o.section));
+  const InterruptScope interrupt(stop);
+  RunEnd end = RunEnd::finished;
+  std::string failure;
+  {
+    const TerminalProgress bar(progress, err, !o.quiet && !csv.IsTerminal(), "periods");
+    std::string row;
+    try {
+      end = RunOrbit(o.params, o.method, o.section, false, {&stop, &progress},
+                     [&](std::uint64_t k, const CircuitState& s) {
+                       row.clear();
+                       AppendNumber(row, k);
+                       for (long double v : {s.t, s.iL, s.vC}) {
+                         row += ',';
+                         AppendNumber(row, v);
+                       }
+                       row += '\n';
+                       csv.Write(row);
+                     })
+                .end;
+    } catch (const FloatError& e) {
+      failure = e.what();
+    }
+  }
+  if (!csv.Commit(message)) return Fail(err, message, 1);
+  if (!failure.empty()) return Fail(err, failure, 1);
+  if (end == RunEnd::stopped) return Cancelled(err);
+  return 0;
+}
+
+std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                    std::FILE* err, AnalysisOptions& o) {
+  if (auto done = StartAnalysis(args, {"--transient", "--periods", "--max-period", "--tolerance"},
+                                kLyapunovHelp, out, err, o))
+    return done;
+  if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = LyapunovPreamble(args, out, err, o)) return *done;
+
+  StopFlag stop;
+  Progress progress;
+  progress.SetTotal(OrbitPeriods(o.section));
+  const InterruptScope interrupt(stop);
+  std::optional<DiagramValue> result;
+  {
+    const TerminalProgress bar(progress, err, !o.quiet, "periods");
+    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress});
+  }
+  if (!result) return Cancelled(err);
+  if (!result->fault.empty()) return Fail(err, result->fault, 1);
+  std::string text;
+  auto line = [&](const char* name, long double v) {
+    text += name;
+    text += ' ';
+    AppendNumber(text, v);
+    text += '\n';
+  };
+  line("lambda1", result->exponents.lambda1);
+  line("lambda2", result->exponents.lambda2);
+  line("error", result->exponents.halfWidth);
+  text += "period ";
+  AppendPeriod(text, result->period, false);
+  text += '\n';
+  CsvOutput csv;
+  std::string message;
+  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
+  csv.Write(text);
+  if (!csv.Commit(message)) return Fail(err, message, 1);
+  return 0;
+}
+
+}  // namespace chua::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/AnalysisOptions.h"
+
+namespace chua::cli {
+
+// The analysis commands; each takes the arguments after its own name and returns the exit
+// status: 0 done, 1 an arithmetic or file error (after writing what was computed), 2 usage
+// (before any work), 130 cancelled by Ctrl-C (after writing every row finished).
+int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// `merge SHARD...`: the shards' outputs put together as the single run writes them.
+int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+// Their preambles: read the arguments (and a --circuit file), make every check that needs no
+// work, and write nothing but --help or a refusal; the status when the command ends there.
+std::optional<int> SectionPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                   std::FILE* err, AnalysisOptions& o);
+std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                    std::FILE* err, AnalysisOptions& o);
+std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                       std::FILE* err, AnalysisOptions& o);
+std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
+std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
+
+// The preamble shared by the analysis commands: parses the options, answers --help. Returns the
+// exit status when the command is already over.
+std::optional<int> StartAnalysis(const std::vector<std::string>& args,
+                                 const std::vector<std::string_view>& allowed, const char* help,
+                                 std::FILE* out, std::FILE* err, AnalysisOptions& o);
+
+}  // namespace chua::cli

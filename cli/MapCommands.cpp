@@ -1,0 +1,306 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis/OrbitDiagram.h"
+#include "analysis/ParameterPlane.h"
+#include "cli/AnalysisCommands.h"
+#include "cli/AnalysisOptions.h"
+#include "cli/AnalysisOutput.h"
+#include "cli/AnalysisPictures.h"
+#include "cli/CommandSupport.h"
+#include "cli/Interrupt.h"
+#include "cli/TerminalProgress.h"
+#include "io/ShardFile.h"
+
+namespace chua::cli {
+namespace {
+
+constexpr char kBifurcationHelp[] =
+    "usage: chua-sim bifurcation --param NAME --from A --to B --count M\n"
+    "                            [--transient K] [--periods N] [--follow]\n"
+    "                            [--method euler|trapezoid] [--circuit FILE] [--set "
+    "NAME=VALUE]...\n"
+    "                            [--max-period P] [--tolerance X] [--threads T]\n"
+    "                            [--output FILE] [--summary FILE] [--shard K/N]\n"
+    "                            [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
+    "The orbit diagram over one circuit value NAME (L C R m1 m2 E1 F w iL0 vC0), from A to\n"
+    "B in M values: for each, K transient periods (default 200), then N section samples\n"
+    "(default 100). Prints CSV value,k,iL,vC; --summary FILE gets value,period,lambda1,lambda2\n"
+    "(period as `section` and `lyapunov` find it: a number, none, or fault). Every value\n"
+    "starts from the circuit's initial state and they run on T threads (default: all\n"
+    "cores), the results the same whatever T; --follow starts each from the state the\n"
+    "previous one ended in instead (one thread). --shard K/N computes the K-th of N parts\n"
+    "(0 <= K < N) for `chua-sim merge`. --png and --svg draw the diagram (vC against NAME),\n"
+    "800x500 unless --size says otherwise.\n";
+
+constexpr char kPlaneHelp[] =
+    "usage: chua-sim plane --x NAME A B NX --y NAME C D NY [--measure period|lyapunov]\n"
+    "                      [--transient K] [--periods N] [--method euler|trapezoid]\n"
+    "                      [--circuit FILE] [--set NAME=VALUE]... [--max-period P]\n"
+    "                      [--tolerance X] [--threads T] [--output FILE] [--shard K/N]\n"
+    "                      [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
+    "The parameter plane: two circuit values on a grid of NX x NY points, row by row of\n"
+    "equal y, each point's period and largest Lyapunov exponent after K transient periods\n"
+    "(default 200) over N periods (default 100). Prints CSV x,y,period,lambda1. --png and\n"
+    "--svg draw the colour map of the period (1 to 8+, chaos, none) or, with --measure\n"
+    "lyapunov, of lambda1; 800x600 unless --size says otherwise. Threads and shards as for\n"
+    "`bifurcation`.\n";
+
+constexpr char kMergeHelp[] =
+    "usage: chua-sim merge SHARD... [--output FILE]\n"
+    "Puts the outputs of the shards of one `bifurcation` or `plane` run (each made with its\n"
+    "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
+    "run writes them.\n";
+
+// A CSV output of a map command, with the shard's first and last lines when it is one.
+class MapOutput {
+ public:
+  MapOutput(const AnalysisOptions& o, std::string_view command, std::string_view part)
+      : o_(o), command_(command), part_(part) {}
+  bool Open(const std::string& path, std::FILE* out, std::string_view header,
+            std::string& message) {
+    if (!csv_.Open(path, out, message)) return false;
+    if (o_.shards > 0)
+      csv_.Write(ShardOpening(o_.shard, o_.shards, RunDescription(command_, part_, o_)));
+    csv_.Write(header);
+    return true;
+  }
+  void Write(std::string_view text) { csv_.Write(text); }
+  bool Commit(bool finished, std::string& message) {
+    if (o_.shards > 0 && finished) csv_.Write(ShardClosing(o_.shard, o_.shards));
+    return csv_.Commit(message);
+  }
+  bool IsTerminal() const { return csv_.IsTerminal(); }
+
+ private:
+  const AnalysisOptions& o_;
+  std::string_view command_, part_;
+  CsvOutput csv_;
+};
+
+// Checks shared by the map commands; the message, or empty.
+std::string MapCheck(const AnalysisOptions& o) {
+  if (std::string problem = SectionProblem(o.params, o.method, o.section); !problem.empty())
+    return problem;
+  if (o.shards > 0 && (!o.png.empty() || !o.svg.empty()))
+    return "a shard draws no picture: draw it from the whole run";
+  if (!Given(o, "--png") && !Given(o, "--svg") && Given(o, "--size"))
+    return "--size goes with --png or --svg";
+  return {};
+}
+
+std::string FaultLine(std::string_view where, const std::string& fault) {
+  return std::string(where) + ": " + fault;
+}
+
+}  // namespace
+
+std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                       std::FILE* err, AnalysisOptions& o) {
+  if (auto done = StartAnalysis(
+          args,
+          {"--param", "--from", "--to", "--count", "--transient", "--periods", "--follow",
+           "--max-period", "--tolerance", "--summary", "--shard", "--png", "--svg", "--size"},
+          kBifurcationHelp, out, err, o))
+    return done;
+  for (const char* needed : {"--param", "--from", "--to", "--count"})
+    if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
+  if (o.sweep.from > o.sweep.to) return Fail(err, "--from must be at most --to", 2);
+  if (o.follow && o.shards > 0)
+    return Fail(err, "--follow tracks one attractor value after value: it cannot be sharded", 2);
+  if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
+    return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
+  if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = BifurcationPreamble(args, out, err, o)) return *done;
+
+  DiagramSettings settings;
+  settings.sweep = o.sweep;
+  settings.section = o.section;
+  settings.period = o.period;
+  settings.follow = o.follow;
+  settings.threads = o.threads;
+  if (o.shards > 0) settings.items = ShardItems(o.sweep.count, o.shard, o.shards);
+
+  std::string message;
+  MapOutput rows(o, "bifurcation", "rows");
+  MapOutput summary(o, "bifurcation", "summary");
+  if (!rows.Open(o.output, out, "value,k,iL,vC\n", message)) return Fail(err, message, 1);
+  if (!o.summary.empty() &&
+      !summary.Open(o.summary, out, "value,period,lambda1,lambda2\n", message))
+    return Fail(err, message, 1);
+
+  const bool picture = !o.png.empty() || !o.svg.empty();
+  std::vector<DiagramValue> kept;
+  std::vector<std::string> faults;
+  auto write = [&](DiagramValue v) {
+    std::string text;
+    std::string value;
+    AppendNumber(value, v.value);
+    for (std::size_t k = 0; k < v.samples.size(); ++k) {
+      text += value;
+      text += ',';
+      AppendNumber(text, static_cast<std::uint64_t>(k));
+      text += ',';
+      AppendNumber(text, v.samples[k].iL);
+      text += ',';
+      AppendNumber(text, v.samples[k].vC);
+      text += '\n';
+    }
+    rows.Write(text);
+    if (!o.summary.empty()) {
+      text = value;
+      text += ',';
+      AppendPeriod(text, v.period, !v.fault.empty());
+      text += ',';
+      AppendNumber(text, v.exponents.lambda1);
+      text += ',';
+      AppendNumber(text, v.exponents.lambda2);
+      text += '\n';
+      summary.Write(text);
+    }
+    if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
+    if (picture) kept.push_back(std::move(v));
+  };
+  InIndexOrder<DiagramValue, decltype(write)&> inOrder(settings.items ? settings.items->first : 0,
+                                                       write);
+
+  StopFlag stop;
+  Progress progress;
+  const InterruptScope interrupt(stop);
+  RunEnd end;
+  {
+    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
+    end = OrbitDiagram(o.params, o.method, settings, {&stop, &progress},
+                       [&](DiagramValue v) { inOrder(v.index, std::move(v)); });
+  }
+  const bool finished = end == RunEnd::finished;
+  if (!rows.Commit(finished, message)) return Fail(err, message, 1);
+  if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
+  if (picture && !WriteDiagramPictures(o, kept, message)) return Fail(err, message, 1);
+  for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (!finished) return Cancelled(err);
+  return faults.empty() ? 0 : 1;
+}
+
+std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o) {
+  if (auto done =
+          StartAnalysis(args,
+                        {"--x", "--y", "--measure", "--transient", "--periods", "--max-period",
+                         "--tolerance", "--shard", "--png", "--svg", "--size"},
+                        kPlaneHelp, out, err, o))
+    return done;
+  for (const char* needed : {"--x", "--y"})
+    if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
+  if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
+  if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = PlanePreamble(args, out, err, o)) return *done;
+
+  PlaneSettings settings;
+  settings.x = o.x;
+  settings.y = o.y;
+  settings.section = o.section;
+  settings.period = o.period;
+  settings.threads = o.threads;
+  if (o.shards > 0) settings.items = ShardItems(PlanePoints(settings), o.shard, o.shards);
+
+  std::string message;
+  MapOutput rows(o, "plane", "rows");
+  if (!rows.Open(o.output, out, "x,y,period,lambda1\n", message)) return Fail(err, message, 1);
+  const bool picture = !o.png.empty() || !o.svg.empty();
+  std::vector<PlanePoint> kept;
+  std::vector<std::string> faults;
+  auto write = [&](PlanePoint point) {
+    std::string text;
+    AppendNumber(text, point.x);
+    text += ',';
+    AppendNumber(text, point.y);
+    const std::string where = o.xName + "=" + text.substr(0, text.find(',')) + " " + o.yName + "=" +
+                              text.substr(text.find(',') + 1);
+    text += ',';
+    AppendPeriod(text, point.period, !point.fault.empty());
+    text += ',';
+    AppendNumber(text, point.exponents.lambda1);
+    text += '\n';
+    rows.Write(text);
+    if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
+    if (picture) kept.push_back(std::move(point));
+  };
+  InIndexOrder<PlanePoint, decltype(write)&> inOrder(settings.items ? settings.items->first : 0,
+                                                     write);
+
+  StopFlag stop;
+  Progress progress;
+  const InterruptScope interrupt(stop);
+  RunEnd end;
+  {
+    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
+    end = ParameterPlane(o.params, o.method, settings, {&stop, &progress},
+                         [&](PlanePoint p) { inOrder(p.index, std::move(p)); });
+  }
+  const bool finished = end == RunEnd::finished;
+  if (!rows.Commit(finished, message)) return Fail(err, message, 1);
+  if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);
+  for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (!finished) return Cancelled(err);
+  return faults.empty() ? 0 : 1;
+}
+
+std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(kMergeHelp, out);
+      return 0;
+    }
+    if (args[i] == "--output") {
+      if (i + 1 >= args.size()) return Fail(err, "--output needs a value", 2);
+      o.output = args[++i];
+      continue;
+    }
+    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option '" + args[i] + "'", 2);
+    o.files.push_back(args[i]);
+  }
+  if (o.files.empty()) return Fail(err, "merge needs the shards' files", 2);
+  return std::nullopt;
+}
+
+int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = MergePreamble(args, out, err, o)) return *done;
+  std::vector<ShardText> shards;
+  for (const std::string& file : o.files) shards.push_back({file, {}});
+  const std::string& output = o.output;
+  for (ShardText& shard : shards) {
+    std::ifstream in(shard.name, std::ios::binary);
+    if (!in) return Fail(err, "cannot read '" + shard.name + "'", 1);
+    shard.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string merged;
+  try {
+    merged = MergeShards(shards);
+  } catch (const MergeError& e) {
+    return Fail(err, e.what(), 2);
+  }
+  CsvOutput csv;
+  std::string message;
+  if (!csv.Open(output, out, message)) return Fail(err, message, 1);
+  csv.Write(merged);
+  if (!csv.Commit(message)) return Fail(err, message, 1);
+  return 0;
+}
+
+}  // namespace chua::cli

@@ -1,0 +1,17 @@
+#include "cli/AnalysisPictures.h"
+
+namespace chua::cli {
+
+bool WriteDiagramPictures(const AnalysisOptions&, const std::vector<DiagramValue>&,
+                          std::string& message) {
+  message = "pictures need chua-sim built with Qt";
+  return false;
+}
+
+bool WritePlanePictures(const AnalysisOptions&, const std::vector<PlanePoint>&,
+                        std::string& message) {
+  message = "pictures need chua-sim built with Qt";
+  return false;
+}
+
+}  // namespace chua::cli

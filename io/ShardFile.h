@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chua {
+
+// A shard's output is the CSV that its part of the work gives, between a first line
+//   # chua-sim shard K/N: DESCRIPTION
+// (DESCRIPTION names the command, its circuit and every setting that shapes the result) and
+// a last line
+//   # end of shard K/N
+// written only when the shard's work finished.
+std::string ShardOpening(std::uint64_t k, std::uint64_t n, std::string_view description);
+std::string ShardClosing(std::uint64_t k, std::uint64_t n);
+
+// Why a set of shards cannot be merged; the message names the file.
+class MergeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ShardText {
+  std::string name;  // for messages
+  std::string text;
+};
+
+// The CSV of the whole work: the shards' common header line, then their rows in the order
+// of K. Every shard of 0..N−1 must be there once, complete, with one description and header.
+std::string MergeShards(const std::vector<ShardText>& shards);
+
+}  // namespace chua

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/CircuitParams.h"
+#include "model/Cosine.h"
+#include "model/ExactPropagator.h"
+#include "model/ExactSystem.h"
+#include "model/FloatError.h"
+#include "model/RunControl.h"
+#include "model/TimeBase.h"
+
+namespace chua {
+
+// A 2×2 matrix whose columns are tangent vectors (d iL, d vC); the identity by default.
+struct Tangent {
+  long double m[2][2] = {{1.0L, 0.0L}, {0.0L, 1.0L}};
+};
+
+// The exact solution of the circuit: in each diode piece the closed form of a linear
+// system driven by a sinusoid, and each crossing of vC = ±E1 located as a root of it.
+// Prepared once per circuit; immutable, so threads may share it.
+class ExactFlow {
+ public:
+  // Throws FloatError ("Floating point division by zero" for L = 0 or C = 0, ...).
+  explicit ExactFlow(const CircuitParams& p);
+
+  // The state at time t1 >= s.t from s (s.vin is ignored; the result's vin is F·cos(w·t1)).
+  // A state exactly on a break point leaves into the piece its first non-zero derivative
+  // points to. Throws FloatError on a non-finite result.
+  CircuitState Advance(const CircuitState& s, long double t1) const;
+
+  // The same, also mapping J <- (derivative of the flow from s.t to t1)·J, and adding the
+  // integral of trace(A_r) dt over [s.t, t1] to *traceIntegral when it is not null.
+  CircuitState Advance(const CircuitState& s, long double t1, Tangent& J,
+                       long double* traceIntegral = nullptr) const;
+
+  // 2π/w as the flow uses it.
+  long double Period() const { return period_; }
+
+  // The longest stretch the flow covers with one prepared propagator.
+  long double Step() const { return step_; }
+
+  // The piece (exact::kLower, kCentral, kUpper) that the augmented state x moves in.
+  int PieceAt(const long double* x) const;
+
+  // Distance of the voltage v from the break points that bound `piece`: positive inside.
+  long double Inside(int piece, long double v) const {
+    switch (piece) {
+      case exact::kLower: return lower_ - v;
+      case exact::kCentral: return exact::Smaller(v - lower_, upper_ - v);
+      default: return v - upper_;
+    }
+  }
+
+  // The open interval (Low, High) of vC that `piece` holds; an outer piece's far end is
+  // infinite.
+  long double Low(int piece) const {
+    return piece == exact::kLower     ? -std::numeric_limits<long double>::infinity()
+           : piece == exact::kCentral ? lower_
+                                      : upper_;
+  }
+  long double High(int piece) const {
+    return piece == exact::kUpper     ? std::numeric_limits<long double>::infinity()
+           : piece == exact::kCentral ? upper_
+                                      : lower_;
+  }
+
+  const exact::PieceSystem& System(int piece) const { return systems_[piece]; }
+
+  // A crossing of a break point: where along a segment, the state there, the new piece.
+  struct Crossing {
+    long double tau;
+    long double x[exact::kStateSize];
+    int next;
+  };
+  // The first time in (a, b] at which the motion exp(M·τ)·origin in `piece` reaches a
+  // break point, from the states xa, xb at τ = a, b. No crossing is missed: an interval is
+  // cleared only by a bound on |vC''| over it; others are halved. `fromCrossing` marks an
+  // origin on the break point just crossed.
+  std::optional<Crossing> FirstCrossing(const long double* origin, int piece, long double a,
+                                        const long double* xa, long double b, const long double* xb,
+                                        bool fromCrossing) const;
+
+  // |vC''| ≤ CurvatureBound(piece)·‖X(a)‖∞ on any interval [a, a + Step()].
+  long double CurvatureBound(int piece) const { return curvatureBound_[piece]; }
+
+ private:
+  struct Motion;
+  CircuitState Move(const CircuitState& s, long double t1, Tangent* J,
+                    long double* traceIntegral) const;
+  void FullStep(long double* x, int& piece, Motion& motion) const;
+  void Segment(long double* x, int& piece, long double tau, Motion& motion) const;
+  std::optional<Crossing> Search(const long double* origin, int piece, long double a,
+                                 const long double* xa, long double b, const long double* xb,
+                                 int depth, bool clampStart, int& budget) const;
+  Crossing Root(const long double* origin, int piece, long double a, const long double* xa,
+                long double b, const long double* xb) const;
+
+  exact::PieceSystem systems_[exact::kPieces];
+  exact::Propagator steps_[exact::kPieces];
+  long double stepBound_[exact::kPieces];       // clears a whole step: curvature·e^{μh}·h²/8
+  long double curvatureBound_[exact::kPieces];  // curvature·e^{μh}
+  long double lower_ = 0, upper_ = 0;           // the break points: −E1 and E1
+  bool hasCentral_ = true;
+  long double F_ = 0, w_ = 0;
+  long double period_ = 0, step_ = 0;
+};
+
+// The run of the exact solution on the Euler grid t_k = k·dt (k·dt rounded once). The grid
+// states come from anchor states by prepared propagators exp(M·j·dt), so rounding errors
+// do not pile up step after step; steps near a break point go through ExactFlow::Advance.
+class ExactGrid {
+ public:
+  // Throws FloatError for a circuit without a linear system (L = 0 or C = 0).
+  ExactGrid(const CircuitParams& p, const TimeBase& tb);
+  // The state at the next grid time from `previous`, the state this grid delivered last (at
+  // first the initial state); throws FloatError on a fault.
+  inline CircuitState Next(const CircuitState& previous);
+  const ExactFlow& Flow() const { return flow_; }
+
+  static constexpr int kAnchorSpacing = 128;
+
+ private:
+  void Anchor(const CircuitState& s, long double cosine);
+  CircuitState Slow(const CircuitState& previous, long double t, long double cosine);
+
+  ExactFlow flow_;
+  std::vector<exact::Propagator> table_[exact::kPieces];  // exp(M·j·dt), j = 1..spacing
+  long double gridBound_[exact::kPieces];
+  long double dt_, dtHigh_, dtLow_, inverseDt_, F_, w_;
+  int spacing_ = kAnchorSpacing;
+  std::int64_t step_ = 0, anchorStep_ = 0;
+  long double anchor_[exact::kStateSize];
+  long double anchorTime_ = 0;
+  int piece_ = exact::kCentral;
+  // The band of vC in which a step of the anchor's block cannot cross a break point:
+  // the piece shrunk by the curvature bound over the block.
+  long double band_[2] = {0, 0};
+  long double blockGrowth_[exact::kPieces];
+  bool previousClear_ = false;
+};
+
+inline CircuitState ExactGrid::Next(const CircuitState& previous) {
+  ++step_;
+  const long double t = static_cast<long double>(step_) * dt_;
+  // First, while no other 80-bit value is live: a call spills every x87 register.
+  const long double cosine = Cosine(w_ * t);
+  const int j = static_cast<int>(step_ - anchorStep_);
+  const exact::Propagator& e = table_[piece_][j - 1];
+  long double x[2];
+  for (int i = 0; i < 2; ++i) {
+    const long double* r = e.top[i];
+    x[i] =
+        ((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) + r[4];
+  }
+  // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the roundings
+  // of the two grid times, a lag of a few units in the last place of t. A first-order term
+  // absorbs it, its rate the step's difference quotient (off by dt·|x''|, relatively, which
+  // leaves the term's own error far below the last bit).
+  const long double lag = ((t - anchorTime_) - e.span[0]) - e.span[1];
+  const exact::PieceSystem& s = flow_.System(piece_);
+  const long double di = (s.a00 * x[0] + s.a01 * x[1]) + s.f * cosine;
+  const long double dv = (s.a10 * x[0] + s.a11 * x[1]) + s.b;
+  x[0] = x[0] + lag * di;
+  x[1] = x[1] + lag * dv;
+  // Both ends of the step in the band: no crossing (and vC is finite).
+  if (!(previousClear_ && x[1] > band_[0] && x[1] < band_[1])) [[unlikely]]
+    return Slow(previous, t, cosine);
+  // An overflow shows as an infinite current; an invalid operation as a NaN.
+  constexpr long double kLargest = std::numeric_limits<long double>::max();
+  if (!(std::fabs(x[0]) <= kLargest)) [[unlikely]]
+    ThrowFloatError(x[0] == x[0] ? kOverflowFlag : kInvalidFlag);
+  const CircuitState next{t, x[0], x[1], cosine * F_};
+  if (j == spacing_) [[unlikely]]
+    Anchor(next, cosine);
+  return next;
+}
+
+// Delivers the initial state, then the exact state at each t_k = k·dt while the previous
+// time is at most tmax (up to the first t_k beyond tmax). A fault throws FloatError before
+// the failing state is delivered; a time base that never ends throws SetupError first. Every
+// kStepsPerCheck states it counts progress and returns `stopped` when asked to stop.
+template <class Consumer>
+RunEnd ExactRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+                Consumer&& consume) {
+  RequireRunEnds(tb);
+  CircuitState state = InitialState(p);
+  consume(std::as_const(state));
+  ExactGrid grid(p, tb);
+  std::uint32_t sinceCheck = 0;
+  while (state.t <= tb.tmax) {
+    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
+      sinceCheck = 0;
+      control.Advance(kStepsPerCheck);
+      if (control.StopRequested()) return RunEnd::stopped;
+    }
+    state = grid.Next(state);
+    consume(std::as_const(state));
+    ++sinceCheck;
+  }
+  control.Advance(sinceCheck);
+  return RunEnd::finished;
+}
+
+// The same run without progress or stop.
+template <class Consumer>
+void ExactRun(const CircuitParams& p, const TimeBase& tb, Consumer&& consume) {
+  ExactRun(p, tb, RunControl{}, std::forward<Consumer>(consume));
+}
+
+// The eigenvalues of one piece's 2×2 system and the equilibrium of the unforced circuit
+// (F = 0) when it is isolated and lies in that piece.
+struct PieceSpectrum {
+  long double re[2] = {0, 0};
+  long double im[2] = {0, 0};
+  bool hasEquilibrium = false;
+  long double iL = 0, vC = 0;
+};
+PieceSpectrum SpectrumOf(const CircuitParams& p, int piece);
+
+}  // namespace chua

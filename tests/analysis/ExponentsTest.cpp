@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <string>
+
+#include "analysis/Exponents.h"
+#include "analysis/Orbit.h"
+#include "model/TimeBase.h"
+
+namespace chua {
+namespace {
+
+// The growth rates log|ν|/dt of the two eigenvalues ν of a step map, largest first, in
+// MPFR at 256 bits. The step map of a linear circuit on the step dt is f(μ) of the
+// eigenvalues μ of A = [[−R/L, −1/L], [1/C, m/C]] (real and distinct in the rows below).
+class Reference {
+ public:
+  explicit Reference(const CircuitParams& p) {
+    for (mpfr_t* v : {&tr_, &disc_, &mu1_, &mu2_, &t_}) mpfr_init2(*v, 256);
+    mpfr_t a11, a22, det, x;
+    for (mpfr_t* v : {&a11, &a22, &det, &x}) mpfr_init2(*v, 256);
+    mpfr_set_ld(a11, -p.R, MPFR_RNDN);
+    mpfr_set_ld(x, p.L, MPFR_RNDN);
+    mpfr_div(a11, a11, x, MPFR_RNDN);
+    mpfr_set_ld(a22, p.m1, MPFR_RNDN);
+    mpfr_set_ld(x, p.C, MPFR_RNDN);
+    mpfr_div(a22, a22, x, MPFR_RNDN);
+    mpfr_add(tr_, a11, a22, MPFR_RNDN);
+    // det = a11·a22 + 1/(L·C)
+    mpfr_mul(det, a11, a22, MPFR_RNDN);
+    mpfr_set_ld(x, p.L * p.C, MPFR_RNDN);
+    mpfr_ui_div(x, 1, x, MPFR_RNDN);
+    mpfr_add(det, det, x, MPFR_RNDN);
+    mpfr_sqr(disc_, tr_, MPFR_RNDN);
+    mpfr_mul_ui(det, det, 4, MPFR_RNDN);
+    mpfr_sub(disc_, disc_, det, MPFR_RNDN);
+    mpfr_sqrt(disc_, disc_, MPFR_RNDN);
+    mpfr_add(mu1_, tr_, disc_, MPFR_RNDN);
+    mpfr_div_ui(mu1_, mu1_, 2, MPFR_RNDN);
+    mpfr_sub(mu2_, tr_, disc_, MPFR_RNDN);
+    mpfr_div_ui(mu2_, mu2_, 2, MPFR_RNDN);
+    for (mpfr_t* v : {&a11, &a22, &det, &x}) mpfr_clear(*v);
+  }
+  ~Reference() {
+    for (mpfr_t* v : {&tr_, &disc_, &mu1_, &mu2_, &t_}) mpfr_clear(*v);
+  }
+
+  // ν = 1 + dt·μ (explicit Euler) or (1 + dt·μ/2)/(1 − dt·μ/2) (trapezoidal rule).
+  long double Rate(bool first, Method method, long double dt) {
+    mpfr_t h, num, den;
+    for (mpfr_t* v : {&h, &num, &den}) mpfr_init2(*v, 256);
+    mpfr_set_ld(h, method == Method::euler ? dt : dt / 2, MPFR_RNDN);
+    mpfr_mul(num, h, first ? mu1_ : mu2_, MPFR_RNDN);
+    mpfr_ui_sub(den, 1, num, MPFR_RNDN);
+    mpfr_add_ui(num, num, 1, MPFR_RNDN);
+    if (method == Method::trapezoid) mpfr_div(num, num, den, MPFR_RNDN);
+    mpfr_abs(num, num, MPFR_RNDN);
+    mpfr_log(num, num, MPFR_RNDN);
+    mpfr_set_ld(h, dt, MPFR_RNDN);
+    mpfr_div(num, num, h, MPFR_RNDN);
+    const long double rate = mpfr_get_ld(num, MPFR_RNDN);
+    for (mpfr_t* v : {&h, &num, &den}) mpfr_clear(*v);
+    return rate;
+  }
+
+ private:
+  mpfr_t tr_, disc_, mu1_, mu2_, t_;
+};
+
+struct LinearRow {
+  const char* name;
+  CircuitParams p;  // m1 = m2 and one diode piece: the circuit is linear
+  Method method;
+};
+
+// Stable nodes (real eigenvalues): R = 5, L = C = 1 and a diode of positive slope.
+constexpr LinearRow kLinear[] = {
+    {"NodeEuler",
+     {.L = 1, .C = 1, .R = 5, .m1 = -0.5L, .m2 = -0.5L, .pontos = 1001},
+     Method::euler},
+    {"NodeTrapezoid",
+     {.L = 1, .C = 1, .R = 5, .m1 = -0.5L, .m2 = -0.5L, .pct = 201},
+     Method::trapezoid},
+    {"SlowNodeTrapezoid",
+     {.L = 2, .C = 0.5L, .R = 6, .m1 = -0.1L, .m2 = -0.1L, .F = 2, .w = 0.7L, .pct = 501},
+     Method::trapezoid},
+};
+
+class LinearCircuit : public testing::TestWithParam<LinearRow> {};
+
+TEST_P(LinearCircuit, ExponentsAreTheStepMapsEigenvalueRates) {
+  const LinearRow& row = GetParam();
+  const SectionSettings section{.transient = 10, .periods = 2000};
+  const OrbitEnd end = RunOrbit(row.p, row.method, section, true, {}, [](auto, auto&) {});
+  const long double points = row.method == Method::euler ? row.p.pontos : row.p.pct;
+  const long double dt = TimeStep(SourcePeriod(row.p), points);
+  Reference reference(row.p);
+  // The frame settles on the eigenvectors within a few periods; what is left is the O(1/t)
+  // of that start.
+  const long double time = section.periods * SourcePeriod(row.p);
+  EXPECT_NEAR(end.exponents.lambda1, reference.Rate(true, row.method, dt), 2.0L / time);
+  EXPECT_NEAR(end.exponents.lambda2, reference.Rate(false, row.method, dt), 2.0L / time);
+  EXPECT_LT(end.exponents.halfWidth, 1e-3L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinearCircuit, testing::ValuesIn(kLinear),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExponentEstimator, GramSchmidtKeepsAnOrthonormalFrameAndSumsTheLogs) {
+  // A shear-and-stretch map applied period after period: its exponents per unit time are
+  // log 3 and log 0.5 (its eigenvalues), whatever the frame starts as.
+  const Tangent map{{{3.0L, 1.0L}, {0.0L, 0.5L}}};
+  ExponentEstimator estimator(400, 2.0L);
+  Tangent frame;
+  for (int i = 0; i < 400; ++i) {
+    frame = Product(map, frame);
+    estimator.Add(frame, std::log(1.5L));  // log det over one period
+    const long double dot = frame.m[0][0] * frame.m[0][1] + frame.m[1][0] * frame.m[1][1];
+    ASSERT_NEAR(dot, 0.0L, 1e-15L);
+    ASSERT_NEAR(std::hypot(frame.m[0][1], frame.m[1][1]), 1.0L, 1e-15L);
+  }
+  const Exponents e = estimator.Result();
+  EXPECT_NEAR(e.lambda1, std::log(3.0L) / 2, 1e-3L);
+  EXPECT_NEAR(e.lambda2, std::log(0.5L) / 2, 1e-3L);
+  EXPECT_NEAR(e.lambda1 + e.lambda2, e.traceMean, 1e-15L);
+}
+
+TEST(ExponentEstimator, HalfWidthFollowsTheBatchMeansSpread) {
+  // Periods alternate between growths e^1 and e^3 in blocks of 10 periods: 20 batches of 10,
+  // means 1 and 3 per unit time in turn, standard deviation 1.026, so the half-width is
+  // 2.093 · 1.026 / √20.
+  ExponentEstimator estimator(200, 1.0L);
+  for (int i = 0; i < 200; ++i) {
+    const long double g = std::exp((i / 10) % 2 == 0 ? 1.0L : 3.0L);
+    Tangent frame{{{g, 0.0L}, {0.0L, 1.0L}}};
+    estimator.Add(frame, 0.0L);
+  }
+  const Exponents e = estimator.Result();
+  EXPECT_NEAR(e.lambda1, 2.0L, 1e-15L);
+  EXPECT_NEAR(e.halfWidth, 2.093L * std::sqrt(20.0L / 19.0L) / std::sqrt(20.0L), 1e-12L);
+}
+
+TEST(ExponentEstimator, OnePeriodHasNoHalfWidth) {
+  ExponentEstimator estimator(1, 1.0L);
+  Tangent frame{{{2.0L, 0.0L}, {0.0L, 1.0L}}};
+  estimator.Add(frame, 0.0L);
+  EXPECT_TRUE(std::isnan(estimator.Result().halfWidth));
+  EXPECT_NEAR(estimator.Result().lambda1, std::log(2.0L), 1e-18L);
+}
+
+}  // namespace
+}  // namespace chua
