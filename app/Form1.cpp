@@ -5,8 +5,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <array>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/Form1Texts.h"
 #include "app/Schematic.h"
 #include "controls/HandlerGuard.h"
@@ -224,7 +227,7 @@ void TForm1::CreateCommands(QWidget* client) {
 void TForm1::CreatePictures(QWidget* client) {
   PBdiodo = new chua::PaintBox(client);
   PBdiodo->setObjectName(QStringLiteral("PBdiodo"));
-  PBdiodo->setGeometry(216, 216, 233, 233);
+  PBdiodo->setGeometry(QRect(QPoint(216, 216), chua::kDiodePreviewSize));
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -243,6 +246,23 @@ void TForm1::CreateMenu() {
   Ler1->setObjectName(QStringLiteral("Ler1"));
   Salvar2 = Salvar1->addAction(text::kMenuSave);
   Salvar2->setObjectName(QStringLiteral("Salvar2"));
+  examplesMenu = Salvar1->addMenu(text::kMenuExamples);
+  examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
+  const QString data = chua::DataFolder();
+  ListExamples(data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("examples")));
+}
+
+void TForm1::ListExamples(const QString& folder) {
+  examplesMenu->clear();
+  const QFileInfoList files =
+      folder.isEmpty()
+          ? QFileInfoList()
+          : QDir(folder).entryInfoList({QStringLiteral("*.cha")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& file : files) {
+    QAction* item = examplesMenu->addAction(file.completeBaseName());
+    connect(item, &QAction::triggered, this, [this, path = file.filePath()] { ReadExample(path); });
+  }
+  examplesMenu->setEnabled(!files.isEmpty());
 }
 
 // Created after everything else, so that the help menu stays the last of the menu bar.
@@ -311,7 +331,7 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
   inputs.y = YVariable();
   inputs.xText = CheckedText(RGXItems);
   inputs.yText = CheckedText(RGYItems);
-  inputs.color = traceColour;
+  inputs.colour = traceColour;
   inputs.listing = CBlista->isChecked();
   for (int i = 0; i < chua::kListedFieldCount; ++i)
     inputs.fieldTexts[i] = Field(chua::kListedParams[i].id)->text();
@@ -395,13 +415,21 @@ void TForm1::Ler1Click() {
     if (!runFileDialog(OD1)) return;
     const QString name = ChosenFile(OD1);
     if (name.isEmpty()) return;
-    // All ten values are read and checked before any field changes.
-    const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
-    for (std::size_t i = 0; i < values.size(); ++i)
-      Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
-    diodoStale = true;
-    PBdiodo->update();
+    ReadCircuitInto(name);
   });
+}
+
+void TForm1::ReadExample(const QString& path) {
+  chua::GuardHandler(this, [this, &path] { ReadCircuitInto(path); });
+}
+
+void TForm1::ReadCircuitInto(const QString& name) {
+  // All ten values are read and checked before any field changes.
+  const chua::CircuitFileValues values = chua::ReadCircuitFile(LocalPath(name));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
+  diodoStale = true;
+  PBdiodo->update();
 }
 
 void TForm1::Salvar2Click() {
@@ -426,10 +454,7 @@ void TForm1::PBdiodoPaint() {
 
 void TForm1::DrawDiodePicture() {
   diodoStale = false;
-  if (diodoPicture.size() != PBdiodo->size()) {
-    diodoPicture = QImage(PBdiodo->size(), QImage::Format_RGB32);
-    diodoPicture.fill(Qt::black);
-  }
+  if (diodoPicture.size() != PBdiodo->size()) diodoPicture = chua::NewDiodePicture(PBdiodo->size());
   QPainter painter(&diodoPicture);
   chua::GuardPaint(
       this, [&] { chua::DrawDiodePreview(painter, ReadCircuitParams(), diodoPicture.size()); });

@@ -103,6 +103,12 @@ class TForm1 : public QMainWindow {
   QMenu* Salvar1;
   QAction* Ler1;
   QAction* Salvar2;
+  // "Arquivos → Exemplos": one item per example circuit shipped with the program, named as
+  // its file; choosing one reads that file as Ler1Click reads the file it is given.
+  QMenu* examplesMenu;
+  void ReadExample(const QString& path);
+  // The example circuits found in `folder`, in name order, as the submenu lists them.
+  void ListExamples(const QString& folder);
   QMenu* helpMenu;
   QAction* aboutAction;
 
@@ -121,6 +127,8 @@ class TForm1 : public QMainWindow {
   void CreateCommands(QWidget* client);
   void CreatePictures(QWidget* client);
   void CreateMenu();
+  // Reads the circuit file `name` into the ten fields, as "Ler" does; throws FileError.
+  void ReadCircuitInto(const QString& name);
   void CreateHelpMenu();
   void SetTabOrder();
   void ConnectEvents();

@@ -47,6 +47,7 @@ inline const QString kExplainVin = QStringLiteral("Vin = F cos(wt)");
 inline const QString kMenuFiles = QStringLiteral("Arquivos");
 inline const QString kMenuRead = QStringLiteral("Ler");
 inline const QString kMenuSave = QStringLiteral("Salvar");
+inline const QString kMenuExamples = QStringLiteral("Exemplos");
 
 // The help menu and its About box; %1 is the version, %2 the licence's SPDX identifier.
 inline const QString kMenuHelp = QStringLiteral("Ajuda");

@@ -47,9 +47,8 @@ unsigned long long ParseCount(const std::string& text) {
 }
 
 PlotVariable ParseQuantity(const std::string& option, const std::string& text) {
-  static constexpr std::string_view kNames[] = {"tempo", "iL", "vC", "vin"};
-  for (std::size_t i = 0; i < std::size(kNames); ++i)
-    if (kNames[i] == text) return static_cast<PlotVariable>(i);
+  for (std::size_t i = 0; i < std::size(kPlotVariableNames); ++i)
+    if (kPlotVariableNames[i] == text) return static_cast<PlotVariable>(i);
   throw UsageError(option + " takes tempo, iL, vC or vin, not '" + text + "'");
 }
 
@@ -65,7 +64,7 @@ int ParseSide(const std::string& text, const std::string& whole) {
   return n;
 }
 
-std::uint32_t ParseColor(const std::string& text) {
+std::uint32_t ParseColour(const std::string& text) {
   std::uint32_t rgb = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
   if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
@@ -130,7 +129,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       else
         throw UsageError("--listing takes on or off, not '" + value + "'");
     } else if (arg == "--color") {
-      options.color = ParseColor(value);
+      options.colour = ParseColour(value);
     } else if (arg == "--png") {
       options.png = value;
     }

@@ -98,7 +98,7 @@ QImage TraceWindow::ShownPicture() const {
 }
 
 void TraceWindow::SaveImageClick() {
-  GuardHandler([this] {
+  GuardHandler(this, [this] {
     const QImage picture = ShownPicture();
     if (picture.isNull() || !runFileDialog(imageDialog)) return;
     const bool svg = imageDialog->selectedNameFilter() == kSvgFilter;
@@ -110,7 +110,7 @@ void TraceWindow::SaveImageClick() {
 }
 
 void TraceWindow::ExportDataClick() {
-  GuardHandler([this] {
+  GuardHandler(this, [this] {
     if (!shownInputs_ || exportJob_ || !runFileDialog(dataDialog)) return;
     const QString name = ChosenFile(dataDialog, QStringLiteral(".csv"));
     if (name.isEmpty()) return;
@@ -147,9 +147,9 @@ void TraceWindow::EndExport() {
   ++exportGeneration_;
   ShowProgress();
   if (!result.fileError.isEmpty())
-    ReportError(result.fileError);
+    ReportError(result.fileError, this);
   else if (!result.fault.isEmpty())
-    ReportError(result.fault);
+    ReportError(result.fault, this);
 }
 
 }  // namespace chua
