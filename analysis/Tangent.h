@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Tangent.h"
+#include "model/Exact.h"
 
 namespace chua {
 

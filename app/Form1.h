@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "model/CircuitParams.h"
 #include "model/Params.h"
@@ -29,8 +30,9 @@ class ExactWindow;
 class TNEdit;
 
 namespace chua {
+class AnalysisWindows;
 class PaintBox;
-}
+}  // namespace chua
 
 // The main window, "Simulador do Circuito não-autônomo de Chua": the fifteen fields of the
 // circuit and run values, the axis choices, the listing switch, the trace colour, the diode
@@ -114,11 +116,13 @@ class TForm1 : public QMainWindow {
   void ReadExample(const QString& path);
   // The example circuits found in `folder`, in name order, as the submenu lists them.
   void ListExamples(const QString& folder);
-  // "Análise", after "Arquivos": "Solução exata" opens the exact solution's window with a
-  // fresh trace, as Button1Click does for the Euler window.
+  // "Análise", after "Arquivos": first "Solução exata", which opens the exact solution's
+  // window with a fresh trace as Button1Click does for the Euler window; then the analysis
+  // windows, which read this window's values when they start.
   QMenu* analysisMenu;
   QAction* exactAction;
   void ExactClick();
+  std::unique_ptr<chua::AnalysisWindows> analysisWindows;
   QMenu* helpMenu;
   QAction* aboutAction;
 
@@ -139,6 +143,7 @@ class TForm1 : public QMainWindow {
   void CreateMenu();
   // Reads the circuit file `name` into the ten fields, as "Ler" does; throws FileError.
   void ReadCircuitInto(const QString& name);
+  void CreateAnalysisMenu();
   void CreateHelpMenu();
   void SetTabOrder();
   void ConnectEvents();
