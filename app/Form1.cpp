@@ -227,7 +227,7 @@ void TForm1::CreateCommands(QWidget* client) {
 void TForm1::CreatePictures(QWidget* client) {
   PBdiodo = new chua::PaintBox(client);
   PBdiodo->setObjectName(QStringLiteral("PBdiodo"));
-  PBdiodo->setGeometry(216, 216, 233, 233);
+  PBdiodo->setGeometry(QRect(QPoint(216, 216), chua::kDiodePreviewSize));
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -331,7 +331,7 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
   inputs.y = YVariable();
   inputs.xText = CheckedText(RGXItems);
   inputs.yText = CheckedText(RGYItems);
-  inputs.color = traceColour;
+  inputs.colour = traceColour;
   inputs.listing = CBlista->isChecked();
   for (int i = 0; i < chua::kListedFieldCount; ++i)
     inputs.fieldTexts[i] = Field(chua::kListedParams[i].id)->text();
@@ -454,10 +454,7 @@ void TForm1::PBdiodoPaint() {
 
 void TForm1::DrawDiodePicture() {
   diodoStale = false;
-  if (diodoPicture.size() != PBdiodo->size()) {
-    diodoPicture = QImage(PBdiodo->size(), QImage::Format_RGB32);
-    diodoPicture.fill(Qt::black);
-  }
+  if (diodoPicture.size() != PBdiodo->size()) diodoPicture = chua::NewDiodePicture(PBdiodo->size());
   QPainter painter(&diodoPicture);
   chua::GuardPaint(
       this, [&] { chua::DrawDiodePreview(painter, ReadCircuitParams(), diodoPicture.size()); });

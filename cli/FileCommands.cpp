@@ -31,8 +31,6 @@ constexpr char kDiodeHelp[] =
     "vmax, imax, R, m1, m2 and E1, and writes it as PNG. On an arithmetic error the\n"
     "picture drawn up to it is written all the same and the status is 1.\n";
 
-const QSize kPreviewSize(233, 233);
-
 }  // namespace
 
 std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,
@@ -71,10 +69,8 @@ int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
   }
   StartOffscreenGui();
-  const QSize size = options.width > 0 ? QSize(options.width, options.height) : kPreviewSize;
-  // Black, as the box stands before its first drawing.
-  QImage picture(size, QImage::Format_RGB32);
-  picture.fill(QColor(0, 0, 0));
+  const QSize size = options.width > 0 ? QSize(options.width, options.height) : kDiodePreviewSize;
+  QImage picture = NewDiodePicture(size);
   std::string failure;
   {
     QPainter painter(&picture);

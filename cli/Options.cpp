@@ -65,7 +65,7 @@ int ParseSide(const std::string& text, const std::string& whole) {
   return n;
 }
 
-std::uint32_t ParseColor(const std::string& text) {
+std::uint32_t ParseColour(const std::string& text) {
   std::uint32_t rgb = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
   if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
@@ -130,7 +130,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       else
         throw UsageError("--listing takes on or off, not '" + value + "'");
     } else if (arg == "--color") {
-      options.color = ParseColor(value);
+      options.colour = ParseColour(value);
     } else if (arg == "--png") {
       options.png = value;
     }

@@ -34,7 +34,7 @@ struct Options {
   int width = 0;
   int height = 0;
   bool listing = true;
-  std::uint32_t color = 0xFFFFFF;  // RRGGBB
+  std::uint32_t colour = 0xFFFFFF;  // RRGGBB, from --color
   std::string png;
   // A circuit file whose ten values replace the start-up ones before any --set is applied.
   std::string circuit;

@@ -61,7 +61,7 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   if (options.width > 0) size = QSize(options.width, options.height);
 
   TraceInputs inputs = ProgramTraceInputs(options.params, options.x, options.y);
-  inputs.color = QColor::fromRgb(options.color);
+  inputs.colour = QColor::fromRgb(options.colour);
   inputs.listing = options.listing;
 
   QImage picture = NewTracePicture(size);

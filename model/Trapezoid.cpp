@@ -35,15 +35,15 @@ TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb) {
   solver.dt = tb.dt;
   solver.tmax = tb.tmax;
 
-  for (DiodeSegment piece : {DiodeSegment::Lower, DiodeSegment::Central, DiodeSegment::Upper}) {
+  for (DiodeSegment piece : {DiodeSegment::lower, DiodeSegment::central, DiodeSegment::upper}) {
     SegmentSystem& sys = solver.systems[static_cast<int>(piece) - 1];
     sys.A[0][0] = Store((-p.R) / p.L);
     sys.A[0][1] = Store((-1.0L) / p.L);
     sys.A[1][0] = Store(1.0L / p.C);
-    sys.A[1][1] = Store((piece == DiodeSegment::Central ? p.m1 : p.m2) / p.C);
+    sys.A[1][1] = Store((piece == DiodeSegment::central ? p.m1 : p.m2) / p.C);
     sys.b[0] = Store(p.F / p.L);
-    if (piece == DiodeSegment::Lower) sys.b[1] = Store(((-(p.m1 - p.m2)) * p.E1) / p.C);
-    if (piece == DiodeSegment::Upper) sys.b[1] = Store(((-(p.m2 - p.m1)) * p.E1) / p.C);
+    if (piece == DiodeSegment::lower) sys.b[1] = Store(((-(p.m1 - p.m2)) * p.E1) / p.C);
+    if (piece == DiodeSegment::upper) sys.b[1] = Store(((-(p.m2 - p.m1)) * p.E1) / p.C);
   }
 
   const long double h = tb.dt * 0.5L;

@@ -13,13 +13,13 @@
 namespace chua {
 
 // The three linear pieces of the diode, numbered as the systems are stored.
-enum class DiodeSegment { Lower = 1, Central = 2, Upper = 3 };
+enum class DiodeSegment { lower = 1, central = 2, upper = 3 };
 
-// The piece that holds vC; vC = E1 and vC = −E1 both belong to Central.
+// The piece that holds vC; vC = E1 and vC = −E1 both belong to the central one.
 inline DiodeSegment SegmentOf(long double vC, long double E1) {
-  if (!(vC >= -E1)) return DiodeSegment::Lower;
-  if (E1 >= vC) return DiodeSegment::Central;
-  return DiodeSegment::Upper;
+  if (!(vC >= -E1)) return DiodeSegment::lower;
+  if (E1 >= vC) return DiodeSegment::central;
+  return DiodeSegment::upper;
 }
 
 using Float48Matrix = std::array<std::array<Float48, 2>, 2>;

@@ -42,6 +42,12 @@ class PainterState {
 
 }  // namespace
 
+QImage NewDiodePicture(QSize size) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(kBlack);
+  return picture;
+}
+
 int RoundPixel(long double value) {
   // The x87 store rounds with the current mode (nearest, ties to even) and flags an invalid
   // operation for anything outside the 32-bit range.

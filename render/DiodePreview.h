@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 
 #include "model/CircuitParams.h"
@@ -22,6 +23,12 @@ struct DiodeScale {
   // The pixel row of current i; throws FloatError when it lies outside the 32-bit range.
   int PixelY(long double i) const;
 };
+
+// The main window's preview box, and the size of chua-sim's preview unless told.
+inline constexpr QSize kDiodePreviewSize(233, 233);
+
+// A picture for the preview: black, as the box stands before its first drawing.
+QImage NewDiodePicture(QSize size);
 
 // Throws FloatError (division by zero) when vmax or imax is 0.
 DiodeScale MakeDiodeScale(long double vmax, long double imax, QSize size);

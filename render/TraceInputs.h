@@ -49,7 +49,7 @@ struct TraceInputs {
   PlotVariable y = PlotVariable::vC;
   QString xText = QStringLiteral("iL");
   QString yText = QStringLiteral("vC");
-  QColor color = QColor(255, 255, 255);
+  QColor colour = QColor(255, 255, 255);
   bool listing = true;
   std::array<QString, kListedFieldCount> fieldTexts;
 

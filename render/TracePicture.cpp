@@ -135,7 +135,7 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method metho
 
   RunEnd end = RunEnd::finished;
   {
-    painter.setPen(LinePen(inputs.color));
+    painter.setPen(LinePen(inputs.colour));
     TraceLine line(painter);
     const long double CircuitState::*const qx = Slot(inputs.x);
     const long double CircuitState::*const qy = Slot(inputs.y);

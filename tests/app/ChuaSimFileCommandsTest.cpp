@@ -3,37 +3,35 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "io/CircuitFile.h"
 #include "model/CircuitParams.h"
 #include "model/FloatError.h"
 #include "render/DiodePreview.h"
+#include "tests/support/RowName.h"
+#include "tests/support/RunSim.h"
 
 namespace chua {
 namespace {
 
-struct Result {
-  int status = -1;
-  QString out;
-  QString err;
+using Result = test::SimResult;
 
-  // The command's own last word on stderr, after any notice of the platform's.
-  QString Message() const { return err.trimmed().split(QLatin1Char('\n')).last(); }
-};
-
+// The arguments as the operating system passes them: paths in their local 8-bit encoding.
 Result RunSim(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(CHUA_SIM_PATH), args);
-  process.waitForFinished(60000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  std::vector<std::string> words;
+  for (const QString& arg : args) words.push_back(QFile::encodeName(arg).toStdString());
+  return test::RunSim(words);
+}
+
+QStringList Lines(const std::string& text) {
+  return QString::fromStdString(text).split(QLatin1Char('\n'));
 }
 
 QByteArray ReadBytes(const QString& path) {
@@ -74,7 +72,7 @@ class ChuaSimFileTest : public ::testing::Test {
 TEST_F(ChuaSimFileTest, SaveWritesTheProgramsFile) {
   const QString path = Path("teste.cha");
   const Result r = RunSim({"save", path});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBytes(path).toStdString(), CircuitFileText(CircuitFileValuesOf(CircuitParams{})));
 }
 
@@ -82,15 +80,15 @@ TEST_F(ChuaSimFileTest, SetsApplyOnTopOfTheCircuitFileWhateverTheirOrder) {
   const QString path = Path("out.cha");
   const Result r = RunSim(
       {"save", path, "--set", "R=2.5", "--circuit", Path("one-to-ten.cha"), "--set", "w=0.5"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadCircuitFile(QFile::encodeName(path).toStdString()),
             (CircuitFileValues{1, 2, 2.5L, 4, 5, 6, 7, 8, 9, 0.5L}));
 }
 
 TEST_F(ChuaSimFileTest, InfoAndRunStartFromTheCircuitFile) {
   const Result info = RunSim({"info", "--set", "vmax=3", "--circuit", Path("one-to-ten.cha")});
-  ASSERT_EQ(info.status, 0) << info.err.toStdString();
-  const QStringList lines = info.out.split(QLatin1Char('\n'));
+  ASSERT_EQ(info.status, 0) << info.err;
+  const QStringList lines = Lines(info.out);
   EXPECT_TRUE(lines.contains(QStringLiteral("R 3")));
   EXPECT_TRUE(lines.contains(QStringLiteral("F 7")));
   EXPECT_TRUE(lines.contains(QStringLiteral("w 10")));
@@ -100,20 +98,20 @@ TEST_F(ChuaSimFileTest, InfoAndRunStartFromTheCircuitFile) {
 
   const Result run = RunSim(
       {"run", "--circuit", Path("one-to-ten.cha"), "--set", "ciclos=0.01", "--every", "1000000"});
-  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  ASSERT_EQ(run.status, 0) << run.err;
   // Step 0 is the initial state iL(0) = 8, vC(0) = 9, vin = F = 7.
-  EXPECT_TRUE(run.out.split(QLatin1Char('\n')).contains(QStringLiteral("0,0,8,9,7")));
+  EXPECT_TRUE(Lines(run.out).contains(QStringLiteral("0,0,8,9,7")));
 }
 
 TEST_F(ChuaSimFileTest, DiodeWritesThePreview) {
   const QString png = Path("d.png");
   Result r = RunSim({"diode", "--png", png});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Png(png), Preview(CircuitParams{}));
 
   r = RunSim({"diode", "--circuit", Path("one-to-ten.cha"), "--set", "vmax=12", "--size", "300x200",
               "--png", png});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.status, 0) << r.err;
   CircuitParams p;
   SetCircuitFileValues(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   p.vmax = 12;
@@ -124,7 +122,7 @@ TEST_F(ChuaSimFileTest, DiodeFaultWritesWhatWasDrawnAndExitsOne) {
   const QString png = Path("r0.png");
   const Result r = RunSim({"diode", "--set", "R=0", "--png", png});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.Message(), QStringLiteral("chua-sim: Floating point division by zero"));
+  EXPECT_EQ(r.Message(), "chua-sim: Floating point division by zero");
   CircuitParams p;
   p.R = 0;
   const QImage expected = Preview(p);
@@ -178,14 +176,14 @@ TEST_P(ChuaSimFailureTest, PrintsTheMessageAndExits) {
   args.replaceInStrings(QStringLiteral("@"), folder.path());
   const Result r = RunSim(args);
   EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(r.Message(), QStringLiteral("chua-sim: ") +
-                             QString::fromLatin1(c.message).replace("@", folder.path()));
+  EXPECT_EQ(
+      r.Message(),
+      "chua-sim: " + QString::fromLatin1(c.message).replace("@", folder.path()).toStdString());
   EXPECT_EQ(ReadBytes(Path("locked.cha")), "keep");
   EXPECT_FALSE(QFile::exists(Path("a.cha")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChuaSimFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ChuaSimFailureTest, ::testing::ValuesIn(kFailures), test::RowName);
 
 }  // namespace
 }  // namespace chua

@@ -9,7 +9,7 @@
 #include "controls/HandlerGuard.h"
 #include "tests/app/ProgramFixture.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 // The number of pixels of `picture` in `colour`.
@@ -119,7 +119,7 @@ TEST_F(CommandsTest, ANewColourShowsOnlyAfterSimulate) {
   });
   Click(form1().Bcor);
   EXPECT_EQ(form1().TraceColour(), red);
-  EXPECT_EQ(form1().ReadTraceInputs().color, red);
+  EXPECT_EQ(form1().ReadTraceInputs().colour, red);
 
   Settle();
   EXPECT_EQ(form2().runCount(), 1);
@@ -247,4 +247,4 @@ TEST_F(CommandsTest, AHandlerErrorEndsTheHandlerAndGoesToTheReporter) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -12,7 +12,7 @@
 #include "app/DataFolder.h"
 #include "app/Startup.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
@@ -88,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(Sources, QtTranslationTest, ::testing::ValuesIn(kTransl
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -16,6 +17,8 @@
 #include "model/FloatError.h"
 #include "render/DiodePreview.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -45,18 +48,6 @@ std::optional<std::string> Draw(QImage& image, const CircuitParams& params) {
     return std::string(e.what());
   }
   return std::nullopt;
-}
-
-int CountColour(const QImage& image, QRgb colour, const QRect& area) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (image.pixel(x, y) == colour) ++n;
-  return n;
-}
-
-int CountColour(const QImage& image, QRgb colour) {
-  return CountColour(image, colour, image.rect());
 }
 
 TEST(DiodeScaleTest, DefaultBoxMapsTheWindowOntoItsMargins) {
@@ -112,18 +103,14 @@ TEST_P(RoundPixelTest, RoundsToNearestEvenOrFaults) {
   if (c.pixel) {
     EXPECT_EQ(RoundPixel(c.value), *c.pixel);
   } else {
-    try {
-      RoundPixel(c.value);
-      ADD_FAILURE() << "no fault";
-    } catch (const FloatError& e) {
-      EXPECT_STREQ(e.what(), "Invalid floating point operation");
-    }
+    EXPECT_THAT(
+        [&] { RoundPixel(c.value); },
+        ::testing::ThrowsMessage<FloatError>(::testing::StrEq("Invalid floating point operation")));
   }
   EXPECT_EQ(PendingFloatFlags(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoundPixelTest, ::testing::ValuesIn(kRoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RoundPixelTest, ::testing::ValuesIn(kRoundCases), test::RowName);
 
 struct PixelCase {
   const char* name;
@@ -174,22 +161,23 @@ TEST_P(DefaultPreviewTest, PixelHasItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DefaultPreviewTest, ::testing::ValuesIn(kDefaultPixels),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST(DiodePreviewTest, FillsTheWholeBoxAndWritesTheTextsAtTheirCorners) {
   QImage image = Canvas();
   ASSERT_FALSE(Draw(image, CircuitParams{}));
-  EXPECT_EQ(CountColour(image, kUntouched), 0);
+  EXPECT_EQ(test::CountPixels(image, kUntouched), 0);
   // White appears only in the text cells, right and below their top-left corners.
   const QRect vCell(220, 117, 12, 16);
   const QRect gCell(120, 5, 60, 16);
-  const int white = CountColour(image, kWhite);
-  EXPECT_GT(CountColour(image, kWhite, vCell), 0);
-  EXPECT_GT(CountColour(image, kWhite, gCell), 0);
-  EXPECT_EQ(CountColour(image, kWhite, vCell) + CountColour(image, kWhite, gCell), white);
+  const int white = test::CountPixels(image, kWhite);
+  EXPECT_GT(test::CountPixels(image, kWhite, vCell), 0);
+  EXPECT_GT(test::CountPixels(image, kWhite, gCell), 0);
+  EXPECT_EQ(test::CountPixels(image, kWhite, vCell) + test::CountPixels(image, kWhite, gCell),
+            white);
   // Nothing of a glyph reaches above or left of its corner.
-  EXPECT_EQ(CountColour(image, kWhite, QRect(200, 100, 20, 40)), 0);
-  EXPECT_EQ(CountColour(image, kWhite, QRect(100, 0, 20, 30)), 0);
+  EXPECT_EQ(test::CountPixels(image, kWhite, QRect(200, 100, 20, 40)), 0);
+  EXPECT_EQ(test::CountPixels(image, kWhite, QRect(100, 0, 20, 30)), 0);
 }
 
 TEST(DiodePreviewTest, TextCellIsOpaque) {
@@ -214,13 +202,13 @@ TEST(DiodePreviewTest, BreakPointsBeyondTheWindowKeepTheEndsOnTheMargins) {
   EXPECT_EQ(image.pixel(228, 228), kRed);
   // The middle piece (slope -m1) crosses the whole box through the origin.
   EXPECT_EQ(image.pixel(116, 116), kRed);
-  EXPECT_GT(CountColour(image, kRed, QRect(50, 68, 1, 5)), 0);
-  EXPECT_GT(CountColour(image, kRed, QRect(183, 160, 1, 5)), 0);
+  EXPECT_GT(test::CountPixels(image, kRed, QRect(50, 68, 1, 5)), 0);
+  EXPECT_GT(test::CountPixels(image, kRed, QRect(183, 160, 1, 5)), 0);
 }
 
 struct FailureCase {
   const char* name;
-  std::function<void(CircuitParams&)> change;
+  CircuitParams params;
   const char* message;
   bool background;  // black box and yellow axes
   bool resistor;    // grey line
@@ -230,46 +218,38 @@ struct FailureCase {
 void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
 
 const FailureCase kFailures[] = {
-    {"vmaxZero", [](CircuitParams& p) { p.vmax = 0.0L; }, "Floating point division by zero", false,
-     false, false},
-    {"imaxZero", [](CircuitParams& p) { p.imax = 0.0L; }, "Floating point division by zero", false,
-     false, false},
-    {"rZero", [](CircuitParams& p) { p.R = 0.0L; }, "Floating point division by zero", true, false,
-     false},
-    {"tinyImax", [](CircuitParams& p) { p.imax = 1e-12L; }, "Invalid floating point operation",
-     true, false, false},
-    {"hugeOuterSlope", [](CircuitParams& p) { p.m2 = 1e30L; }, "Invalid floating point operation",
-     true, true, false},
-    {"overflowingOuterSlope", [](CircuitParams& p) { p.m2 = 1e4932L; }, "Floating point overflow",
-     true, true, false},
-    {"hugeBreakPoint", [](CircuitParams& p) { p.E1 = 1e12L; }, "Invalid floating point operation",
-     true, true, false},
+    {"vmaxZero", {.vmax = 0.0L}, "Floating point division by zero", false, false, false},
+    {"imaxZero", {.imax = 0.0L}, "Floating point division by zero", false, false, false},
+    {"rZero", {.R = 0.0L}, "Floating point division by zero", true, false, false},
+    {"tinyImax", {.imax = 1e-12L}, "Invalid floating point operation", true, false, false},
+    {"hugeOuterSlope", {.m2 = 1e30L}, "Invalid floating point operation", true, true, false},
+    {"overflowingOuterSlope", {.m2 = 1e4932L}, "Floating point overflow", true, true, false},
+    {"hugeBreakPoint", {.E1 = 1e12L}, "Invalid floating point operation", true, true, false},
 };
 
 class DiodePreviewFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DiodePreviewFailureTest, StopsAtTheFaultKeepingWhatWasDrawn) {
   const FailureCase& c = GetParam();
-  CircuitParams p;
-  c.change(p);
+  const CircuitParams& p = c.params;
   QImage image = Canvas();
   const std::optional<std::string> error = Draw(image, p);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, c.message);
   EXPECT_EQ(PendingFloatFlags(), 0u);
   if (c.background) {
-    EXPECT_EQ(CountColour(image, kUntouched), 0);
-    EXPECT_GT(CountColour(image, kYellow), 0);
+    EXPECT_EQ(test::CountPixels(image, kUntouched), 0);
+    EXPECT_GT(test::CountPixels(image, kYellow), 0);
   } else {
-    EXPECT_EQ(CountColour(image, kUntouched), kBox.width() * kBox.height());
+    EXPECT_EQ(test::CountPixels(image, kUntouched), kBox.width() * kBox.height());
   }
-  EXPECT_EQ(CountColour(image, kGrey) > 0, c.resistor);
-  EXPECT_EQ(CountColour(image, kRed) > 0, c.characteristic);
-  EXPECT_EQ(CountColour(image, kWhite), 0);
+  EXPECT_EQ(test::CountPixels(image, kGrey) > 0, c.resistor);
+  EXPECT_EQ(test::CountPixels(image, kRed) > 0, c.characteristic);
+  EXPECT_EQ(test::CountPixels(image, kWhite), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DiodePreviewFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST(DiodePreviewTest, FaultPendingFromElsewhereIsNotBlamedOnThePreview) {
   volatile long double zero = 0.0L;
@@ -283,7 +263,7 @@ TEST(DiodePreviewTest, FollowsTheSizeOfTheBox) {
   QImage image(QSize(400, 300), QImage::Format_RGB32);
   image.fill(kUntouched);
   ASSERT_FALSE(Draw(image, CircuitParams{}));
-  EXPECT_EQ(CountColour(image, kUntouched), 0);
+  EXPECT_EQ(test::CountPixels(image, kUntouched), 0);
   // Corners of the window: x = 5 .. 395, y = 5 .. 295; the axes cross at (200, 150).
   EXPECT_EQ(image.pixel(5, 150), kYellow);
   EXPECT_EQ(image.pixel(395, 150), kYellow);
@@ -292,7 +272,7 @@ TEST(DiodePreviewTest, FollowsTheSizeOfTheBox) {
 }
 
 // The preview on the real main window.
-class Form1PreviewTest : public chua::testing::ProgramTest {
+class Form1PreviewTest : public chua::test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -349,8 +329,8 @@ TEST_P(Form1PreviewExitTest, ExactlyTheEightFieldsRedrawOnExit) {
   const QImage after = Shown();
   if (GetParam().redraws) {
     EXPECT_EQ(reported, QStringList{QStringLiteral("Floating point division by zero")});
-    EXPECT_EQ(CountColour(after, kGrey), 0);
-    EXPECT_GT(CountColour(after, kYellow), 0);
+    EXPECT_EQ(test::CountPixels(after, kGrey), 0);
+    EXPECT_GT(test::CountPixels(after, kYellow), 0);
   } else {
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(after, before);

@@ -11,7 +11,7 @@
 #include "model/Params.h"
 #include "tests/app/ProgramFixture.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 // The example circuits as the source tree holds them, in name order.
@@ -93,4 +93,4 @@ TEST_F(Form1ExamplesTest, NoFolderLeavesTheSubmenuEmptyAndDisabled) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -18,8 +18,9 @@
 #include "io/CircuitFile.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/RowName.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 const QByteArray kDefaultFile = test::kDefaultCircuitFile;
@@ -216,7 +217,7 @@ TEST_P(Form1FailedReadTest, ReportsAndChangesNoField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Form1FailedReadTest, ::testing::ValuesIn(kFailedReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST_F(Form1FileCommandsTest, CancelledDialogsDoNothing) {
   Cancel();
@@ -332,4 +333,4 @@ TEST_F(Form1FileCommandsTest, TheRealDialogsRunModallyAndAnswerTheCommands) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -2,12 +2,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "plot/PaintBox.h"
 #include "controls/WorkerThread.h"
+#include "plot/PaintBox.h"
 #include "plot/TraceJob.h"
 #include "tests/app/ProgramFixture.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 // The main window with long runs typed into its fields, as a user asks for them.
@@ -82,4 +82,4 @@ TEST_F(Form1LongRunTest, ClosingTheProgramWithRunsGoingOnStopsThem) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -8,7 +8,7 @@
 #include "model/Version.h"
 #include "tests/app/ProgramFixture.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 using HelpMenuTest = ProgramTest;
@@ -89,4 +89,4 @@ TEST_F(HelpMenuTest, AboutBoxRunsModallyUntilClosed) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

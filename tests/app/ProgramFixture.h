@@ -15,7 +15,7 @@
 #include "controls/NEdit.h"
 #include "plot/PlotWindows.h"
 
-namespace chua::testing {
+namespace chua::test {
 
 // A fresh set of the program's windows per test, with the error box replaced by a collector.
 class ProgramTest : public ::testing::Test {
@@ -57,4 +57,4 @@ class ProgramTest : public ::testing::Test {
   QStringList reported;
 };
 
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -14,8 +14,9 @@
 #include <string>
 
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/RowName.h"
 
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 using StartupTest = ProgramTest;
@@ -101,10 +102,6 @@ const FieldCase kFieldCases[] = {
 };
 // clang-format on
 
-std::string FieldCaseName(const ::testing::TestParamInfo<FieldCase>& info) {
-  return info.param.name;
-}
-
 class FieldStartupTest : public ProgramTest, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldStartupTest, ShowsItsDesignedPlaceTextHintAndLabel) {
@@ -160,7 +157,7 @@ TEST_P(FieldStartupTest, LeavingItRedrawsThePreviewOnlyWhenBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, FieldStartupTest, ::testing::ValuesIn(kFieldCases),
-                         FieldCaseName);
+                         test::RowName);
 
 // How a control's size follows its design.
 enum class Sizing {
@@ -195,10 +192,6 @@ const ControlCase kControlCases[] = {
 };
 // clang-format on
 
-std::string ControlCaseName(const ::testing::TestParamInfo<ControlCase>& info) {
-  return info.param.name;
-}
-
 // The caption of a control of any of the kinds in the table.
 QString CaptionOf(const QWidget* widget) {
   if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
@@ -231,7 +224,7 @@ TEST_P(ControlStartupTest, StandsAtItsDesignedPlaceWithItsCaptionAndHint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ControlStartupTest, ::testing::ValuesIn(kControlCases),
-                         ControlCaseName);
+                         test::RowName);
 
 TEST_F(StartupTest, TabOrderFollowsTheDesign) {
   ShowMainWindow();
@@ -334,7 +327,7 @@ TEST_F(StartupTest, PlotWindowsReadTheMainWindowAtStart) {
   EXPECT_EQ(inputs.y, PlotVariable::vC);
   EXPECT_EQ(inputs.xText, QStringLiteral("iL"));
   EXPECT_EQ(inputs.yText, QStringLiteral("vC"));
-  EXPECT_EQ(inputs.color, QColor(255, 255, 255));
+  EXPECT_EQ(inputs.colour, QColor(255, 255, 255));
   EXPECT_TRUE(inputs.listing);
   EXPECT_EQ(inputs.fieldTexts, program.fieldTexts);
   const CircuitParams defaults;
@@ -363,4 +356,4 @@ TEST_F(StartupTest, PlotWindowsReadTheChoicesAndTextsOfTheMoment) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test

@@ -15,13 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/RunSim.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using chua::test::RunSim;
+using Result = chua::test::SimResult;
 
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -32,21 +31,6 @@ std::string TempName(const char* stem) {
   std::string name = testing::TempDir() + stem + "-XXXXXX";
   close(mkstemp(name.data()));
   return name;
-}
-
-// Runs chua-sim with `args` (already shell-quoted where needed), no terminal attached.
-Result RunSim(const std::string& args) {
-  const std::string errFile = TempName("analysis-stderr");
-  const std::string command = std::string(CHUA_SIM_PATH) + " " + args + " 2>" + errFile;
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[1 << 16];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = ReadFile(errFile);
-  std::remove(errFile.c_str());
-  return r;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

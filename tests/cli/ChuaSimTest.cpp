@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,32 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RowName.h"
+#include "tests/support/RunSim.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs chua-sim with `args` (already shell-quoted where needed).
-Result RunSim(const std::string& args) {
-  // Tests run in parallel processes: each run has a file of its own for stderr.
-  std::string errFile = testing::TempDir() + "chua-sim-stderr-XXXXXX";
-  close(mkstemp(errFile.data()));
-  const std::string command = std::string(CHUA_SIM_PATH) + " " + args + " 2>" + errFile;
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 1 << 16> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    r.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-  std::remove(errFile.c_str());
-  return r;
-}
+using chua::test::RunSim;
+using Result = chua::test::SimResult;
 
 std::string ReadData(const std::string& name) {
   std::ifstream in(std::string(CHUA_TEST_DATA_DIR) + "/" + name);
@@ -81,7 +58,7 @@ TEST_P(ChuaSimRunTest, PrintsTheReferenceRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUp, ChuaSimRunTest, testing::ValuesIn(kRunCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         chua::test::RowName);
 
 TEST(ChuaSim, AFailedRunKeepsItsRowsAndPrintsTheLastStateDelivered) {
   // The Euler run with C = 0 fails in its first step: only the initial state stands.
@@ -131,7 +108,7 @@ TEST_P(ChuaSimRefusalTest, NamesTheFaultAndExitsWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         chua::test::RowName);
 
 TEST(ChuaSim, ParsesValuesAsTheNumericField) {
   const Result r = RunSim("info --set L=3.7e-1 --set C=.5 --set R=-.");

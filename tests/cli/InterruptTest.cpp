@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/RowName.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -154,7 +156,7 @@ TEST_P(InterruptTest, StopsCleanlyWithStatus130) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, InterruptTest, testing::ValuesIn(kInterruptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         chua::test::RowName);
 
 // What chua-sim writes on a terminal that is its standard error, with its rows in a file.
 std::string TerminalErrors(const std::vector<std::string>& args, int& status) {

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/RowName.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -163,7 +165,7 @@ TEST_P(FullDiskTest, FailsWithAMessageAndKeepsTheOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FullDiskTest, testing::ValuesIn(kFullDisks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         chua::test::RowName);
 
 struct StandardOutputCase {
   const char* name;
@@ -188,7 +190,7 @@ TEST_P(FullStandardOutputTest, FailsWithAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FullStandardOutputTest, testing::ValuesIn(kFullStandardOutputs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         chua::test::RowName);
 
 struct TargetCase {
   const char* name;
@@ -225,7 +227,7 @@ TEST_P(OutputTargetTest, RefusesAtOnceAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OutputTargetTest, testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         chua::test::RowName);
 
 // The size of the file that process `pid` holds open in `folder`: its output, unnamed so far
 // (files it inherited elsewhere do not count).
@@ -275,8 +277,7 @@ TEST_P(KilledOutputTest, LeavesTheOldFileAndNothingElse) {
   EXPECT_EQ(Listing(folder_), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KilledOutputTest, testing::ValuesIn(kKills),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, KilledOutputTest, testing::ValuesIn(kKills), chua::test::RowName);
 
 TEST_F(OutputTest, CtrlCReplacesTheOldFileWithTheWholeRowsComputed) {
   WriteFile(Path("out.csv"), "the old rows\n");

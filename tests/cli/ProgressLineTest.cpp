@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
+#include "tests/support/RowName.h"
 
 namespace chua::cli {
 namespace {
@@ -36,8 +37,7 @@ TEST_P(ProgressLineTest, BarPercentRateAndTimeLeft) {
   EXPECT_EQ(ProgressLine(c.done, c.total, c.seconds, "steps"), c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ProgressLineTest, testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ProgressLineTest, testing::ValuesIn(kLineCases), test::RowName);
 
 }  // namespace
 }  // namespace chua::cli

@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/RowName.h"
+
 namespace chua {
 namespace {
 
@@ -45,9 +47,7 @@ TEST_P(ErrorBoxTextTest, AppendsAFullStopAfterCharactersBeyondIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextTest, testing::ValuesIn(kErrorBoxTextRows),
-                         [](const testing::TestParamInfo<ErrorBoxTextRow>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::RowName);
 
 class ErrorReporterTest : public testing::Test {
  protected:

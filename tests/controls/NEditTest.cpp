@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/ErrorReporter.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -118,8 +119,6 @@ class FieldWindow {
  private:
   QLocale previousLocale_;
 };
-
-std::string LocaleName(const testing::TestParamInfo<LocaleRow>& info) { return info.param.name; }
 
 template <class Row>
 std::string LocaleAndRowName(const testing::TestParamInfo<std::tuple<LocaleRow, Row>>& info) {
@@ -477,7 +476,7 @@ TEST_P(FieldTest, TextFieldNeverReportsAndAlwaysNotifies) {
   EXPECT_EQ(w.first->panel_real(), 7.0L);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, FieldTest, testing::ValuesIn(kLocales), LocaleName);
+INSTANTIATE_TEST_SUITE_P(Settings, FieldTest, testing::ValuesIn(kLocales), test::RowName);
 
 }  // namespace
 }  // namespace chua

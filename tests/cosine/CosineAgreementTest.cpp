@@ -17,6 +17,7 @@
 #include "model/FloatError.h"
 #include "model/Trapezoid.h"
 #include "tests/cosine/MpfrReference.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -389,8 +390,7 @@ TEST_P(CosineSlowPathTest, GoesToMpfrAndMatchesIt) {
   EXPECT_TRUE(test::SameBits(result, function.mpfr(x))) << std::hexfloat << result;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CosineSlowPathTest, testing::ValuesIn(kSlowCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CosineSlowPathTest, testing::ValuesIn(kSlowCases), test::RowName);
 
 // Arguments the fast path once left to MPFR and now answers itself: next to the zeros of
 // the cosine and the sine, where the remainder is renormalized, and from 2^20 on, where the

@@ -1,6 +1,7 @@
 // The ends of the cosine and the sine: the 2^63 rule, NaN and infinity, arguments whose
 // cosine rounds to 1 and whose sine rounds to the argument, the floating-point flags, and
 // the table the fast path is built on.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "model/CosineTable.h"
 #include "model/FloatError.h"
 #include "tests/cosine/MpfrReference.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -72,8 +74,7 @@ TEST_P(CosineExactTest, GivesTheExactValueWithoutFaultFlags) {
   EXPECT_TRUE(test::SameBits(result, GetParam().value)) << std::hexfloat << result;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CosineExactTest, testing::ValuesIn(kExactCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CosineExactTest, testing::ValuesIn(kExactCases), test::RowName);
 
 // Just below 2^63 the cosine is still computed; from 2^63 on it is 0 (above).
 TEST(CosineLimit, JustBelowTwoTo63IsTheTrueCosine) {
@@ -121,16 +122,11 @@ TEST_P(CosineInvalidTest, RaisesTheInvalidFlagOnly) {
   Settle(result);
   EXPECT_EQ(PendingFloatFlags(), kInvalidFlag);
   EXPECT_TRUE(std::isnan(result));
-  try {
-    CheckFloatFlags();
-    ADD_FAILURE() << "no fault pending";
-  } catch (const FloatError& e) {
-    EXPECT_STREQ(e.what(), "Invalid floating point operation");
-  }
+  EXPECT_THAT([] { CheckFloatFlags(); }, testing::ThrowsMessage<FloatError>(
+                                             testing::StrEq("Invalid floating point operation")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CosineInvalidTest, testing::ValuesIn(kInvalidCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CosineInvalidTest, testing::ValuesIn(kInvalidCases), test::RowName);
 
 // MPFR runs with the environment saved and restored: a fault pending before the call is
 // still pending after it, and nothing is added.

@@ -23,6 +23,7 @@
 #include "io/CircuitFile.h"
 #include "model/CircuitParams.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -118,8 +119,7 @@ TEST_P(CircuitFileTextTest, EachLineIsTheNumberTextAndCrLf) {
   EXPECT_EQ(text.substr(3 * 25, 25), std::string(c.line) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CircuitFileTextTest, testing::ValuesIn(kTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CircuitFileTextTest, testing::ValuesIn(kTexts), test::RowName);
 
 struct ParseCase {
   const char* name;
@@ -191,7 +191,7 @@ TEST_P(ParseCircuitFileTest, ReadsTenNumbersOrFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseCircuitFileTest, testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // A fresh folder per test, removed with everything in it.
 class CircuitFileIoTest : public testing::Test {

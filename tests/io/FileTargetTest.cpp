@@ -20,6 +20,7 @@
 #include "model/CircuitParams.h"
 #include "tests/io/FolderFixture.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -210,8 +211,7 @@ TEST_P(FileTargetTest, SavingReplacesOnlyARegularFileAndTouchesNothingElse) {
   EXPECT_EQ(Both(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FileTargetTest, testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FileTargetTest, testing::ValuesIn(kTargets), test::RowName);
 
 class OutputFileTest : public test::FolderFixture {
  protected:
@@ -361,7 +361,7 @@ TEST_P(TemporaryNameTest, AlwaysFitsInAName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TemporaryNameTest, testing::ValuesIn(kTemporaryNames),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace chua

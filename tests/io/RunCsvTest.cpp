@@ -11,6 +11,7 @@
 
 #include "io/RunCsv.h"
 #include "model/FloatError.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -47,8 +48,7 @@ TEST_P(ValueTextTest, SameAsPrintfInTheCLocaleAndReadsBackExactly) {
   EXPECT_EQ(back, v);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ValueTextTest, testing::ValuesIn(kValueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, ValueTextTest, testing::ValuesIn(kValueCases), test::RowName);
 
 TEST(RunCsvHeader, NamesEveryValueTheMethodAndN) {
   const CircuitParams p{.C = 0.5L, .R = 1.85L, .F = -0.0L, .ciclos = 7};

@@ -23,6 +23,7 @@
 #include "model/CircuitParams.h"
 #include "model/NumberText.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/RowName.h"
 
 namespace chua::test {
 namespace {
@@ -112,7 +113,7 @@ TEST_P(PortugueseValueTextTest, SameBytesAsPrintfInTheCLocaleAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PortugueseValueTextTest, testing::ValuesIn(kValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST_F(PortugueseLocaleTest, CsvRowAndHeaderKeepThePoint) {
   const CircuitState s{0.571255789868040119806L, -0.397362972819045420358L, 2.17033038845997872102L,

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "model/CircuitParams.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -36,8 +37,7 @@ TEST_P(DiodeLawTest, FollowsThePieceOfV) {
   EXPECT_NEAR(static_cast<double>(G(p, c.v)), static_cast<double>(c.expected), 1e-18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DiodeLawTest, testing::ValuesIn(kDiodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DiodeLawTest, testing::ValuesIn(kDiodeCases), test::RowName);
 
 TEST(DiodeLaw, BreakPointsAreExactlyTheCentralProducts) {
   const CircuitParams p;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +8,7 @@
 
 #include "model/Euler.h"
 #include "model/FloatError.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -47,67 +49,58 @@ TEST(EulerRun, DeliversOneStateMoreThanItTakesSteps) {
 struct LengthCase {
   const char* name;
   friend void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
-  long double w, ciclos;
+  CircuitParams params;
   std::size_t states;
 };
 
 constexpr LengthCase kLengthCases[] = {
-    {"NegativeEndTimeTakesNoStep", 1.1L, -1.0L, 1},
-    {"NegativeFrequencyTakesNoStep", -1.1L, 100.0L, 1},
-    {"ZeroCiclosTakesOneStep", 1.1L, 0.0L, 2},
+    {"NegativeEndTimeTakesNoStep", {.ciclos = -1.0L}, 1},
+    {"NegativeFrequencyTakesNoStep", {.w = -1.1L}, 1},
+    {"ZeroCiclosTakesOneStep", {.ciclos = 0.0L}, 2},
 };
 
 class EulerLengthTest : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(EulerLengthTest, DeliversTheInitialStateAndItsSteps) {
-  CircuitParams p;
-  p.w = GetParam().w;
-  p.ciclos = GetParam().ciclos;
-  EXPECT_EQ(Collect(p).size(), GetParam().states);
+  EXPECT_EQ(Collect(GetParam().params).size(), GetParam().states);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EulerLengthTest, testing::ValuesIn(kLengthCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EulerLengthTest, testing::ValuesIn(kLengthCases), test::RowName);
 
 struct FaultCase {
   const char* name;
   friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
-  long double L, C, iL0, vC0, pontos, ciclos;
+  CircuitParams params;
   const char* message;
-  std::size_t delivered;  // states delivered before the fault
+  std::size_t delivered;  // states delivered before the fault; 0: more than one
 };
 
 constexpr FaultCase kFaultCases[] = {
-    {"ZeroInductance", 0, 0.37L, 0, 1, 10000, 100, "Floating point division by zero", 1},
+    {"ZeroInductance", {.L = 0}, "Floating point division by zero", 1},
     // iL0 = 0 and vC0 = F make the first numerator exactly zero: 0/0.
-    {"ZeroInductanceZeroNumerator", 0, 0.37L, 0, 0.6L, 10000, 100,
-     "Invalid floating point operation", 1},
-    {"ZeroCapacitance", 1, 0, 0, 1, 10000, 100, "Floating point division by zero", 1},
-    {"ZeroCapacitanceZeroNumerator", 1, 0, 0, 0, 10000, 100, "Invalid floating point operation", 1},
+    {"ZeroInductanceZeroNumerator", {.L = 0, .vC0 = 0.6L}, "Invalid floating point operation", 1},
+    {"ZeroCapacitance", {.C = 0}, "Floating point division by zero", 1},
+    {"ZeroCapacitanceZeroNumerator", {.C = 0, .vC0 = 0}, "Invalid floating point operation", 1},
     // The current's 0/0 comes before the voltage's division by zero in the same step.
-    {"BothZeroCurrentFirst", 0, 0, 0, 0.6L, 10000, 100, "Invalid floating point operation", 1},
-    {"BothZeroCurrentDividesFirst", 0, 0, 0, 0, 10000, 100, "Floating point division by zero", 1},
-    {"UnstableStepOverflows", 1, 0.37L, 0, 1, 1.5L, 20000, "Floating point overflow", 0},
+    {"BothZeroCurrentFirst", {.L = 0, .C = 0, .vC0 = 0.6L}, "Invalid floating point operation", 1},
+    {"BothZeroCurrentDividesFirst",
+     {.L = 0, .C = 0, .vC0 = 0},
+     "Floating point division by zero",
+     1},
+    {"UnstableStepOverflows", {.ciclos = 20000, .pontos = 1.5L}, "Floating point overflow", 0},
 };
 
 class EulerFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(EulerFaultTest, ThrowsBeforeDeliveringTheFailingStep) {
   const FaultCase& c = GetParam();
-  CircuitParams p;
-  p.L = c.L;
-  p.C = c.C;
-  p.iL0 = c.iL0;
-  p.vC0 = c.vC0;
-  p.pontos = c.pontos;
-  p.ciclos = c.ciclos;
+  const CircuitParams& p = c.params;
   std::vector<CircuitState> states;
-  try {
-    EulerRun(p, MakeTimeBase(p, p.pontos), [&](const CircuitState& s) { states.push_back(s); });
-    FAIL() << "no error";
-  } catch (const FloatError& e) {
-    EXPECT_STREQ(e.what(), c.message);
-  }
+  EXPECT_THAT(
+      [&] {
+        EulerRun(p, MakeTimeBase(p, p.pontos), [&](const CircuitState& s) { states.push_back(s); });
+      },
+      testing::ThrowsMessage<FloatError>(testing::StrEq(c.message)));
   if (c.delivered) {
     EXPECT_EQ(states.size(), c.delivered);
   } else {
@@ -119,8 +112,7 @@ TEST_P(EulerFaultTest, ThrowsBeforeDeliveringTheFailingStep) {
   EXPECT_EQ(PendingFloatFlags(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EulerFaultTest, testing::ValuesIn(kFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EulerFaultTest, testing::ValuesIn(kFaultCases), test::RowName);
 
 TEST(EulerRun, RefusesARunThatNeverEnds) {
   CircuitParams p;

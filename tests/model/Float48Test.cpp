@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -6,6 +7,7 @@
 
 #include "model/Float48.h"
 #include "model/FloatError.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -53,8 +55,7 @@ TEST_P(Float48Test, StoresItsBytesAndReadsBackExactly) {
   EXPECT_FALSE(std::signbit(back) && back == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Float48Test, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Float48Test, testing::ValuesIn(kCases), test::RowName);
 
 TEST(Float48, ExponentZeroIsZeroWhateverTheOtherBytes) {
   EXPECT_EQ(FromFloat48(Float48{{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}), 0.0L);
@@ -62,12 +63,9 @@ TEST(Float48, ExponentZeroIsZeroWhateverTheOtherBytes) {
 
 TEST(Float48, ValuesReachingTwoToThe127OverflowWithTheMessage) {
   for (long double v : {0x1p127L, 0x1p127L - 0x1p86L, -0x1p127L, 1e300L}) {
-    try {
-      ToFloat48(v);
-      FAIL() << static_cast<double>(v);
-    } catch (const FloatError& e) {
-      EXPECT_STREQ(e.what(), "Floating point overflow");
-    }
+    EXPECT_THAT([v] { ToFloat48(v); },
+                testing::ThrowsMessage<FloatError>(testing::StrEq("Floating point overflow")))
+        << static_cast<double>(v);
   }
 }
 

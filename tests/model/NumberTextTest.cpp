@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/FloatError.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -22,11 +23,6 @@ constexpr long double kSmallestSubnormal = 0x1p-16445L;
 // The same 80-bit value, telling the two zeros apart.
 bool SameValue(long double a, long double b) {
   return a == b && std::signbit(a) == std::signbit(b);
-}
-
-template <class Row>
-std::string RowName(const testing::TestParamInfo<Row>& info) {
-  return info.param.name;
 }
 
 struct ParseRealRow {
@@ -106,8 +102,7 @@ TEST_P(ParseRealTest, AcceptsTheGrammarAndRoundsCorrectly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseRealTest, testing::ValuesIn(kParseRealRows),
-                         RowName<ParseRealRow>);
+INSTANTIATE_TEST_SUITE_P(Texts, ParseRealTest, testing::ValuesIn(kParseRealRows), test::RowName);
 
 struct ParseIntegerRow {
   const char* name;
@@ -155,7 +150,7 @@ TEST_P(ParseIntegerTest, AcceptsTheGrammarAndTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerTest, testing::ValuesIn(kParseIntegerRows),
-                         RowName<ParseIntegerRow>);
+                         test::RowName);
 
 struct TextRow {
   const char* name;
@@ -214,7 +209,7 @@ TEST_P(GeneralTextTest, WritesFifteenDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GeneralTextTest, testing::ValuesIn(kGeneralTextRows),
-                         RowName<GeneralTextRow>);
+                         test::RowName);
 
 struct IntegerTextRow {
   const char* name;
@@ -238,7 +233,7 @@ TEST_P(IntegerTextTest, WritesDecimalDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IntegerTextTest, testing::ValuesIn(kIntegerTextRows),
-                         RowName<IntegerTextRow>);
+                         test::RowName);
 
 const TextRow kScientificTextRows[] = {
     {"Zero", 0.0L, " 0.000E+0000"},
@@ -266,7 +261,7 @@ TEST_P(ScientificTextTest, WritesTwelveCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScientificTextTest, testing::ValuesIn(kScientificTextRows),
-                         RowName<TextRow>);
+                         test::RowName);
 
 const TextRow kCircuitFileTextRows[] = {
     {"One", 1.0L, " 1.00000000000000E+0000"},
@@ -293,7 +288,7 @@ TEST_P(CircuitFileNumberTextTest, WritesTwentyThreeCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CircuitFileNumberTextTest, testing::ValuesIn(kCircuitFileTextRows),
-                         RowName<TextRow>);
+                         test::RowName);
 
 const TextRow kRoundTripRows[] = {
     {"Fraction", 0.37L, ""},
@@ -325,8 +320,7 @@ TEST_P(RoundTripTest, FileTextReadsBackAsTheGeneralText) {
   EXPECT_TRUE(SameValue(*fromFile, *fromField));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RoundTripTest, testing::ValuesIn(kRoundTripRows),
-                         RowName<TextRow>);
+INSTANTIATE_TEST_SUITE_P(Values, RoundTripTest, testing::ValuesIn(kRoundTripRows), test::RowName);
 
 TEST(NumberTextRoundTrip, FifteenDigitValuesComeBackExactly) {
   for (long double value : {0.37L, 1.85L, 0.7L, 0.4L, 0.6L, 1.1L, -0.025L, 1e-300L}) {

@@ -7,6 +7,7 @@
 #include "model/Euler.h"
 #include "model/Trapezoid.h"
 #include "tests/model/Reference.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -58,8 +59,7 @@ TEST_P(ReferenceRunTest, MatchesTheReferenceBitForBit) {
   EXPECT_NEAR(static_cast<double>(last.t - tb.tmax), c.overshoot, c.overshoot * 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartUp, ReferenceRunTest, testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StartUp, ReferenceRunTest, testing::ValuesIn(kRuns), test::RowName);
 
 }  // namespace
 }  // namespace chua

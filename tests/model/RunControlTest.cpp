@@ -7,6 +7,7 @@
 
 #include "model/Method.h"
 #include "model/RunControl.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -95,8 +96,7 @@ TEST_P(ControlledRunTest, StopEndsAtTheNextCheckWithTheSameStates) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, ControlledRunTest, testing::ValuesIn(kControlCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ControlledRunTest, testing::ValuesIn(kControlCases), test::RowName);
 
 TEST(ControlledRun, AFaultStillThrowsAfterTheStatesBeforeIt) {
   const CircuitParams p{.ciclos = 20000, .pontos = 1.5L};
@@ -134,7 +134,7 @@ TEST_P(ApproximateStepCountTest, WithinOneStepOfTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ApproximateStepCountTest, testing::ValuesIn(kApproximateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST(ApproximateStepCount, ZeroForARunThatNeverEnds) {
   EXPECT_EQ(ApproximateStepCount({1.0L, 1.0L, -1.0L}), 0u);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "model/FloatError.h"
 #include "model/TimeBase.h"
 #include "tests/model/Reference.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -38,34 +40,27 @@ TEST(TimeBase, CiclosZeroTakesExactlyOneStep) {
 struct SetupFaultCase {
   const char* name;
   friend void PrintTo(const SetupFaultCase& c, std::ostream* os) { *os << c.name; }
-  long double w, ciclos, points;
+  CircuitParams params;
+  long double points;
   const char* message;
 };
 
 constexpr SetupFaultCase kSetupFaults[] = {
-    {"ZeroFrequency", 0.0L, 100.0L, 10000.0L, "Floating point division by zero"},
-    {"OnePoint", 1.1L, 100.0L, 1.0L, "Floating point division by zero"},
-    {"EndTimeOverflows", 1e-5L, 1e4931L, 10000.0L, "Floating point overflow"},
+    {"ZeroFrequency", {.w = 0.0L}, 10000.0L, "Floating point division by zero"},
+    {"OnePoint", {}, 1.0L, "Floating point division by zero"},
+    {"EndTimeOverflows", {.w = 1e-5L, .ciclos = 1e4931L}, 10000.0L, "Floating point overflow"},
 };
 
 class SetupFaultTest : public testing::TestWithParam<SetupFaultCase> {};
 
 TEST_P(SetupFaultTest, ThrowsItsMessage) {
   const SetupFaultCase& c = GetParam();
-  CircuitParams p;
-  p.w = c.w;
-  p.ciclos = c.ciclos;
-  try {
-    MakeTimeBase(p, c.points);
-    FAIL() << "no error";
-  } catch (const FloatError& e) {
-    EXPECT_STREQ(e.what(), c.message);
-  }
+  EXPECT_THAT([&] { MakeTimeBase(c.params, c.points); },
+              testing::ThrowsMessage<FloatError>(testing::StrEq(c.message)));
   EXPECT_EQ(PendingFloatFlags(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetupFaultTest, testing::ValuesIn(kSetupFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SetupFaultTest, testing::ValuesIn(kSetupFaults), test::RowName);
 
 struct EndCase {
   const char* name;
@@ -102,8 +97,7 @@ TEST_P(RunEndsTest, TellsWhetherTheTimePassesTmax) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunEndsTest, testing::ValuesIn(kEndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RunEndsTest, testing::ValuesIn(kEndCases), test::RowName);
 
 // The criterion against the accumulation itself, in the binade [1, 2) where a step of
 // half a unit stalls and one just above it moves by a whole unit.
@@ -172,8 +166,7 @@ TEST_P(StepCountTest, EqualsTheAccumulation) {
   EXPECT_EQ(StepCount(tb), AccumulatedSteps(tb));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StepCountTest, testing::ValuesIn(kCountCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StepCountTest, testing::ValuesIn(kCountCases), test::RowName);
 
 struct RangeCase {
   const char* name;
@@ -204,8 +197,7 @@ TEST_P(AxisRangeTest, GivesMinAndMax) {
   EXPECT_EQ(r.max, c.max);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeTest, testing::ValuesIn(kRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeTest, testing::ValuesIn(kRangeCases), test::RowName);
 
 }  // namespace
 }  // namespace chua

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include "model/Trapezoid.h"
 #include "tests/model/Reference.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -21,17 +23,17 @@ struct SegmentCase {
 };
 
 constexpr SegmentCase kSegmentCases[] = {
-    {"AtUpperBreak", 1.0L, 1.0L, DiodeSegment::Central},
-    {"AtLowerBreak", -1.0L, 1.0L, DiodeSegment::Central},
-    {"JustAboveUpperBreak", 1.0L + 0x1p-63L, 1.0L, DiodeSegment::Upper},
-    {"JustBelowLowerBreak", -1.0L - 0x1p-63L, 1.0L, DiodeSegment::Lower},
-    {"Centre", 0.0L, 1.0L, DiodeSegment::Central},
-    {"ZeroBreakAtZero", 0.0L, 0.0L, DiodeSegment::Central},
+    {"AtUpperBreak", 1.0L, 1.0L, DiodeSegment::central},
+    {"AtLowerBreak", -1.0L, 1.0L, DiodeSegment::central},
+    {"JustAboveUpperBreak", 1.0L + 0x1p-63L, 1.0L, DiodeSegment::upper},
+    {"JustBelowLowerBreak", -1.0L - 0x1p-63L, 1.0L, DiodeSegment::lower},
+    {"Centre", 0.0L, 1.0L, DiodeSegment::central},
+    {"ZeroBreakAtZero", 0.0L, 0.0L, DiodeSegment::central},
     // With E1 < 0 there is no central piece.
-    {"NegativeBreakBelow", 0.5L, -1.0L, DiodeSegment::Lower},
-    {"NegativeBreakAtMinusE1", 1.0L, -1.0L, DiodeSegment::Upper},
-    {"NegativeBreakZero", 0.0L, -1.0L, DiodeSegment::Lower},
-    {"NegativeBreakAbove", 2.0L, -1.0L, DiodeSegment::Upper},
+    {"NegativeBreakBelow", 0.5L, -1.0L, DiodeSegment::lower},
+    {"NegativeBreakAtMinusE1", 1.0L, -1.0L, DiodeSegment::upper},
+    {"NegativeBreakZero", 0.0L, -1.0L, DiodeSegment::lower},
+    {"NegativeBreakAbove", 2.0L, -1.0L, DiodeSegment::upper},
 };
 
 class SegmentOfTest : public testing::TestWithParam<SegmentCase> {};
@@ -40,8 +42,7 @@ TEST_P(SegmentOfTest, ChoosesThePiece) {
   EXPECT_EQ(SegmentOf(GetParam().vC, GetParam().E1), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SegmentOfTest, testing::ValuesIn(kSegmentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentOfTest, testing::ValuesIn(kSegmentCases), test::RowName);
 
 TEST(PrepareTrapezoid, StartUpSystemsMatchTheReferenceBytes) {
   const test::ReferenceInfo info = test::ReadReferenceInfo();
@@ -86,12 +87,8 @@ TEST(InvertInPlace, OrderZeroChangesNothing) {
 
 TEST(InvertInPlace, ZeroFirstPivotFailsEvenWhenInvertible) {
   Float48Matrix m = {{{ToFloat48(0.0L), ToFloat48(1.0L)}, {ToFloat48(1.0L), ToFloat48(0.0L)}}};
-  try {
-    InvertInPlace(2, m);
-    FAIL();
-  } catch (const FloatError& e) {
-    EXPECT_STREQ(e.what(), "Floating point division by zero");
-  }
+  EXPECT_THAT([&] { InvertInPlace(2, m); }, testing::ThrowsMessage<FloatError>(
+                                                testing::StrEq("Floating point division by zero")));
 }
 
 // Bit-for-bit equality of two states (the 80 bits of each value, not the padding).
@@ -176,37 +173,31 @@ TEST(TrapezoidRun, NegativeEndTimePreparesAndDeliversOnlyTheInitialState) {
 struct FaultCase {
   const char* name;
   friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
-  long double L, C, R, pct, ciclos;
+  CircuitParams params;
   const char* message;
   bool stepsBeforeFault;
 };
 
 constexpr FaultCase kFaultCases[] = {
-    {"ZeroInductance", 0, 0.37L, 1.85L, 1000, 100, "Floating point division by zero", false},
-    {"ZeroInductanceAndResistance", 0, 0.37L, 0, 1000, 100, "Invalid floating point operation",
-     false},
-    {"ZeroCapacitance", 1, 0, 1.85L, 1000, 100, "Floating point division by zero", false},
-    {"CoefficientBeyondFloat48", 1, 1e-39L, 1.85L, 1000, 100, "Floating point overflow", false},
-    {"UnstableStepOverflows", 1, 0.37L, -50, 1000, 1000, "Floating point overflow", true},
+    {"ZeroInductance", {.L = 0}, "Floating point division by zero", false},
+    {"ZeroInductanceAndResistance", {.L = 0, .R = 0}, "Invalid floating point operation", false},
+    {"ZeroCapacitance", {.C = 0}, "Floating point division by zero", false},
+    {"CoefficientBeyondFloat48", {.C = 1e-39L}, "Floating point overflow", false},
+    {"UnstableStepOverflows", {.R = -50, .ciclos = 1000}, "Floating point overflow", true},
 };
 
 class TrapezoidFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(TrapezoidFaultTest, ThrowsItsMessage) {
   const FaultCase& c = GetParam();
-  CircuitParams p;
-  p.L = c.L;
-  p.C = c.C;
-  p.R = c.R;
-  p.pct = c.pct;
-  p.ciclos = c.ciclos;
+  const CircuitParams& p = c.params;
   std::vector<CircuitState> states;
-  try {
-    TrapezoidRun(p, MakeTimeBase(p, p.pct), [&](const CircuitState& s) { states.push_back(s); });
-    FAIL() << "no error";
-  } catch (const FloatError& e) {
-    EXPECT_STREQ(e.what(), c.message);
-  }
+  EXPECT_THAT(
+      [&] {
+        TrapezoidRun(p, MakeTimeBase(p, p.pct),
+                     [&](const CircuitState& s) { states.push_back(s); });
+      },
+      testing::ThrowsMessage<FloatError>(testing::StrEq(c.message)));
   // Preparation faults come before the initial state is delivered.
   if (c.stepsBeforeFault) {
     EXPECT_GT(states.size(), 1u);
@@ -217,8 +208,7 @@ TEST_P(TrapezoidFaultTest, ThrowsItsMessage) {
   EXPECT_EQ(PendingFloatFlags(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidFaultTest, testing::ValuesIn(kFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidFaultTest, testing::ValuesIn(kFaultCases), test::RowName);
 
 }  // namespace
 }  // namespace chua

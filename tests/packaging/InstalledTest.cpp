@@ -19,7 +19,7 @@
 
 // The tree that `cmake --install` lays under a temporary root with the prefix /usr, as the
 // Debian package does, and its programs run from there.
-namespace chua::testing {
+namespace chua::test {
 namespace {
 
 const QString kPrefix = QStringLiteral(CHUA_INSTALL_ROOT "/usr");
@@ -238,7 +238,7 @@ TEST(InstalledManualTest, PagesAreTheSources) {
 }
 
 }  // namespace
-}  // namespace chua::testing
+}  // namespace chua::test
 
 int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +17,8 @@
 #include "controls/ErrorReporter.h"
 #include "controls/WorkerThread.h"
 #include "plot/PlotWindows.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
+#include "tests/support/RunSim.h"
 
 namespace chua {
 namespace {
@@ -30,10 +30,9 @@ QByteArray ReadBytes(const QString& path) {
 
 // What chua-sim writes for `args`, run as a separate process.
 QByteArray SimOutput(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(CHUA_SIM_PATH), args);
-  process.waitForFinished(60000);
-  return process.readAllStandardOutput();
+  std::vector<std::string> words;
+  for (const QString& arg : args) words.push_back(QFile::encodeName(arg).toStdString());
+  return QByteArray::fromStdString(test::RunSim(words).out);
 }
 
 // A window of either kind after a run of the start-up inputs, with its dialogs answered by

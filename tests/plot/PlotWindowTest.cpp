@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,8 @@
 #include "controls/ErrorReporter.h"
 #include "model/FloatError.h"
 #include "plot/PlotWindows.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -128,7 +130,7 @@ TYPED_TEST(PlotWindowTest, ValidCacheIsStretchedOnResizeWithoutARun) {
 
 TYPED_TEST(PlotWindowTest, ChangedInputsShowOnlyAfterInvalidateAndPaint) {
   this->Repaint();
-  this->inputs_.color = QColor(255, 0, 0);
+  this->inputs_.colour = QColor(255, 0, 0);
   this->inputs_.listing = false;
   this->Repaint();
   EXPECT_EQ(CountPixels(this->Shown(), kRedPixel), 0);
@@ -162,7 +164,7 @@ TYPED_TEST(PlotWindowTest, FaultBeforeDrawingIsReportedAfterThePaintOnce) {
 
 TYPED_TEST(PlotWindowTest, FailedRunKeepsItsFrameAndRunsAgainOnlyAfterInvalidate) {
   this->inputs_.params.L = 0.0L;
-  this->inputs_.color = QColor(255, 0, 0);
+  this->inputs_.colour = QColor(255, 0, 0);
   this->window_->cache().Invalidate();
   this->Repaint();
   ProcessQueued();
@@ -197,11 +199,11 @@ TYPED_TEST(PlotWindowTest, NeverEndingRunIsRefusedBeforeDrawing) {
   this->Repaint();
   ProcessQueued();
   ASSERT_EQ(this->reports_.size(), 1u);
-  try {
-    RequireRunEnds(TimeBase{1.0L, 1.0L, -1.0L});
-  } catch (const SetupError& e) {
-    EXPECT_EQ(this->reports_[0], QString::fromUtf8(e.what()));
-  }
+  EXPECT_THAT(
+      [] {
+        RequireRunEnds(TimeBase{1.0L, 1.0L, -1.0L});
+      },
+      ::testing::ThrowsMessage<SetupError>(::testing::StrEq(this->reports_[0].toStdString())));
   EXPECT_TRUE(test::NothingDrawn(this->window_->cache().picture()));
 }
 
@@ -258,7 +260,7 @@ TEST_P(PlotWindowDesignTest, DesignedCaptionPositionAndPlotArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlotWindowDesignTest, testing::ValuesIn(kDesignCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace chua

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "controls/ErrorReporter.h"
-#include "plot/PlotWindows.h"
 #include "controls/WorkerThread.h"
+#include "plot/PlotWindows.h"
 #include "plot/TraceJob.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
 
 namespace chua {
 namespace {
@@ -105,7 +105,7 @@ TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
 
 TYPED_TEST(PlotWorkerTest, InputsChangedDuringTheRunDoNotChangeIt) {
   this->StartRun();
-  this->inputs_.color = QColor(255, 0, 0);
+  this->inputs_.colour = QColor(255, 0, 0);
   this->inputs_.params.F = 0.0L;
   this->WaitUntilDone();
   EXPECT_EQ(this->window_->cache().picture(),

@@ -1,4 +1,10 @@
+#ifdef CHUA_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -16,11 +22,12 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-// The widgets need an application object for the whole run.
+// Pictures and real widgets need an application object for the whole run, and no display: the
+// offscreen platform is chosen (also when the tests are only being listed) unless one is set.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   defaultHandler = qInstallMessageHandler(DropPlatformNotices);
-  QApplication application(argc, argv);
+  TestApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -10,7 +10,8 @@
 #include "render/Canvas.h"
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -30,7 +31,7 @@ constexpr QRect kListingArea(0, 100, 170, 300);
 // The inputs of a test picture: the start-up values with a red trace.
 TraceInputs RedInputs(PlotVariable x = PlotVariable::iL, PlotVariable y = PlotVariable::vC) {
   TraceInputs inputs = ProgramTraceInputs(CircuitParams{}, x, y);
-  inputs.color = QColor(255, 0, 0);
+  inputs.colour = QColor(255, 0, 0);
   return inputs;
 }
 
@@ -40,25 +41,25 @@ struct AxesCase {
   Method method;
   PlotVariable x;
   PlotVariable y;
-  void (*change)(CircuitParams&);
+  CircuitParams params;
 };
 
 constexpr AxesCase kAxesCases[] = {
-    {"EulerDefault", Method::euler, PlotVariable::iL, PlotVariable::vC, nullptr},
-    {"TrapezoidDefault", Method::trapezoid, PlotVariable::iL, PlotVariable::vC, nullptr},
-    {"EulerTimeHorizontal", Method::euler, PlotVariable::tempo, PlotVariable::vC, nullptr},
-    {"TrapezoidTimeHorizontal", Method::trapezoid, PlotVariable::tempo, PlotVariable::iL, nullptr},
-    {"EulerTimeVertical", Method::euler, PlotVariable::iL, PlotVariable::tempo, nullptr},
-    {"EulerSourceVoltage", Method::euler, PlotVariable::vC, PlotVariable::vin, nullptr},
-    {"EulerSameQuantityTwice", Method::euler, PlotVariable::vC, PlotVariable::vC, nullptr},
-    {"EulerReversedVertical", Method::euler, PlotVariable::iL, PlotVariable::vC,
-     [](CircuitParams& p) { p.vmax = -5.0L; }},
-    {"TrapezoidReversedHorizontal", Method::trapezoid, PlotVariable::iL, PlotVariable::vC,
-     [](CircuitParams& p) { p.imax = -2.0L; }},
-    {"EulerOneStep", Method::euler, PlotVariable::iL, PlotVariable::vC,
-     [](CircuitParams& p) { p.ciclos = 0.0L; }},
-    {"EulerTraceBeyondTheArea", Method::euler, PlotVariable::iL, PlotVariable::vC,
-     [](CircuitParams& p) { p.imax = 0.01L; }},
+    {"EulerDefault", Method::euler, PlotVariable::iL, PlotVariable::vC, {}},
+    {"TrapezoidDefault", Method::trapezoid, PlotVariable::iL, PlotVariable::vC, {}},
+    {"EulerTimeHorizontal", Method::euler, PlotVariable::tempo, PlotVariable::vC, {}},
+    {"TrapezoidTimeHorizontal", Method::trapezoid, PlotVariable::tempo, PlotVariable::iL, {}},
+    {"EulerTimeVertical", Method::euler, PlotVariable::iL, PlotVariable::tempo, {}},
+    {"EulerSourceVoltage", Method::euler, PlotVariable::vC, PlotVariable::vin, {}},
+    {"EulerSameQuantityTwice", Method::euler, PlotVariable::vC, PlotVariable::vC, {}},
+    {"EulerReversedVertical", Method::euler, PlotVariable::iL, PlotVariable::vC, {.vmax = -5.0L}},
+    {"TrapezoidReversedHorizontal",
+     Method::trapezoid,
+     PlotVariable::iL,
+     PlotVariable::vC,
+     {.imax = -2.0L}},
+    {"EulerOneStep", Method::euler, PlotVariable::iL, PlotVariable::vC, {.ciclos = 0.0L}},
+    {"EulerTraceBeyondTheArea", Method::euler, PlotVariable::iL, PlotVariable::vC, {.imax = 0.01L}},
 };
 
 class AxesTest : public testing::TestWithParam<AxesCase> {
@@ -67,7 +68,7 @@ class AxesTest : public testing::TestWithParam<AxesCase> {
     const AxesCase& c = GetParam();
     inputs_ = RedInputs(c.x, c.y);
     inputs_.listing = false;
-    if (c.change) c.change(inputs_.params);
+    inputs_.params = c.params;
     size_ = c.method == Method::euler ? kEulerArea : kTrapezoidArea;
     picture_ = test::Picture(inputs_, c.method, size_);
     const CircuitParams& p = inputs_.params;
@@ -133,8 +134,7 @@ TEST_P(AxesTest, TraceColourOnEveryVertex) {
   EXPECT_EQ(drawn, inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, AxesTest, testing::ValuesIn(kAxesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, AxesTest, testing::ValuesIn(kAxesCases), test::RowName);
 
 TEST(TracePictureTest, TimeOnTheHorizontalAxisStartsOnColumnFive) {
   TraceInputs inputs = RedInputs(PlotVariable::tempo, PlotVariable::vC);
@@ -230,8 +230,7 @@ TEST_P(ListingTest, CellsAreOpaqueBlackWithWhiteTextOverTheTrace) {
   EXPECT_GT(CountPixels(picture, kRedPixel, QRect(0, c.firstTop, 250, 200)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ListingTest, testing::ValuesIn(kListingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, ListingTest, testing::ValuesIn(kListingCases), test::RowName);
 
 TEST(TracePictureTest, ShortPlotAreaCutsTheFirstListingLinesOff) {
   const QImage picture = test::Picture(RedInputs(), Method::euler, QSize(358, 150));
@@ -258,11 +257,12 @@ struct FailureCase {
   const char* name;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
   Method method;
-  void (*change)(TraceInputs&);
+  CircuitParams params;
   QSize size;
   // The fault's message; null for the refused set-up of a run that could never end.
   const char* message;
   Drawn drawn;
+  PlotVariable x = PlotVariable::iL;  // the horizontal quantity; the vertical one is vC
 };
 
 constexpr const char* kDivision = "Floating point division by zero";
@@ -270,66 +270,90 @@ constexpr const char* kInvalid = "Invalid floating point operation";
 constexpr const char* kOverflow = "Floating point overflow";
 
 const FailureCase kFailureCases[] = {
-    {"EulerZeroFrequency", Method::euler, [](TraceInputs& in) { in.params.w = 0.0L; }, kEulerArea,
-     kDivision, Drawn::nothing},
-    {"TrapezoidZeroFrequency", Method::trapezoid, [](TraceInputs& in) { in.params.w = 0.0L; },
-     kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EmptyCurrentRange", Method::euler, [](TraceInputs& in) { in.params.imax = 0.0L; }, kEulerArea,
-     kDivision, Drawn::nothing},
-    {"EmptyVoltageRangeTenHigh", Method::euler, [](TraceInputs& in) { in.params.vmax = 0.0L; },
-     QSize(358, 10), kInvalid, Drawn::nothing},
-    {"EmptyTimeRange", Method::trapezoid,
-     [](TraceInputs& in) {
-       in.params.ciclos = 0.0L;
-       in.x = PlotVariable::tempo;
-     },
-     kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EulerOnePointPerCycle", Method::euler, [](TraceInputs& in) { in.params.pontos = 1.0L; },
-     kEulerArea, kDivision, Drawn::nothing},
-    {"TrapezoidOnePointPerCycle", Method::trapezoid, [](TraceInputs& in) { in.params.pct = 1.0L; },
-     kTrapezoidArea, kDivision, Drawn::nothing},
-    {"EulerNegativeStep", Method::euler, [](TraceInputs& in) { in.params.pontos = 0.5L; },
-     kEulerArea, nullptr, Drawn::nothing},
-    {"TrapezoidStepTooSmall", Method::trapezoid, [](TraceInputs& in) { in.params.pct = 1e30L; },
-     kTrapezoidArea, nullptr, Drawn::nothing},
-    {"EulerZeroInductance", Method::euler, [](TraceInputs& in) { in.params.L = 0.0L; }, kEulerArea,
-     kDivision, Drawn::frame},
-    {"EulerZeroInductanceZeroOverZero", Method::euler,
-     [](TraceInputs& in) {
-       in.params.L = 0.0L;
-       in.params.vC0 = in.params.F;
-     },
-     kEulerArea, kInvalid, Drawn::frame},
-    {"EulerZeroCapacitance", Method::euler, [](TraceInputs& in) { in.params.C = 0.0L; }, kEulerArea,
-     kDivision, Drawn::frame},
-    {"EulerZeroCapacitanceZeroOverZero", Method::euler,
-     [](TraceInputs& in) {
-       in.params.C = 0.0L;
-       in.params.vC0 = 0.0L;
-     },
-     kEulerArea, kInvalid, Drawn::frame},
-    {"TrapezoidZeroInductance", Method::trapezoid, [](TraceInputs& in) { in.params.L = 0.0L; },
-     kTrapezoidArea, kDivision, Drawn::frame},
-    {"TrapezoidZeroInductanceAndResistance", Method::trapezoid,
-     [](TraceInputs& in) {
-       in.params.L = 0.0L;
-       in.params.R = 0.0L;
-     },
-     kTrapezoidArea, kInvalid, Drawn::frame},
-    {"TrapezoidZeroCapacitance", Method::trapezoid, [](TraceInputs& in) { in.params.C = 0.0L; },
-     kTrapezoidArea, kDivision, Drawn::frame},
-    {"InitialPixelBeyondRange", Method::euler,
-     [](TraceInputs& in) {
-       in.params.imax = 1e-4929L;
-       in.params.iL0 = 10.0L;
-     },
-     kEulerArea, kOverflow, Drawn::frame},
-    {"EulerUnstableStep", Method::euler,
-     [](TraceInputs& in) {
-       in.params.pontos = 2.0L;
-       in.params.ciclos = 10000.0L;
-     },
-     kEulerArea, kOverflow, Drawn::partialTrace},
+    {"EulerZeroFrequency", Method::euler, {.w = 0.0L}, kEulerArea, kDivision, Drawn::nothing},
+    {"TrapezoidZeroFrequency",
+     Method::trapezoid,
+     {.w = 0.0L},
+     kTrapezoidArea,
+     kDivision,
+     Drawn::nothing},
+    {"EmptyCurrentRange", Method::euler, {.imax = 0.0L}, kEulerArea, kDivision, Drawn::nothing},
+    {"EmptyVoltageRangeTenHigh",
+     Method::euler,
+     {.vmax = 0.0L},
+     QSize(358, 10),
+     kInvalid,
+     Drawn::nothing},
+    {"EmptyTimeRange",
+     Method::trapezoid,
+     {.ciclos = 0.0L},
+     kTrapezoidArea,
+     kDivision,
+     Drawn::nothing,
+     PlotVariable::tempo},
+    {"EulerOnePointPerCycle",
+     Method::euler,
+     {.pontos = 1.0L},
+     kEulerArea,
+     kDivision,
+     Drawn::nothing},
+    {"TrapezoidOnePointPerCycle",
+     Method::trapezoid,
+     {.pct = 1.0L},
+     kTrapezoidArea,
+     kDivision,
+     Drawn::nothing},
+    {"EulerNegativeStep", Method::euler, {.pontos = 0.5L}, kEulerArea, nullptr, Drawn::nothing},
+    {"TrapezoidStepTooSmall",
+     Method::trapezoid,
+     {.pct = 1e30L},
+     kTrapezoidArea,
+     nullptr,
+     Drawn::nothing},
+    {"EulerZeroInductance", Method::euler, {.L = 0.0L}, kEulerArea, kDivision, Drawn::frame},
+    {"EulerZeroInductanceZeroOverZero",
+     Method::euler,
+     {.L = 0.0L, .vC0 = 0.6L},  // vC0 = F
+     kEulerArea,
+     kInvalid,
+     Drawn::frame},
+    {"EulerZeroCapacitance", Method::euler, {.C = 0.0L}, kEulerArea, kDivision, Drawn::frame},
+    {"EulerZeroCapacitanceZeroOverZero",
+     Method::euler,
+     {.C = 0.0L, .vC0 = 0.0L},
+     kEulerArea,
+     kInvalid,
+     Drawn::frame},
+    {"TrapezoidZeroInductance",
+     Method::trapezoid,
+     {.L = 0.0L},
+     kTrapezoidArea,
+     kDivision,
+     Drawn::frame},
+    {"TrapezoidZeroInductanceAndResistance",
+     Method::trapezoid,
+     {.L = 0.0L, .R = 0.0L},
+     kTrapezoidArea,
+     kInvalid,
+     Drawn::frame},
+    {"TrapezoidZeroCapacitance",
+     Method::trapezoid,
+     {.C = 0.0L},
+     kTrapezoidArea,
+     kDivision,
+     Drawn::frame},
+    {"InitialPixelBeyondRange",
+     Method::euler,
+     {.iL0 = 10.0L, .imax = 1e-4929L},
+     kEulerArea,
+     kOverflow,
+     Drawn::frame},
+    {"EulerUnstableStep",
+     Method::euler,
+     {.ciclos = 10000.0L, .pontos = 2.0L},
+     kEulerArea,
+     kOverflow,
+     Drawn::partialTrace},
 };
 
 std::string NeverEndingMessage() {
@@ -346,7 +370,8 @@ class FailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(FailureTest, ReportsTheFaultAfterDrawingWhatCameBefore) {
   const FailureCase& c = GetParam();
   TraceInputs inputs = RedInputs();
-  c.change(inputs);
+  inputs.params = c.params;
+  inputs.x = c.x;
   QImage picture = NewTracePicture(c.size);
   std::optional<std::string> message;
   try {
@@ -375,8 +400,7 @@ TEST_P(FailureTest, ReportsTheFaultAfterDrawingWhatCameBefore) {
     EXPECT_GT(CountPixels(picture, kRedPixel), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FailureTest, testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FailureTest, testing::ValuesIn(kFailureCases), test::RowName);
 
 }  // namespace
 }  // namespace chua

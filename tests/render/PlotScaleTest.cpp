@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -6,6 +7,7 @@
 
 #include "model/FloatError.h"
 #include "render/PlotScale.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -46,8 +48,7 @@ TEST_P(ClampedPixelTest, ClampsThenRoundsHalfToEven) {
   EXPECT_EQ(ClampedPixel(GetParam().value), GetParam().pixel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ClampedPixelTest, testing::ValuesIn(kPixelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, ClampedPixelTest, testing::ValuesIn(kPixelCases), test::RowName);
 
 // The unit scale of a 20-pixel side over a range of 10: pixel = world + 5, so the world value
 // reaches the rounding and the clamp through the scale's own arithmetic.
@@ -109,8 +110,7 @@ TEST_P(PlotScaleCaseTest, EndsOnTheMarginsAndOriginWhereExpected) {
   EXPECT_EQ(s.PixelY(0.0L), c.originRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, PlotScaleCaseTest, testing::ValuesIn(kScaleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, PlotScaleCaseTest, testing::ValuesIn(kScaleCases), test::RowName);
 
 TEST(PlotScaleTest, ReversedRangeMirrorsTheAxis) {
   const PlotScale up = MakePlotScale({-5.0L, 5.0L}, {-5.0L, 5.0L}, QSize(358, 326));
@@ -155,16 +155,12 @@ class EmptyRangeTest : public testing::TestWithParam<EmptyRangeCase> {};
 
 TEST_P(EmptyRangeTest, FailsWithTheFault) {
   const EmptyRangeCase& c = GetParam();
-  try {
-    MakePlotScale(c.x, c.y, c.size);
-    FAIL() << "no fault";
-  } catch (const FloatError& e) {
-    EXPECT_STREQ(e.what(), c.message);
-  }
+  EXPECT_THAT([&] { MakePlotScale(c.x, c.y, c.size); },
+              testing::ThrowsMessage<FloatError>(testing::StrEq(c.message)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, EmptyRangeTest, testing::ValuesIn(kEmptyRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace chua

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
+#include "tests/support/RowName.h"
+#include "tests/support/RunSim.h"
 
 namespace chua {
 namespace {
@@ -20,11 +23,12 @@ struct Result {
   QString err;
 };
 
+// `chua-sim plot` with `args`, paths in their local 8-bit encoding.
 Result RunSim(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(CHUA_SIM_PATH), QStringList{QStringLiteral("plot")} + args);
-  process.waitForFinished(60000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+  std::vector<std::string> words{"plot"};
+  for (const QString& arg : args) words.push_back(QFile::encodeName(arg).toStdString());
+  const test::SimResult r = test::RunSim(words);
+  return {r.status, QString::fromStdString(r.err)};
 }
 
 class PlotCommandTest : public testing::Test {
@@ -50,7 +54,7 @@ TEST_F(PlotCommandTest, OptionsChooseMethodQuantitiesSizeListingAndColour) {
   p.vmax = 3.0L;
   TraceInputs inputs = ProgramTraceInputs(p, PlotVariable::tempo, PlotVariable::vin);
   inputs.listing = false;
-  inputs.color = QColor(255, 0, 0);
+  inputs.colour = QColor(255, 0, 0);
   const QImage expected = test::Picture(inputs, Method::trapezoid, QSize(200, 150));
   EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
   EXPECT_GT(test::CountPixels(expected, test::kRedPixel), 100);
@@ -94,8 +98,7 @@ TEST_P(PlotUsageTest, ExitsTwoWithOneLineNamingIt) {
   EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().named))) << r.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, PlotUsageTest, testing::ValuesIn(kUsageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, PlotUsageTest, testing::ValuesIn(kUsageCases), test::RowName);
 
 }  // namespace
 }  // namespace chua

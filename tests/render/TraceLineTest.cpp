@@ -10,7 +10,8 @@
 
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
-#include "tests/plot/PictureFacts.h"
+#include "tests/render/PictureFacts.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -112,7 +113,7 @@ TEST_P(TraceLineSequenceTest, SamePixelsAsOneDrawLinePerSegment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, TraceLineSequenceTest, testing::ValuesIn(kSequenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 struct RunCase {
   const char* name;
@@ -141,8 +142,7 @@ TEST_P(TraceLineRunTest, DefaultRunSamePixelsAsOneDrawLinePerSegment) {
   EXPECT_GT(stays, points.size() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, TraceLineRunTest, testing::ValuesIn(kRunCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, TraceLineRunTest, testing::ValuesIn(kRunCases), test::RowName);
 
 }  // namespace
 }  // namespace chua

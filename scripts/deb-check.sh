@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs the Debian package into a fresh Debian 12 made with debootstrap, as a user would
+# with apt-get, and runs the installed programs there:
+#   sudo scripts/deb-check.sh [PACKAGE.deb] [FOLDER]
+# PACKAGE defaults to the one `./build.sh package` writes; FOLDER (default: a new temporary
+# folder) receives the system, which is left in place for a look afterwards.
+# Needs root, debootstrap and Debian's mirror; the run, the pictures and the saved file are
+# compared with those of the build's own chua-sim.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+deb=$(realpath "${1:-$(ls build/release/package/chua_*_amd64.deb | tail -1)}")
+root=${2:-$(mktemp -d /var/tmp/chua-deb-check.XXXXXX)}
+built=build/release/cli/chua-sim
+mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+[ "$(id -u)" -eq 0 ] || { echo "deb-check: run as root" >&2; exit 2; }
+command -v debootstrap >/dev/null || { echo "deb-check: needs debootstrap" >&2; exit 2; }
+
+echo "== a minimal Debian 12 in $root"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+    { echo "deb-check: debootstrap failed, see $root.debootstrap.log" >&2; exit 1; }
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+trap 'umount "$root/proc"' EXIT
+cp "$deb" "$root/tmp/"
+cp tests/data/euler-default-every-1000.csv "$root/tmp/reference.csv"
+
+echo "== apt-get install ./$(basename "$deb") (no recommended packages)"
+chroot "$root" sh -c "apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    /tmp/$(basename "$deb")" >"$root.install.log" 2>&1 ||
+    { echo "deb-check: the install failed, see $root.install.log" >&2; exit 1; }
+
+echo "== the installed programs"
+chroot "$root" /bin/bash -euo pipefail -c '
+cd /tmp
+dpkg -s qt6-translations-l10n >/dev/null 2>&1 && echo "note: Qt translations package present"
+chua-sim --version | head -1
+chua-sim run --every 1000 > run.csv
+cmp run.csv reference.csv && echo "run: the reference run, byte for byte"
+chua-sim plot --method trapezoid --png plot.png
+chua-sim diode --png diode.png
+chua-sim save saved.cha --set R=1.9
+chua-sim bifurcation --param F --from 0.5 --to 0.7 --count 8 --transient 20 --periods 10 \
+    --threads 2 --set pontos=1000 --svg diagram.svg > diagram.csv
+examples=0
+for example in /usr/share/chua/examples/*.cha; do
+    [ -e "$example" ] || continue
+    chua-sim info --circuit "$example" > /dev/null
+    examples=$((examples + 1))
+done
+echo "examples: $examples circuit files installed, each read by chua-sim info"
+if chua-sim run --set w=0 > /dev/null 2>&1; then echo "a failing run succeeded"; exit 1; fi
+echo "a failing run exits with status 1"
+ldd /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so | grep "not found" && exit 1
+export QT_QPA_PLATFORM=offscreen
+chua 2>/dev/null & pid=$!
+sleep 3
+kill -0 "$pid" && echo "chua: running after 3 s"
+grep -q /usr/share/chua/translations/qtbase_pt_BR.qm /proc/$pid/maps &&
+    echo "chua: Qt texts loaded from /usr/share/chua/translations"
+kill "$pid"
+'
+tmp=$(mktemp -d)
+"$built" plot --method trapezoid --png "$tmp/plot.png"
+"$built" diode --png "$tmp/diode.png"
+"$built" save "$tmp/saved.cha" --set R=1.9
+"$built" bifurcation --param F --from 0.5 --to 0.7 --count 8 --transient 20 --periods 10 \
+    --threads 2 --set pontos=1000 --svg "$tmp/diagram.svg" > "$tmp/diagram.csv"
+for file in plot.png diode.png saved.cha diagram.csv diagram.svg; do
+    cmp "$tmp/$file" "$root/tmp/$file" && echo "$file: the same bytes as the build's"
+done
+rm -rf "$tmp"
+
+echo "== apt-get purge chua"
+chroot "$root" sh -c "DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq chua" >/dev/null 2>&1
+[ ! -e "$root/usr/bin/chua" ] && [ ! -e "$root/usr/share/chua" ] && echo "removed cleanly"
+echo "deb-check: passed ($root)"
