@@ -53,10 +53,6 @@ std::string LocalPath(const QString& name) { return QFile::encodeName(name).toSt
 }  // namespace
 
 void TraceWindow::CreateExportMenu() {
-  const QString stem = QString::fromUtf8(MethodOf(method_).name.data(),
-                                         static_cast<qsizetype>(MethodOf(method_).name.size()));
-  imageDialog = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, stem + ".png");
-  dataDialog = NewExportDialog(this, "SDdados", {kCsvFilter}, stem + ".csv");
   exportMenu_ = new QMenu(this);
   exportMenu_->setObjectName(QStringLiteral("MenuExportar"));
   saveImageAction = exportMenu_->addAction(kSaveImage);
@@ -65,6 +61,23 @@ void TraceWindow::CreateExportMenu() {
   exportDataAction->setObjectName(QStringLiteral("ExportarDados"));
   connect(saveImageAction, &QAction::triggered, this, [this] { SaveImageClick(); });
   connect(exportDataAction, &QAction::triggered, this, [this] { ExportDataClick(); });
+}
+
+QString TraceWindow::FileStem() const {
+  return QString::fromUtf8(MethodOf(method_).name.data(),
+                           static_cast<qsizetype>(MethodOf(method_).name.size()));
+}
+
+QFileDialog* TraceWindow::ImageDialog() {
+  if (!imageDialog_)
+    imageDialog_ = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, FileStem() + ".png");
+  return imageDialog_;
+}
+
+QFileDialog* TraceWindow::DataDialog() {
+  if (!dataDialog_)
+    dataDialog_ = NewExportDialog(this, "SDdados", {kCsvFilter}, FileStem() + ".csv");
+  return dataDialog_;
 }
 
 bool TraceWindow::ExecFileDialog(QFileDialog* dialog) {
@@ -100,10 +113,10 @@ QImage TraceWindow::ShownPicture() const {
 void TraceWindow::SaveImageClick() {
   GuardHandler(this, [this] {
     const QImage picture = ShownPicture();
-    if (picture.isNull() || !runFileDialog(imageDialog)) return;
-    const bool svg = imageDialog->selectedNameFilter() == kSvgFilter;
+    if (picture.isNull() || !runFileDialog(ImageDialog())) return;
+    const bool svg = imageDialog_->selectedNameFilter() == kSvgFilter;
     const QString name =
-        ChosenFile(imageDialog, svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
+        ChosenFile(imageDialog_, svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
     if (name.isEmpty()) return;
     SavePicture(picture, LocalPath(name));
   });
@@ -111,26 +124,17 @@ void TraceWindow::SaveImageClick() {
 
 void TraceWindow::ExportDataClick() {
   GuardHandler(this, [this] {
-    if (!shownInputs_ || exportJob_ || !runFileDialog(dataDialog)) return;
-    const QString name = ChosenFile(dataDialog, QStringLiteral(".csv"));
+    if (!shownInputs_ || exportJob_ || !runFileDialog(DataDialog())) return;
+    const QString name = ChosenFile(dataDialog_, QStringLiteral(".csv"));
     if (name.isEmpty()) return;
     const std::optional<std::uint64_t> every = askEvery(this);
     if (!every) return;
     // The target is checked now, so that a bad name is reported before any work.
     auto file = std::make_unique<OutputFile>(LocalPath(name));
-    const std::uint64_t generation = ++exportGeneration_;
-    exportJob_ = std::make_unique<DataExportJob>(
-        shownInputs_->params, method_, *every, std::move(file), [this, generation] {
-          QMetaObject::invokeMethod(
-              this, [this, generation] { TakeExportResult(generation); }, Qt::QueuedConnection);
-        });
+    exportJob_ =
+        std::make_unique<DataExportJob>(shownInputs_->params, method_, *every, std::move(file));
     ShowProgress();
   });
-}
-
-void TraceWindow::TakeExportResult(std::uint64_t generation) {
-  if (generation != exportGeneration_ || !exportJob_) return;
-  EndExport();
 }
 
 bool TraceWindow::CancelExport() {
@@ -144,7 +148,6 @@ void TraceWindow::EndExport() {
   exportJob_->Wait();
   const ExportResult result = exportJob_->TakeResult();
   exportJob_.reset();
-  ++exportGeneration_;
   ShowProgress();
   if (!result.fileError.isEmpty())
     ReportError(result.fileError, this);

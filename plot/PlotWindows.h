@@ -71,8 +71,9 @@ class TraceWindow : public QWidget {
   // and ask for N, the states written being every N-th; tests replace them.
   std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
   std::function<std::optional<std::uint64_t>(QWidget* parent)> askEvery = AskEvery;
-  QFileDialog* imageDialog;
-  QFileDialog* dataDialog;
+  // Each remembers its own last file; made at the first export (a file dialog is costly).
+  QFileDialog* ImageDialog();
+  QFileDialog* DataDialog();
 
  protected:
   // Captioned with the method's title, its client area the method's plot area.
@@ -93,13 +94,14 @@ class TraceWindow : public QWidget {
   static bool ExecFileDialog(QFileDialog* dialog);
   static std::optional<std::uint64_t> AskEvery(QWidget* parent);
   void CreateExportMenu();
-  void TakeExportResult(std::uint64_t generation);
+  QString FileStem() const;  // the start of the export files' names: the method's name
   void EndExport();
 
   void StartJob(const TraceInputs& inputs, QSize size);
-  void TakePartial(std::uint64_t generation, const QImage& picture);
-  void TakeResult(std::uint64_t generation);
   void EndJob();
+  // The timer's tick while work goes on: takes the growing picture and the results of
+  // finished work, and shows the progress.
+  void Poll();
   void ShowProgress();
 
   Method method_;
@@ -110,14 +112,14 @@ class TraceWindow : public QWidget {
   int runCount_ = 0;
 
   std::unique_ptr<TraceJob> job_;
-  std::uint64_t generation_ = 0;  // the job whose results are taken; older ones are dropped
-  QImage partial_;                // the job's picture so far, as last handed over
-  QTimer* progressTimer_;
+  QImage partial_;  // the job's picture so far, as last taken
+  QTimer* pollTimer_;
 
   std::optional<TraceInputs> shownInputs_;  // what the picture held or growing was drawn from
   std::unique_ptr<DataExportJob> exportJob_;
-  std::uint64_t exportGeneration_ = 0;
   QMenu* exportMenu_;
+  QFileDialog* imageDialog_ = nullptr;
+  QFileDialog* dataDialog_ = nullptr;
 };
 
 }  // namespace chua
