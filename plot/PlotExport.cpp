@@ -68,20 +68,19 @@ QString TraceWindow::FileStem() const {
                            static_cast<qsizetype>(MethodOf(method_).name.size()));
 }
 
-QFileDialog* TraceWindow::ImageDialog() {
-  if (!imageDialog_)
-    imageDialog_ = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, FileStem() + ".png");
-  return imageDialog_;
-}
-
-QFileDialog* TraceWindow::DataDialog() {
-  if (!dataDialog_)
-    dataDialog_ = NewExportDialog(this, "SDdados", {kCsvFilter}, FileStem() + ".csv");
-  return dataDialog_;
-}
-
-bool TraceWindow::ExecFileDialog(QFileDialog* dialog) {
-  return dialog->exec() == QDialog::Accepted;
+QString TraceWindow::ChooseWithDialog(ExportKind kind) {
+  // Made at the first export of its kind: a file dialog is costly.
+  QFileDialog*& dialog = kind == ExportKind::image ? imageDialog_ : dataDialog_;
+  if (!dialog) {
+    dialog = kind == ExportKind::image
+                 ? NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, FileStem() + ".png")
+                 : NewExportDialog(this, "SDdados", {kCsvFilter}, FileStem() + ".csv");
+  }
+  if (dialog->exec() != QDialog::Accepted) return QString();
+  const bool svg = dialog->selectedNameFilter() == kSvgFilter;
+  return ChosenFile(dialog, kind == ExportKind::data ? QStringLiteral(".csv")
+                            : svg                    ? QStringLiteral(".svg")
+                                                     : QStringLiteral(".png"));
 }
 
 std::optional<std::uint64_t> TraceWindow::AskEvery(QWidget* parent) {
@@ -113,10 +112,8 @@ QImage TraceWindow::ShownPicture() const {
 void TraceWindow::SaveImageClick() {
   GuardHandler(this, [this] {
     const QImage picture = ShownPicture();
-    if (picture.isNull() || !runFileDialog(ImageDialog())) return;
-    const bool svg = imageDialog_->selectedNameFilter() == kSvgFilter;
-    const QString name =
-        ChosenFile(imageDialog_, svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    if (picture.isNull()) return;
+    const QString name = chooseFile(ExportKind::image);
     if (name.isEmpty()) return;
     SavePicture(picture, LocalPath(name));
   });
@@ -124,8 +121,8 @@ void TraceWindow::SaveImageClick() {
 
 void TraceWindow::ExportDataClick() {
   GuardHandler(this, [this] {
-    if (!shownInputs_ || exportJob_ || !runFileDialog(DataDialog())) return;
-    const QString name = ChosenFile(dataDialog_, QStringLiteral(".csv"));
+    if (!shownInputs_ || exportJob_) return;
+    const QString name = chooseFile(ExportKind::data);
     if (name.isEmpty()) return;
     const std::optional<std::uint64_t> every = askEvery(this);
     if (!every) return;

@@ -67,13 +67,14 @@ class TraceWindow : public QWidget {
   bool exporting() const { return exportJob_ != nullptr; }
   bool CancelExport();
 
-  // How the export commands run their dialogs (modally; true when the user confirmed a file)
-  // and ask for N, the states written being every N-th; tests replace them.
-  std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
+  // How the export commands ask for their file (empty when the user cancelled) and for N,
+  // the states written being every N-th; tests replace them. The file dialogs, one for the
+  // image and one for the data, each remember their last file.
+  enum class ExportKind { image, data };
+  std::function<QString(ExportKind kind)> chooseFile = [this](ExportKind kind) {
+    return ChooseWithDialog(kind);
+  };
   std::function<std::optional<std::uint64_t>(QWidget* parent)> askEvery = AskEvery;
-  // Each remembers its own last file; made at the first export (a file dialog is costly).
-  QFileDialog* ImageDialog();
-  QFileDialog* DataDialog();
 
  protected:
   // Captioned with the method's title, its client area the method's plot area.
@@ -91,7 +92,7 @@ class TraceWindow : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  static bool ExecFileDialog(QFileDialog* dialog);
+  QString ChooseWithDialog(ExportKind kind);
   static std::optional<std::uint64_t> AskEvery(QWidget* parent);
   void CreateExportMenu();
   QString FileStem() const;  // the start of the export files' names: the method's name
