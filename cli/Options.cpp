@@ -47,9 +47,8 @@ unsigned long long ParseCount(const std::string& text) {
 }
 
 PlotVariable ParseQuantity(const std::string& option, const std::string& text) {
-  static constexpr std::string_view kNames[] = {"tempo", "iL", "vC", "vin"};
-  for (std::size_t i = 0; i < std::size(kNames); ++i)
-    if (kNames[i] == text) return static_cast<PlotVariable>(i);
+  for (std::size_t i = 0; i < std::size(kPlotVariableNames); ++i)
+    if (kPlotVariableNames[i] == text) return static_cast<PlotVariable>(i);
   throw UsageError(option + " takes tempo, iL, vC or vin, not '" + text + "'");
 }
 

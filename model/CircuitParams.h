@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <string_view>
 
 namespace chua {
 
@@ -30,6 +31,13 @@ struct CircuitParams {
 
 // The quantity on a plot axis, numbered as the items of the axis radio groups.
 enum class PlotVariable { tempo = 0, iL = 1, vC = 2, vin = 3 };
+
+// The quantities' names, in PlotVariable order: the axis items, the axis labels, --x and --y.
+inline constexpr std::string_view kPlotVariableNames[] = {"tempo", "iL", "vC", "vin"};
+
+inline constexpr std::string_view PlotVariableName(PlotVariable variable) {
+  return kPlotVariableNames[static_cast<int>(variable)];
+}
 
 // The state of a run: time, inductor current, capacitor voltage, source voltage.
 struct CircuitState {

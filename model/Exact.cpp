@@ -21,6 +21,7 @@ constexpr int kMaxCrossings = 64;
 constexpr int kSearchBudget = 4 * kMaxDepth;
 // The slack on the curvature bound for the rounding of its own computation.
 constexpr long double kBoundSlack = 1.0L + 0x1p-30L;
+constexpr long double kLargest = std::numeric_limits<long double>::max();
 
 void Copy(const long double* from, long double* to) {
   std::memcpy(to, from, sizeof(long double) * kStateSize);
@@ -63,10 +64,10 @@ ExactFlow::ExactFlow(const CircuitParams& p) {
   // A zero w leaves the period infinite; that is no fault of the flow.
   period_ = kTwoPi / p.w;
   long double growth = 0.0L;
-  for (const PieceSystem& s : systems_) growth = std::fmax(growth, s.growth);
-  // Steps of at most a quarter over ‖M‖ keep every series short; a whole number of them
+  for (const PieceSystem& s : systems_) growth = Larger(growth, s.growth);
+  // Steps of at most a half over ‖M‖ keep every series short; a whole number of them
   // fills a period.
-  const long double longest = 0.25L / growth;
+  const long double longest = 0.5L / growth;
   const long double cycle = std::fabs(period_);
   if (std::isfinite(cycle) && cycle / longest < 0x1p20L) {
     const long double n = std::ceil(cycle / longest);
@@ -150,7 +151,7 @@ void ExactFlow::FullStep(long double* x, int& piece, Motion& motion) const {
   Apply(steps_[piece], x, y);
   const long double before = Inside(piece, x[1]);
   const long double after = Inside(piece, y[1]);
-  if (after > 0 && std::fmin(before, after) > stepBound_[piece] * StateNorm(x)) {
+  if (after > 0 && Smaller(before, after) > stepBound_[piece] * StateNorm(x)) {
     motion.By(systems_[piece], steps_[piece], step_);
     Copy(y, x);
     return;
@@ -199,7 +200,7 @@ std::optional<ExactFlow::Crossing> ExactFlow::Search(const long double* origin, 
                                                      int depth, bool clampStart,
                                                      int& budget) const {
   long double ia = Inside(piece, xa[1]);
-  if (clampStart) ia = std::fmax(ia, 0.0L);
+  if (clampStart) ia = Larger(ia, 0.0L);
   const long double ib = Inside(piece, xb[1]);
   const long double length = b - a;
   const long double bound = curvatureBound_[piece] * StateNorm(xa);
@@ -212,7 +213,7 @@ std::optional<ExactFlow::Crossing> ExactFlow::Search(const long double* origin, 
     if (monotone || unsettled) return Root(origin, piece, a, xa, b, xb);
   } else {
     // Both ends inside: a crossing needs a dip deeper than the curvature allows.
-    if (monotone || std::fmin(ia, ib) > bound * length * length / 8.0L || unsettled)
+    if (monotone || Smaller(ia, ib) > bound * length * length / 8.0L || unsettled)
       return std::nullopt;
   }
   --budget;
@@ -240,7 +241,7 @@ ExactFlow::Crossing ExactFlow::Root(const long double* origin, int piece, long d
   c.next = piece == kCentral ? (up ? kUpper : kLower)
                              : (hasCentral_ ? kCentral : (piece == kLower ? kUpper : kLower));
   long double lo = a, hi = b;
-  const long double ga = std::fmax(distance(xa), 0.0L), gb = distance(xb);
+  const long double ga = Larger(distance(xa), 0.0L), gb = distance(xb);
   long double tau = a + (b - a) * (ga / (ga - gb));
   if (!(tau > a && tau < b)) tau = a + (b - a) / 2.0L;
   Copy(xb, c.x);
@@ -288,8 +289,20 @@ ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
   const long double split = dt_ * (0x1p32L + 1.0L);
   dtHigh_ = split - (split - dt_);
   dtLow_ = dt_ - dtHigh_;
-  previous_ = InitialState(p);
-  Anchor(previous_, 1.0L);
+  for (auto& table : table_)
+    for (int j = 1; j <= spacing_; ++j) {
+      table[j - 1].span[0] = static_cast<long double>(j) * dtHigh_;
+      table[j - 1].span[1] = static_cast<long double>(j) * dtLow_;
+    }
+  for (int r = 0; r < kPieces; ++r) {
+    const long double spread = flow_.System(r).growth * dt_ * spacing_;
+    blockGrowth_[r] = spread <= 8.0L ? ExpUpperBound(spread) * kBoundSlack
+                                     : std::numeric_limits<long double>::infinity();
+  }
+  inverseDt_ = 1.0L / dt_;
+  const CircuitState start = InitialState(p);
+  Anchor(start, 1.0L);
+
   ClearFloatFlags();
 }
 
@@ -302,43 +315,16 @@ void ExactGrid::Anchor(const CircuitState& s, long double cosine) {
   anchorTime_ = s.t;
   anchorStep_ = step_;
   piece_ = flow_.PieceAt(anchor_);
+  // ‖X‖ grows at most by blockGrowth over the block, and so does the curvature bound.
+  const long double clearance = gridBound_[piece_] * blockGrowth_[piece_] * StateNorm(anchor_);
+  band_[0] = flow_.Low(piece_) + clearance;
+  band_[1] = flow_.High(piece_) - clearance;
+  previousClear_ = s.vC > band_[0] && s.vC < band_[1];
 }
 
-CircuitState ExactGrid::Next() {
-  ++step_;
-  const long double t = static_cast<long double>(step_) * dt_;
-  const int j = static_cast<int>(step_ - anchorStep_);
-  const Propagator& e = table_[piece_][j - 1];
-  long double x[kStateSize];
-  Apply(e, anchor_, x);
-  const long double cosine = Cosine(w_ * t);
-  // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the
-  // roundings of the two grid times, a lag that a first-order term absorbs.
-  const long double jj = static_cast<long double>(j);
-  const long double lag = ((t - anchorTime_) - jj * dtHigh_) - jj * dtLow_;
-  if (lag != 0) {
-    const PieceSystem& s = flow_.System(piece_);
-    x[2] = cosine;
-    const long double di = (s.a00 * x[0] + s.a01 * x[1]) + s.f * x[2];
-    const long double dv = VoltageRate(s, x);
-    x[0] = x[0] + lag * di;
-    x[1] = x[1] + lag * dv;
-  }
-  CircuitState next{t, x[0], x[1], cosine * F_};
-  const long double inside = flow_.Inside(piece_, next.vC);
-  const long double norm =
-      std::fmax(1.0L, std::fmax(std::fabs(previous_.iL), std::fabs(previous_.vC)));
-  if (inside > 0 && std::fmin(previousInside_, inside) > gridBound_[piece_] * norm) {
-    Settle(next);
-    if (unsigned flags = PendingFloatFlags()) [[unlikely]]
-      ThrowFloatError(flags);
-    if (j == spacing_) Anchor(next, cosine);
-  } else {
-    next = flow_.Advance(previous_, t);
-    Anchor(next, cosine);
-  }
-  previous_ = next;
-  previousInside_ = flow_.Inside(piece_, next.vC);
+CircuitState ExactGrid::Slow(const CircuitState& previous, long double t, long double cosine) {
+  const CircuitState next = flow_.Advance(previous, t);
+  Anchor(next, cosine);
   return next;
 }
 

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/CircuitParams.h"
+#include "model/Cosine.h"
 #include "model/ExactPropagator.h"
 #include "model/ExactSystem.h"
 #include "model/FloatError.h"
@@ -51,9 +53,22 @@ class ExactFlow {
   long double Inside(int piece, long double v) const {
     switch (piece) {
       case exact::kLower: return lower_ - v;
-      case exact::kCentral: return std::fmin(v - lower_, upper_ - v);
+      case exact::kCentral: return exact::Smaller(v - lower_, upper_ - v);
       default: return v - upper_;
     }
+  }
+
+  // The open interval (Low, High) of vC that `piece` holds; an outer piece's far end is
+  // infinite.
+  long double Low(int piece) const {
+    return piece == exact::kLower     ? -std::numeric_limits<long double>::infinity()
+           : piece == exact::kCentral ? lower_
+                                      : upper_;
+  }
+  long double High(int piece) const {
+    return piece == exact::kUpper     ? std::numeric_limits<long double>::infinity()
+           : piece == exact::kCentral ? upper_
+                                      : lower_;
   }
 
   const exact::PieceSystem& System(int piece) const { return systems_[piece]; }
@@ -104,27 +119,68 @@ class ExactGrid {
  public:
   // Throws FloatError for a circuit without a linear system (L = 0 or C = 0).
   ExactGrid(const CircuitParams& p, const TimeBase& tb);
-  // The state at the next grid time; throws FloatError on a fault.
-  CircuitState Next();
+  // The state at the next grid time from `previous`, the state this grid delivered last (at
+  // first the initial state); throws FloatError on a fault.
+  inline CircuitState Next(const CircuitState& previous);
   const ExactFlow& Flow() const { return flow_; }
 
   static constexpr int kAnchorSpacing = 128;
 
  private:
   void Anchor(const CircuitState& s, long double cosine);
+  CircuitState Slow(const CircuitState& previous, long double t, long double cosine);
 
   ExactFlow flow_;
   std::vector<exact::Propagator> table_[exact::kPieces];  // exp(M·j·dt), j = 1..spacing
   long double gridBound_[exact::kPieces];
-  long double dt_, dtHigh_, dtLow_, F_, w_;
+  long double dt_, dtHigh_, dtLow_, inverseDt_, F_, w_;
   int spacing_ = kAnchorSpacing;
-  std::uint64_t step_ = 0, anchorStep_ = 0;
+  std::int64_t step_ = 0, anchorStep_ = 0;
   long double anchor_[exact::kStateSize];
   long double anchorTime_ = 0;
   int piece_ = exact::kCentral;
-  CircuitState previous_;
-  long double previousInside_ = 0;
+  // The band of vC in which a step of the anchor's block cannot cross a break point:
+  // the piece shrunk by the curvature bound over the block.
+  long double band_[2] = {0, 0};
+  long double blockGrowth_[exact::kPieces];
+  bool previousClear_ = false;
 };
+
+inline CircuitState ExactGrid::Next(const CircuitState& previous) {
+  ++step_;
+  const long double t = static_cast<long double>(step_) * dt_;
+  // First, while no other 80-bit value is live: a call spills every x87 register.
+  const long double cosine = Cosine(w_ * t);
+  const int j = static_cast<int>(step_ - anchorStep_);
+  const exact::Propagator& e = table_[piece_][j - 1];
+  long double x[2];
+  for (int i = 0; i < 2; ++i) {
+    const long double* r = e.top[i];
+    x[i] =
+        ((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) + r[4];
+  }
+  // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the roundings
+  // of the two grid times, a lag of a few units in the last place of t. A first-order term
+  // absorbs it, its rate the step's difference quotient (off by dt·|x''|, relatively, which
+  // leaves the term's own error far below the last bit).
+  const long double lag = ((t - anchorTime_) - e.span[0]) - e.span[1];
+  const exact::PieceSystem& s = flow_.System(piece_);
+  const long double di = (s.a00 * x[0] + s.a01 * x[1]) + s.f * cosine;
+  const long double dv = (s.a10 * x[0] + s.a11 * x[1]) + s.b;
+  x[0] = x[0] + lag * di;
+  x[1] = x[1] + lag * dv;
+  // Both ends of the step in the band: no crossing (and vC is finite).
+  if (!(previousClear_ && x[1] > band_[0] && x[1] < band_[1])) [[unlikely]]
+    return Slow(previous, t, cosine);
+  // An overflow shows as an infinite current; an invalid operation as a NaN.
+  constexpr long double kLargest = std::numeric_limits<long double>::max();
+  if (!(std::fabs(x[0]) <= kLargest)) [[unlikely]]
+    ThrowFloatError(x[0] == x[0] ? kOverflowFlag : kInvalidFlag);
+  const CircuitState next{t, x[0], x[1], cosine * F_};
+  if (j == spacing_) [[unlikely]]
+    Anchor(next, cosine);
+  return next;
+}
 
 // Delivers the initial state, then the exact state at each t_k = k·dt while the previous
 // time is at most tmax (up to the first t_k beyond tmax). A fault throws FloatError before
@@ -144,7 +200,7 @@ RunEnd ExactRun(const CircuitParams& p, const TimeBase& tb, const RunControl& co
       control.Advance(kStepsPerCheck);
       if (control.StopRequested()) return RunEnd::stopped;
     }
-    state = grid.Next();
+    state = grid.Next(state);
     consume(std::as_const(state));
     ++sinceCheck;
   }

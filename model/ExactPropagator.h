@@ -11,6 +11,7 @@ namespace chua::exact {
 struct Propagator {
   long double top[2][5] = {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
   long double cw = 1.0L, sw = 0.0L;
+  long double span[2] = {0, 0};  // the time it covers as an exact sum of two (grid tables)
 };
 
 // exp(M·τ)·x, the products of each row in a fixed order.

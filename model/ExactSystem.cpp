@@ -35,9 +35,9 @@ void MakePieceSystems(const CircuitParams& p, PieceSystem (&pieces)[kPieces]) {
         ((std::fabs(s.a10 * s.a00 + s.a11 * s.a10) + std::fabs(s.a10 * s.a01 + s.a11 * s.a11)) +
          std::fabs(s.a10 * s.f)) +
         std::fabs(s.a11 * s.b);
-    s.growth = std::fmax(std::fmax((std::fabs(s.a00) + std::fabs(s.a01)) + std::fabs(s.f),
-                                   (std::fabs(s.a10) + std::fabs(s.a11)) + std::fabs(s.b)),
-                         std::fabs(s.w));
+    s.growth = Larger(Larger((std::fabs(s.a00) + std::fabs(s.a01)) + std::fabs(s.f),
+                             (std::fabs(s.a10) + std::fabs(s.a11)) + std::fabs(s.b)),
+                      std::fabs(s.w));
   }
   CheckFloatFlags();
 }
@@ -56,7 +56,7 @@ void Evolve(const PieceSystem& s, const long double* x, long double tau, long do
     for (int i = 0; i < 4; ++i) {
       term[i] = next[i] * q;
       terms[n][i] = term[i];
-      size = std::fmax(size, std::fabs(term[i]));
+      size = Larger(size, std::fabs(term[i]));
     }
     term[4] = 0.0L;
     ++n;
@@ -77,7 +77,7 @@ void EvolveTangent(const PieceSystem& s, long double tau, long double (&J)[2][2]
   long double sum[2][2] = {{0, 0}, {0, 0}};
   long double scale = 0.0L;
   for (auto& row : J)
-    for (long double v : row) scale = std::fmax(scale, std::fabs(v));
+    for (long double v : row) scale = Larger(scale, std::fabs(v));
   for (int n = 1; n <= kMaxTerms; ++n) {
     const long double q = tau / static_cast<long double>(n);
     long double size = 0.0L;
@@ -85,7 +85,7 @@ void EvolveTangent(const PieceSystem& s, long double tau, long double (&J)[2][2]
       const long double i = term[0][c], v = term[1][c];
       term[0][c] = (s.a00 * i + s.a01 * v) * q;
       term[1][c] = (s.a10 * i + s.a11 * v) * q;
-      size = std::fmax(size, std::fmax(std::fabs(term[0][c]), std::fabs(term[1][c])));
+      size = Larger(size, Larger(std::fabs(term[0][c]), std::fabs(term[1][c])));
       sum[0][c] += term[0][c];
       sum[1][c] += term[1][c];
     }

@@ -46,15 +46,20 @@ inline long double VoltageRate(const PieceSystem& s, const long double* x) {
   return (s.a10 * x[0] + s.a11 * x[1]) + s.b * x[4];
 }
 
+// The larger and the smaller of two values, inline (std::fmax is a library call); a NaN
+// in b gives b, so that a NaN fails every later comparison.
+inline long double Larger(long double a, long double b) { return a > b ? a : b; }
+inline long double Smaller(long double a, long double b) { return a < b ? a : b; }
+
 // ‖x‖∞, never below 1 (the constant component).
 inline long double StateNorm(const long double* x) {
   long double n = 1.0L;
-  for (int i = 0; i < 4; ++i) n = std::fmax(n, std::fabs(x[i]));
+  for (int i = 0; i < 4; ++i) n = Larger(n, std::fabs(x[i]));
   return n;
 }
 
-// exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for |M·τ| ≤ 1/4,
-// where 16 terms reach the last bit.
+// exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for |M·τ| ≤ 1/2,
+// where 22 terms reach the last bit.
 void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out);
 
 // exp(A·τ)·J for the 2×2 block A and a 2×2 matrix J (columns are tangent vectors).

@@ -5,13 +5,8 @@
 namespace chua {
 
 QString PlotVariableText(PlotVariable variable) {
-  switch (variable) {
-    case PlotVariable::tempo: return QStringLiteral("tempo");
-    case PlotVariable::iL: return QStringLiteral("iL");
-    case PlotVariable::vC: return QStringLiteral("vC");
-    case PlotVariable::vin: return QStringLiteral("vin");
-  }
-  return QStringLiteral("tempo");
+  const std::string_view name = PlotVariableName(variable);
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 TraceInputs ProgramTraceInputs(const CircuitParams& params, PlotVariable x, PlotVariable y) {
