@@ -23,6 +23,8 @@
 #include <array>
 #include <string>
 
+#include "analysisui/AnalysisMenu.h"
+#include "analysisui/SettingFields.h"
 #include "app/DataFolder.h"
 #include "app/Form1Texts.h"
 #include "app/Schematic.h"
@@ -176,6 +178,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
   setCentralWidget(client);
 
   CreateMenu();
+  CreateAnalysisMenu();
   CreateFields(client);
   CreateCommands(client);
   CreatePictures(client);
@@ -263,6 +266,22 @@ void TForm1::ListExamples(const QString& folder) {
     connect(item, &QAction::triggered, this, [this, path = file.filePath()] { ReadExample(path); });
   }
   examplesMenu->setEnabled(!files.isEmpty());
+}
+
+void TForm1::CreateAnalysisMenu() {
+  analysisMenu = menuBar()->addMenu(text::kMenuAnalysis);
+  analysisMenu->setObjectName(QStringLiteral("analysisMenu"));
+  chua::MainWindowLink link;
+  link.readParams = [this] { return ReadCircuitParams(); };
+  link.readX = [this] { return XVariable(); };
+  link.readY = [this] { return YVariable(); };
+  // As if typed: the text goes into the field and the field's own check takes it.
+  link.enterValue = [this](chua::Param param, long double value) {
+    TNEdit* field = Field(param);
+    field->setText(chua::ShortestText(value));
+    field->ValidateOnExit();
+  };
+  analysisWindows = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
 }
 
 // Created after everything else, so that the help menu stays the last of the menu bar.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "model/CircuitParams.h"
 #include "model/Params.h"
@@ -26,8 +27,9 @@ class TForm3;
 class TNEdit;
 
 namespace chua {
+class AnalysisWindows;
 class PaintBox;
-}
+}  // namespace chua
 
 // The main window, "Simulador do Circuito não-autônomo de Chua": the fifteen fields of the
 // circuit and run values, the axis choices, the listing switch, the trace colour, the diode
@@ -109,6 +111,9 @@ class TForm1 : public QMainWindow {
   void ReadExample(const QString& path);
   // The example circuits found in `folder`, in name order, as the submenu lists them.
   void ListExamples(const QString& folder);
+  // "Análise": the analysis windows, which read this window's values when they start.
+  QMenu* analysisMenu;
+  std::unique_ptr<chua::AnalysisWindows> analysisWindows;
   QMenu* helpMenu;
   QAction* aboutAction;
 
@@ -129,6 +134,7 @@ class TForm1 : public QMainWindow {
   void CreateMenu();
   // Reads the circuit file `name` into the ten fields, as "Ler" does; throws FileError.
   void ReadCircuitInto(const QString& name);
+  void CreateAnalysisMenu();
   void CreateHelpMenu();
   void SetTabOrder();
   void ConnectEvents();

@@ -48,6 +48,7 @@ inline const QString kMenuFiles = QStringLiteral("Arquivos");
 inline const QString kMenuRead = QStringLiteral("Ler");
 inline const QString kMenuSave = QStringLiteral("Salvar");
 inline const QString kMenuExamples = QStringLiteral("Exemplos");
+inline const QString kMenuAnalysis = QStringLiteral("Análise");
 
 // The help menu and its About box; %1 is the version, %2 the licence's SPDX identifier.
 inline const QString kMenuHelp = QStringLiteral("Ajuda");

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "controls/ExportDialog.h"
 #include "controls/HandlerGuard.h"
 #include "io/OutputFile.h"
 #include "plot/PlotWindows.h"
@@ -19,45 +20,18 @@
 namespace chua {
 namespace {
 
-// The export menu's user-visible texts.
-const QString kSaveImage = QStringLiteral("Salvar imagem…");
-const QString kExportData = QStringLiteral("Exportar dados…");
-const QString kPngFilter = QStringLiteral("Imagem PNG (*.png)");
-const QString kSvgFilter = QStringLiteral("Imagem SVG (*.svg)");
-const QString kCsvFilter = QStringLiteral("Dados CSV (*.csv)");
+// The export menu's own texts.
 const QString kEveryCaption = QStringLiteral("Exportar dados");
 const QString kEveryLabel = QStringLiteral("Gravar um estado a cada N passos; N:");
-
-QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList& filters,
-                             const QString& fileName) {
-  auto* dialog = new QFileDialog(owner);
-  dialog->setObjectName(QString::fromLatin1(name));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setNameFilters(filters);
-  dialog->selectFile(fileName);
-  return dialog;
-}
-
-// The file a confirmed dialog chose, with the suffix of the chosen type when it has none;
-// kept as the name the dialog starts from next time.
-QString ChosenFile(QFileDialog* dialog, const QString& suffix) {
-  QString name = dialog->selectedFiles().value(0);
-  if (name.isEmpty()) return name;
-  if (QFileInfo(name).suffix().isEmpty()) name += suffix;
-  dialog->selectFile(name);
-  return name;
-}
-
-std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 }  // namespace
 
 void TraceWindow::CreateExportMenu() {
   exportMenu_ = new QMenu(this);
   exportMenu_->setObjectName(QStringLiteral("MenuExportar"));
-  saveImageAction = exportMenu_->addAction(kSaveImage);
+  saveImageAction = exportMenu_->addAction(kSaveImageText);
   saveImageAction->setObjectName(QStringLiteral("SalvarImagem"));
-  exportDataAction = exportMenu_->addAction(kExportData);
+  exportDataAction = exportMenu_->addAction(kExportDataText);
   exportDataAction->setObjectName(QStringLiteral("ExportarDados"));
   connect(saveImageAction, &QAction::triggered, this, [this] { SaveImageClick(); });
   connect(exportDataAction, &QAction::triggered, this, [this] { ExportDataClick(); });
