@@ -201,11 +201,10 @@ TYPED_TEST(PlotWorkerTest, FaultIsReportedOnceAfterTheRunWithItsPicture) {
 TEST(TraceJob, StopBeforeAnyStepStillGivesTheFrame) {
   TraceInputs inputs = ProgramTraceInputs();
   inputs.params.ciclos = kEndlessCiclos;
-  bool finished = false;
-  TraceJob job(inputs, Method::euler, QSize(200, 150), {}, [&] { finished = true; });
+  TraceJob job(inputs, Method::euler, QSize(200, 150));
   job.Stop();
   job.Wait();
-  EXPECT_TRUE(finished);
+  EXPECT_TRUE(job.Finished());
   const TraceResult result = job.TakeResult();
   EXPECT_EQ(result.end, RunEnd::stopped);
   EXPECT_TRUE(result.fault.isEmpty());
