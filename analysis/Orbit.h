@@ -6,8 +6,8 @@
 #include <string>
 
 #include "analysis/Exponents.h"
-#include "model/Method.h"
 #include "model/CircuitParams.h"
+#include "model/Method.h"
 #include "model/RunControl.h"
 
 namespace chua {

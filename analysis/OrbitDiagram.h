@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analysis/Exponents.h"
-#include "model/Method.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
 #include "model/CircuitParams.h"
+#include "model/Method.h"
 #include "model/RunControl.h"
 
 namespace chua {

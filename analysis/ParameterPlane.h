@@ -6,11 +6,11 @@
 #include <string>
 
 #include "analysis/Exponents.h"
-#include "model/Method.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
 #include "model/CircuitParams.h"
+#include "model/Method.h"
 #include "model/RunControl.h"
 
 namespace chua {

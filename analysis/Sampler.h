@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "analysis/Tangent.h"
 #include "model/CircuitParams.h"
 #include "model/Euler.h"
+#include "model/Exact.h"
 #include "model/Trapezoid.h"
 
 namespace chua {
@@ -12,7 +15,10 @@ namespace chua {
 // A sampler carries one circuit from its initial state through the section times
 // t_n = φ/w + n·T, n = 0, 1, 2, ... Every sampler offers:
 //   CircuitState Next();                  the state at the next section time
-//   CircuitState Next(Tangent& J);        the same, also J ← (derivative of the map)·J
+//   CircuitState Next(Tangent& J, long double& trace)
+//                                         the same, also J ← (derivative of the map)·J and
+//                                         trace = the integral of trace(A) over the period
+//                                         (NaN where the method has none)
 //   CircuitState ToWholePeriod();         on to the next time m·T (none when on one)
 //   long double PeriodTime() const;       the time between two section times
 // and throws FloatError on an arithmetic fault.
@@ -38,7 +44,10 @@ class GridSampler {
         phaseSteps_(PhaseSteps(phase, stepsPerPeriod)) {}
 
   CircuitState Next() { return StepTo(NextTarget(), nullptr); }
-  CircuitState Next(Tangent& J) { return StepTo(NextTarget(), &J); }
+  CircuitState Next(Tangent& J, long double& trace) {
+    trace = std::numeric_limits<long double>::quiet_NaN();
+    return StepTo(NextTarget(), &J);
+  }
   CircuitState ToWholePeriod() {
     const std::uint64_t whole = (step_ + perPeriod_ - 1) / perPeriod_ * perPeriod_;
     return StepTo(whole, nullptr);
@@ -103,6 +112,34 @@ struct TrapezoidStepper {
   Float48Vector bPrev;  // the previous step's input vector
   long double dt;
   Tangent pieces[3];
+};
+
+// The exact flow samples at the exact times φ/w + n·T, each computed from n (no time is
+// accumulated), T = 2π/w as the flow uses it.
+class ExactSampler {
+ public:
+  ExactSampler(const CircuitParams& p, long double phase)
+      : flow_(p), state_(InitialState(p)), start_(phase / p.w) {}
+
+  CircuitState Next() { return state_ = flow_.Advance(state_, NextTime()); }
+  CircuitState Next(Tangent& J, long double& trace) {
+    trace = 0.0L;
+    return state_ = flow_.Advance(state_, NextTime(), J, &trace);
+  }
+  CircuitState ToWholePeriod() {
+    const long double whole = std::ceil(state_.t / flow_.Period()) * flow_.Period();
+    if (whole > state_.t) state_ = flow_.Advance(state_, whole);
+    return state_;
+  }
+  long double PeriodTime() const { return flow_.Period(); }
+
+ private:
+  long double NextTime() { return start_ + static_cast<long double>(samples_++) * flow_.Period(); }
+
+  ExactFlow flow_;
+  CircuitState state_;
+  long double start_;
+  std::uint64_t samples_ = 0;
 };
 
 using EulerSampler = GridSampler<EulerStepper>;

@@ -1,11 +1,8 @@
 #pragma once
 
-namespace chua {
+#include "model/Exact.h"
 
-// A 2 × 2 linear map on (d iL, d vC); its columns are tangent vectors. Identity by default.
-struct Tangent {
-  long double m[2][2] = {{1.0L, 0.0L}, {0.0L, 1.0L}};
-};
+namespace chua {
 
 // a·b, each element as a[i][0]·b[0][j] + a[i][1]·b[1][j].
 inline Tangent Product(const Tangent& a, const Tangent& b) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "analysis/Exponents.h"
+#include "analysis/Orbit.h"
+#include "model/RunControl.h"
+
+namespace chua {
+
+// Progress is counted in small batches so that many threads do not queue on one counter.
+class PeriodCounter {
+ public:
+  explicit PeriodCounter(const RunControl& control) : control_(control) {}
+  ~PeriodCounter() { control_.Advance(pending_); }
+  void Add() {
+    if (++pending_ == 64) {
+      control_.Advance(pending_);
+      pending_ = 0;
+    }
+  }
+
+ private:
+  const RunControl& control_;
+  std::uint64_t pending_ = 0;
+};
+
+// RunOrbit on a given sampler (see Sampler.h).
+template <class Sampler>
+OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool exponents,
+                    const RunControl& control,
+                    const std::function<void(std::uint64_t, const CircuitState&)>& sample) {
+  OrbitEnd result;
+  PeriodCounter counter(control);
+  CircuitState state = sampler.Next();
+  for (std::uint64_t i = 0; i < settings.transient; ++i) {
+    if (control.StopRequested()) return {RunEnd::stopped, {}, state};
+    state = sampler.Next();
+    counter.Add();
+  }
+  ExponentEstimator estimator(settings.periods, sampler.PeriodTime());
+  Tangent frame;
+  for (std::uint64_t k = 0; k < settings.periods; ++k) {
+    if (control.StopRequested()) return {RunEnd::stopped, {}, state};
+    sample(k, state);
+    if (exponents) {
+      long double trace = 0.0L;
+      state = sampler.Next(frame, trace);
+      estimator.Add(frame, trace);
+    } else {
+      state = sampler.Next();
+    }
+    counter.Add();
+  }
+  if (exponents) result.exponents = estimator.Result();
+  result.last = sampler.ToWholePeriod();
+  return result;
+}
+
+}  // namespace chua

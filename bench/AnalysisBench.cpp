@@ -1,0 +1,84 @@
+// The analysis's cost per source period: stroboscopic stepping of the exact flow (plain and
+// with the tangent map), the fixed-step sections for comparison, the Lyapunov exponents of the
+// default circuit, and the orbit diagram over F on one thread and on all.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "analysis/OrbitRun.h"
+#include "analysis/ParallelMap.h"
+#include "analysis/Sampler.h"
+
+namespace {
+
+using chua::CircuitParams;
+using chua::CircuitState;
+
+void SetPerPeriod(benchmark::State& state, std::int64_t periods) {
+  state.counters["us_per_period"] = benchmark::Counter(
+      static_cast<double>(periods) * static_cast<double>(state.iterations()) * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// 100 transient and 1,000 sampled periods of the default circuit.
+constexpr chua::SectionSettings kSection{.transient = 100, .periods = 1000};
+
+template <class MakeSampler>
+void Section(benchmark::State& state, MakeSampler make, bool exponents,
+             chua::SectionSettings settings = kSection) {
+  for (auto _ : state) {
+    auto sampler = make();
+    CircuitState last;
+    const chua::OrbitEnd end = chua::RunSampled(
+        sampler, settings, exponents, {}, [&](std::uint64_t, const CircuitState& s) { last = s; });
+    benchmark::DoNotOptimize(last);
+    benchmark::DoNotOptimize(end);
+  }
+  SetPerPeriod(state, static_cast<std::int64_t>(chua::OrbitPeriods(settings)));
+}
+
+void BM_ExactSection(benchmark::State& state) {
+  Section(
+      state, [] { return chua::ExactSampler(CircuitParams{}, 0.0L); }, false);
+}
+BENCHMARK(BM_ExactSection)->Unit(benchmark::kMillisecond);
+
+void BM_ExactSectionWithTangent(benchmark::State& state) {
+  Section(
+      state, [] { return chua::ExactSampler(CircuitParams{}, 0.0L); }, true);
+}
+BENCHMARK(BM_ExactSectionWithTangent)->Unit(benchmark::kMillisecond);
+
+void BM_TrapezoidSection(benchmark::State& state) {
+  Section(
+      state,
+      [] {
+        const CircuitParams p;
+        const chua::TimeBase tb = chua::MakeTimeBase(p, p.pct);
+        return chua::TrapezoidSampler(p, chua::TrapezoidStepper(p, tb), chua::StepsPerPeriod(p.pct),
+                                      0.0L);
+      },
+      false);
+}
+BENCHMARK(BM_TrapezoidSection)->Unit(benchmark::kMillisecond);
+
+void BM_EulerSection(benchmark::State& state) {
+  Section(state,
+          [] {
+            const CircuitParams p;
+            const chua::TimeBase tb = chua::MakeTimeBase(p, p.pontos);
+            return chua::EulerSampler(p, chua::EulerStepper(p, tb.dt),
+                                      chua::StepsPerPeriod(p.pontos), 0.0L);
+          },
+          false, {.transient = 10, .periods = 100});
+}
+BENCHMARK(BM_EulerSection)->Unit(benchmark::kMillisecond);
+
+// The Lyapunov exponents of the default circuit from 200 transient and 100,000 periods.
+void BM_ExactLyapunov(benchmark::State& state) {
+  Section(state, [] { return chua::ExactSampler(CircuitParams{}, 0.0L); }, true,
+          {.transient = 200, .periods = 100000});
+}
+BENCHMARK(BM_ExactLyapunov)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
