@@ -23,6 +23,8 @@
 #include <array>
 #include <string>
 
+#include "analysisui/AnalysisMenu.h"
+#include "analysisui/SettingFields.h"
 #include "app/DataFolder.h"
 #include "app/Form1Texts.h"
 #include "app/Schematic.h"
@@ -176,6 +178,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
   setCentralWidget(client);
 
   CreateMenu();
+  CreateAnalysisMenu();
   CreateFields(client);
   CreateCommands(client);
   CreatePictures(client);
@@ -265,6 +268,24 @@ void TForm1::ListExamples(const QString& folder) {
   examplesMenu->setEnabled(!files.isEmpty());
 }
 
+void TForm1::CreateAnalysisMenu() {
+  analysisMenu = menuBar()->addMenu(text::kMenuAnalysis);
+  analysisMenu->setObjectName(QStringLiteral("analysisMenu"));
+  exactAction = analysisMenu->addAction(text::kMenuExact);
+  exactAction->setObjectName(QStringLiteral("exactAction"));
+  chua::MainWindowLink link;
+  link.readParams = [this] { return ReadCircuitParams(); };
+  link.readX = [this] { return XVariable(); };
+  link.readY = [this] { return YVariable(); };
+  // As if typed: the text goes into the field and the field's own check takes it.
+  link.enterValue = [this](chua::Param param, long double value) {
+    TNEdit* field = Field(param);
+    field->setText(chua::ShortestText(value));
+    field->ValidateOnExit();
+  };
+  analysisWindows = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
+}
+
 // Created after everything else, so that the help menu stays the last of the menu bar.
 void TForm1::CreateHelpMenu() {
   helpMenu = menuBar()->addMenu(text::kMenuHelp);
@@ -300,6 +321,7 @@ void TForm1::ConnectEvents() {
   connect(Bcor, &QPushButton::clicked, this, [this] { BcorClick(); });
   connect(Ler1, &QAction::triggered, this, [this] { Ler1Click(); });
   connect(Salvar2, &QAction::triggered, this, [this] { Salvar2Click(); });
+  connect(exactAction, &QAction::triggered, this, [this] { ExactClick(); });
   PBdiodo->setPaintHandler([this] { PBdiodoPaint(); });
   for (TNEdit* field : {NER, NEm1, NEm2, NEE1, NEvmax, NEimax, NEF, NEw})
     connect(field, &TNEdit::exited, this, [this] { PBdiodoPaint(); });
@@ -347,6 +369,22 @@ void TForm1::Button1Click() {
     form2->show();
     form2->raise();
     form2->activateWindow();
+  });
+}
+
+void TForm1::AttachExactWindow(chua::ExactWindow* window) {
+  exactWindow = window;
+  exactWindow->setInputProvider([this] { return ReadTraceInputs(); });
+}
+
+void TForm1::ExactClick() {
+  chua::GuardHandler(this, [this] {
+    if (!exactWindow || exactWindow->CancelRun()) return;
+    exactWindow->cache().Invalidate();
+    exactWindow->update();
+    exactWindow->show();
+    exactWindow->raise();
+    exactWindow->activateWindow();
   });
 }
 

@@ -10,6 +10,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/TerminalProgress.h"
+#include "io/AnalysisCsv.h"
 #include "io/CircuitFile.h"
 #include "model/FloatError.h"
 
@@ -77,7 +78,7 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   CsvOutput csv;
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
-  csv.Write("k,t,iL,vC\n");
+  csv.Write(kSectionColumns);
   StopFlag stop;
   Progress progress;
   progress.SetTotal(OrbitPeriods(o.section));
@@ -86,19 +87,9 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   std::string failure;
   {
     const TerminalProgress bar(progress, err, !o.quiet && !csv.IsTerminal(), "periods");
-    std::string row;
     try {
       end = RunOrbit(o.params, o.method, o.section, false, {&stop, &progress},
-                     [&](std::uint64_t k, const CircuitState& s) {
-                       row.clear();
-                       AppendNumber(row, k);
-                       for (long double v : {s.t, s.iL, s.vC}) {
-                         row += ',';
-                         AppendNumber(row, v);
-                       }
-                       row += '\n';
-                       csv.Write(row);
-                     })
+                     [&](std::uint64_t k, const CircuitState& s) { csv.Write(SectionRow(k, s)); })
                 .end;
     } catch (const FloatError& e) {
       failure = e.what();
@@ -134,19 +125,7 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   }
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);
-  std::string text;
-  auto line = [&](const char* name, long double v) {
-    text += name;
-    text += ' ';
-    AppendNumber(text, v);
-    text += '\n';
-  };
-  line("lambda1", result->exponents.lambda1);
-  line("lambda2", result->exponents.lambda2);
-  line("error", result->exponents.halfWidth);
-  text += "period ";
-  AppendPeriod(text, result->period, false);
-  text += '\n';
+  const std::string text = ExponentLines(*result);
   CsvOutput csv;
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);

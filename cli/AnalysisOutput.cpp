@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "io/AnalysisCsv.h"
 #include "io/FileError.h"
 
 #include "io/RunCsv.h"
@@ -21,12 +22,7 @@ void AppendNumber(std::string& text, std::uint64_t v) {
 }
 
 void AppendPeriod(std::string& text, std::optional<int> period, bool fault) {
-  if (fault)
-    text += "fault";
-  else if (period)
-    AppendNumber(text, static_cast<std::uint64_t>(*period));
-  else
-    text += "none";
+  text += PeriodText(period, fault);
 }
 
 std::string RunDescription(std::string_view command, std::string_view part,

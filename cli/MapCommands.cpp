@@ -13,6 +13,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/TerminalProgress.h"
+#include "io/AnalysisCsv.h"
 #include "io/ShardFile.h"
 
 namespace chua::cli {
@@ -132,40 +133,18 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   std::string message;
   MapOutput rows(o, "bifurcation", "rows");
   MapOutput summary(o, "bifurcation", "summary");
-  if (!rows.Open(o.output, out, "value,k,iL,vC\n", message)) return Fail(err, message, 1);
-  if (!o.summary.empty() &&
-      !summary.Open(o.summary, out, "value,period,lambda1,lambda2\n", message))
+  if (!rows.Open(o.output, out, kDiagramColumns, message)) return Fail(err, message, 1);
+  if (!o.summary.empty() && !summary.Open(o.summary, out, kDiagramSummaryColumns, message))
     return Fail(err, message, 1);
 
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<DiagramValue> kept;
   std::vector<std::string> faults;
   auto write = [&](DiagramValue v) {
-    std::string text;
+    rows.Write(DiagramRows(v));
+    if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
     std::string value;
     AppendNumber(value, v.value);
-    for (std::size_t k = 0; k < v.samples.size(); ++k) {
-      text += value;
-      text += ',';
-      AppendNumber(text, static_cast<std::uint64_t>(k));
-      text += ',';
-      AppendNumber(text, v.samples[k].iL);
-      text += ',';
-      AppendNumber(text, v.samples[k].vC);
-      text += '\n';
-    }
-    rows.Write(text);
-    if (!o.summary.empty()) {
-      text = value;
-      text += ',';
-      AppendPeriod(text, v.period, !v.fault.empty());
-      text += ',';
-      AppendNumber(text, v.exponents.lambda1);
-      text += ',';
-      AppendNumber(text, v.exponents.lambda2);
-      text += '\n';
-      summary.Write(text);
-    }
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
     if (picture) kept.push_back(std::move(v));
   };
@@ -219,23 +198,16 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 
   std::string message;
   MapOutput rows(o, "plane", "rows");
-  if (!rows.Open(o.output, out, "x,y,period,lambda1\n", message)) return Fail(err, message, 1);
+  if (!rows.Open(o.output, out, kPlaneColumns, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<PlanePoint> kept;
   std::vector<std::string> faults;
   auto write = [&](PlanePoint point) {
-    std::string text;
-    AppendNumber(text, point.x);
-    text += ',';
-    AppendNumber(text, point.y);
-    const std::string where = o.xName + "=" + text.substr(0, text.find(',')) + " " + o.yName + "=" +
-                              text.substr(text.find(',') + 1);
-    text += ',';
-    AppendPeriod(text, point.period, !point.fault.empty());
-    text += ',';
-    AppendNumber(text, point.exponents.lambda1);
-    text += '\n';
-    rows.Write(text);
+    std::string x, y;
+    AppendNumber(x, point.x);
+    AppendNumber(y, point.y);
+    const std::string where = o.xName + "=" + x + " " + o.yName + "=" + y;
+    rows.Write(PlaneRow(point));
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
     if (picture) kept.push_back(std::move(point));
   };

@@ -137,7 +137,7 @@ QColor ExponentColour(long double lambda1, long double reach) {
 
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
-                        bool exponent) {
+                        bool exponent, const PlaneLegend& legend) {
   constexpr int kLegend = 110;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, kLegend);
@@ -184,7 +184,7 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
   int ly = area.top();
   painter.setPen(Qt::black);
   if (!exponent) {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("period"));
+    painter.drawText(QPointF(lx, ly + metrics.ascent()), legend.period);
     ly += metrics.height() + 4;
     auto entry = [&](const QColor& colour, const QString& text) {
       painter.fillRect(QRect(lx, ly, 16, 12), colour);
@@ -195,8 +195,8 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
     };
     for (int p = 1; p <= 8; ++p)
       entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
-    entry(ChaosColour(), QStringLiteral("chaos"));
-    entry(NoPeriodColour(), QStringLiteral("none"));
+    entry(ChaosColour(), legend.chaos);
+    entry(NoPeriodColour(), legend.none);
   } else {
     painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("λ1"));
     ly += metrics.height() + 4;

@@ -54,11 +54,18 @@ QColor NoPeriodColour();
 // The diverging scale for λ1: blue below zero, white at zero, red above, full at ±reach.
 QColor ExponentColour(long double lambda1, long double reach);
 
+// The names in a parameter plane's legend.
+struct PlaneLegend {
+  QString period = QStringLiteral("period");
+  QString chaos = QStringLiteral("chaos");
+  QString none = QStringLiteral("none");
+};
+
 // A parameter plane of nx × ny cells (cell i at column i mod nx, row i div nx, y growing
 // upwards) as a colour map of the period or of λ1, with its legend on the right.
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
-                        bool exponent);
+                        bool exponent, const PlaneLegend& legend = {});
 
 // Paints `draw` into a PNG file and an SVG file of `size` (either path may be empty); false
 // with a message when one cannot be written.

@@ -36,7 +36,8 @@ const QString kDetails = QStringLiteral(
 TEST_F(HelpMenuTest, MenuBarEndsWithTheHelpMenu) {
   QStringList titles;
   for (const QAction* item : form1().menuBar()->actions()) titles.append(item->text());
-  EXPECT_EQ(titles, QStringList({QStringLiteral("Arquivos"), QStringLiteral("Ajuda")}));
+  EXPECT_EQ(titles, QStringList({QStringLiteral("Arquivos"), QStringLiteral("Análise"),
+                                 QStringLiteral("Ajuda")}));
   auto* help = form1().findChild<QMenu*>(QStringLiteral("helpMenu"));
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(form1().menuBar()->actions().back()->menu(), help);

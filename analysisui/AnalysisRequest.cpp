@@ -1,0 +1,102 @@
+#include "analysisui/AnalysisRequest.h"
+
+#include "io/AnalysisCsv.h"
+#include "io/RunCsv.h"
+
+namespace chua {
+namespace {
+
+std::string Name(Param p) { return std::string(ParamOf(p).name); }
+
+// The method and every circuit value, as --method and --set give them.
+std::vector<std::string> CircuitArguments(std::string command, const CircuitParams& p,
+                                          Method method) {
+  std::vector<std::string> args{std::move(command), "--method", std::string(MethodOf(method).name)};
+  for (const ParamInfo& info : kParams) {
+    args.push_back("--set");
+    args.push_back(std::string(info.name) + "=" + ValueText(p.*info.member));
+  }
+  return args;
+}
+
+void AddSection(std::vector<std::string>& args, const SectionSettings& s) {
+  args.insert(args.end(),
+              {"--transient", CountText(s.transient), "--periods", CountText(s.periods)});
+}
+
+void AddPeriod(std::vector<std::string>& args, const PeriodSettings& s) {
+  args.insert(args.end(), {"--max-period", CountText(static_cast<std::uint64_t>(s.maxPeriod)),
+                           "--tolerance", ValueText(s.tolerance)});
+}
+
+}  // namespace
+
+std::vector<std::string> CommandArguments(const SectionRequest& r) {
+  std::vector<std::string> args = CircuitArguments("section", r.params, r.method);
+  AddSection(args, r.section);
+  args.insert(args.end(), {"--phase", ValueText(r.section.phase)});
+  return args;
+}
+
+std::vector<std::string> CommandArguments(const DiagramRequest& r) {
+  std::vector<std::string> args = CircuitArguments("bifurcation", r.params, r.method);
+  const Sweep& s = r.settings.sweep;
+  args.insert(args.end(), {"--param", Name(r.param), "--from", ValueText(s.from), "--to",
+                           ValueText(s.to), "--count", CountText(s.count)});
+  AddSection(args, r.settings.section);
+  AddPeriod(args, r.settings.period);
+  if (r.settings.follow) args.push_back("--follow");
+  return args;
+}
+
+std::vector<std::string> CommandArguments(const PlaneRequest& r) {
+  std::vector<std::string> args = CircuitArguments("plane", r.params, r.method);
+  const Sweep& x = r.settings.x;
+  const Sweep& y = r.settings.y;
+  args.insert(args.end(), {"--x", Name(r.x), ValueText(x.from), ValueText(x.to), CountText(x.count),
+                           "--y", Name(r.y), ValueText(y.from), ValueText(y.to), CountText(y.count),
+                           "--measure", r.exponent ? "lyapunov" : "period"});
+  AddSection(args, r.settings.section);
+  AddPeriod(args, r.settings.period);
+  return args;
+}
+
+std::string ExportPreamble(const std::vector<std::string>& args, const CircuitParams& p) {
+  std::string text = "# chua-sim";
+  for (const std::string& arg : args) {
+    text += ' ';
+    text += arg;
+  }
+  text += '\n';
+  for (const ParamInfo& info : kParams) {
+    text += "# ";
+    text += info.name;
+    text += ' ';
+    text += ValueText(p.*info.member);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples) {
+  std::string text = ExportPreamble(CommandArguments(r), r.params);
+  text += kSectionColumns;
+  for (std::size_t k = 0; k < samples.size(); ++k) text += SectionRow(k, samples[k]);
+  return text;
+}
+
+std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values) {
+  std::string text = ExportPreamble(CommandArguments(r), r.params);
+  text += kDiagramColumns;
+  for (const DiagramValue& v : values) text += DiagramRows(v);
+  return text;
+}
+
+std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points) {
+  std::string text = ExportPreamble(CommandArguments(r), r.params);
+  text += kPlaneColumns;
+  for (const PlanePoint& p : points) text += PlaneRow(p);
+  return text;
+}
+
+}  // namespace chua

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/OrbitDiagram.h"
+#include "analysis/ParameterPlane.h"
+#include "model/CircuitParams.h"
+#include "model/Method.h"
+#include "model/Params.h"
+
+namespace chua {
+
+// The circuit values a diagram or a map may step, in the order the choosers list them.
+inline constexpr Param kSweepParams[] = {Param::L,  Param::C, Param::R, Param::m1,  Param::m2,
+                                         Param::E1, Param::F, Param::w, Param::iL0, Param::vC0};
+
+// What an analysis window computes, taken once when the computation starts: the main
+// window's values and the window's own settings.
+struct SectionRequest {
+  CircuitParams params;
+  Method method = Method::euler;
+  SectionSettings section;
+  PeriodSettings period;
+};
+
+struct DiagramRequest {
+  CircuitParams params;
+  Method method = Method::euler;
+  Param param = Param::F;
+  DiagramSettings settings;
+};
+
+struct PlaneRequest {
+  CircuitParams params;
+  Method method = Method::euler;
+  Param x = Param::F;
+  Param y = Param::w;
+  PlaneSettings settings;
+  bool exponent = false;  // the map shows λ1 rather than the period
+};
+
+// The `chua-sim` arguments (command first) that compute the same result.
+std::vector<std::string> CommandArguments(const SectionRequest& r);
+std::vector<std::string> CommandArguments(const DiagramRequest& r);
+std::vector<std::string> CommandArguments(const PlaneRequest& r);
+
+// The lines an exported CSV starts with: "# chua-sim ARGS" (the command that reproduces
+// the rows below it), then "# NAME VALUE" for each circuit value.
+std::string ExportPreamble(const std::vector<std::string>& args, const CircuitParams& p);
+
+// The exported CSVs: the preamble, then the columns and rows of the matching command.
+// `values` and `points` are in index order.
+std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
+std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
+std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
+
+}  // namespace chua

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+
+// The analysis windows' texts, each window's together.
+namespace chua::analysistext {
+
+// Shared by every analysis window.
+inline const QString kCompute = QStringLiteral("Calcular");
+inline const QString kBack = QStringLiteral("Voltar");
+inline const QString kCancel = QStringLiteral("Cancelar");
+inline const QString kFileMenu = QStringLiteral("Arquivo");
+inline const QString kComputing = QStringLiteral("Calculando %1…");
+inline const QString kCancelled = QStringLiteral("Cancelado");
+inline const QString kDone = QStringLiteral("Pronto");
+inline const QString kMethod = QStringLiteral("Método");
+inline const QString kTransient = QStringLiteral("Transitório (períodos)");
+inline const QString kSamples = QStringLiteral("Amostras (períodos)");
+inline const QString kFaultsAt = QStringLiteral("Falha em %1: %2");
+inline const QString kMoreFaults = QStringLiteral(" (e mais %1)");
+inline const QString kPeriodNone = QStringLiteral("nenhum");
+inline const QString kPeriodFault = QStringLiteral("falha");
+inline const QString kChaos = QStringLiteral("caos");
+inline const QString kPeriodName = QStringLiteral("período");
+
+// The menu items of the main window.
+inline const QString kMenuCompare = QStringLiteral("Comparar métodos");
+inline const QString kMenuSection = QStringLiteral("Seção estroboscópica");
+inline const QString kMenuDiagram = QStringLiteral("Diagrama de bifurcação");
+inline const QString kMenuPlane = QStringLiteral("Mapa de parâmetros");
+
+// "Comparar métodos".
+namespace compare {
+inline const QString kTitle = QStringLiteral("Comparar métodos");
+inline const QString kExact = QStringLiteral("Exato");
+inline const QString kDistance = QStringLiteral("distância do exato");
+inline const QString kTime = QStringLiteral("tempo");
+inline const QString kDivergence = QStringLiteral("tempo de divergência (%1): %2");
+inline const QString kNoDivergence = QStringLiteral("não diverge");
+inline const QString kWhat = QStringLiteral("as três soluções");
+inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4");
+}  // namespace compare
+
+// "Seção estroboscópica".
+namespace section {
+inline const QString kTitle = QStringLiteral("Seção estroboscópica");
+inline const QString kPhase = QStringLiteral("Fase (rad)");
+inline const QString kPeriod = QStringLiteral("Período: %1");
+inline const QString kLambda1 = QStringLiteral("λ1 = %1 ± %2");
+inline const QString kLambda2 = QStringLiteral("λ2 = %1");
+inline const QString kWhat = QStringLiteral("a seção");
+inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
+}  // namespace section
+
+// "Diagrama de bifurcação".
+namespace diagram {
+inline const QString kTitle = QStringLiteral("Diagrama de bifurcação");
+inline const QString kParam = QStringLiteral("Parâmetro");
+inline const QString kFrom = QStringLiteral("De");
+inline const QString kTo = QStringLiteral("Até");
+inline const QString kCount = QStringLiteral("Valores");
+inline const QString kStart = QStringLiteral("Início");
+inline const QString kInitialValues = QStringLiteral("valores iniciais");
+inline const QString kFollow = QStringLiteral("seguir o atrator");
+inline const QString kShow = QStringLiteral("Mostrar");
+inline const QString kLambda1 = QStringLiteral("λ1");
+inline const QString kWhat = QStringLiteral("o diagrama");
+inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4   período: %5   λ1 = %6");
+inline const QString kFromAfterTo = QStringLiteral("\"De\" deve ser no máximo \"Até\"");
+inline const QString kFollowInitial =
+    QStringLiteral("\"seguir o atrator\" fixa iL(0) e vC(0): escolha outro parâmetro");
+}  // namespace diagram
+
+// "Mapa de parâmetros".
+namespace plane {
+inline const QString kTitle = QStringLiteral("Mapa de parâmetros");
+inline const QString kX = QStringLiteral("Parâmetro x");
+inline const QString kY = QStringLiteral("Parâmetro y");
+inline const QString kFrom = QStringLiteral("De");
+inline const QString kTo = QStringLiteral("Até");
+inline const QString kCount = QStringLiteral("Pontos");
+inline const QString kMeasure = QStringLiteral("Mostrar");
+inline const QString kMeasurePeriod = QStringLiteral("período");
+inline const QString kMeasureExponent = QStringLiteral("maior expoente (λ1)");
+inline const QString kWhat = QStringLiteral("o mapa");
+inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4   período: %5   λ1 = %6");
+inline const QString kSameParams = QStringLiteral("Escolha dois parâmetros diferentes");
+inline const QString kLegendPeriod = QStringLiteral("período");
+inline const QString kLegendChaos = QStringLiteral("caos");
+inline const QString kLegendNone = QStringLiteral("nenhum");
+}  // namespace plane
+
+}  // namespace chua::analysistext

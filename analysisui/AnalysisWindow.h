@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysisui/MainWindowLink.h"
+#include "analysisui/ViewRange.h"
+#include "controls/WorkerThread.h"
+
+class QFileDialog;
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace chua {
+
+class AnalysisView;
+
+// What every analysis window shares: its settings above the picture, "Calcular" and
+// "Voltar", the computation on a worker thread with a progress bar and "Cancelar", the
+// status line with the values under the mouse and the failures, and the export menu.
+// A window computes from a snapshot it takes when the computation starts; results reach the
+// picture as the worker delivers them. Closing the window stops its computation at once.
+class AnalysisWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  AnalysisWindow(MainWindowLink link, const QString& title, const char* name,
+                 QWidget* parent = nullptr);
+  ~AnalysisWindow() override;
+
+  // Shows the window and computes afresh from the main window's values.
+  void Open();
+  // Reads the main window's values and this window's settings and starts computing.
+  virtual void Compute() = 0;
+
+  bool Computing() const { return worker_ != nullptr; }
+
+  AnalysisView* view() const { return view_; }
+  QPushButton* computeButton() const { return computeButton_; }
+  QPushButton* backButton() const { return backButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
+  QProgressBar* progressBar() const { return progressBar_; }
+  QLabel* positionLabel() const { return positionLabel_; }
+  QLabel* faultLabel() const { return faultLabel_; }
+  QFileDialog* imageDialog() const { return imageDialog_; }
+  QFileDialog* dataDialog() const { return dataDialog_; }
+
+  // The picture's plotting area and range under the mouse, at the picture's present size.
+  PlotFrame CurrentFrame() const;
+
+  void Cancel();
+  void SaveImageClick();
+  void ExportDataClick();
+  // How the export dialogs run: modally, true when confirmed. Tests answer without blocking.
+  std::function<bool(QFileDialog*)> runFileDialog;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+  // The settings area above the picture, for the window's own controls.
+  QGridLayout* settingsLayout() const { return settingsLayout_; }
+  // The column beside the picture, for what the window writes next to it.
+  QVBoxLayout* sideLayout() const { return sideLayout_; }
+  const MainWindowLink& link() const { return link_; }
+
+  // Starts `work` on a worker (stopping any before it); Arrived() is called now and then,
+  // and Ended() once the work has ended on its own.
+  void StartWork(WorkerThread::Work work, const QString& what);
+  // Stops the work, if any, and waits for it; what arrived stays.
+  void StopWork();
+
+  virtual void Arrived() = 0;
+  virtual void Ended() {}
+  // The picture at `size`.
+  virtual void Draw(QPainter& painter, QSize size) const = 0;
+  // The plotting area and range under the mouse at picture `size`.
+  virtual PlotFrame Frame(QSize size) const = 0;
+  // The status line's text for the world point (x, y) in the frame.
+  virtual QString PositionText(long double x, long double y) const = 0;
+  virtual void ZoomTo(const ViewRange& range) = 0;
+  virtual void GoBack() = 0;
+  virtual bool CanGoBack() const = 0;
+  virtual void Choose(long double x, long double y) = 0;
+  // The exported CSV; empty when there is nothing to export.
+  virtual std::string DataText() const = 0;
+
+  void SetFaults(const QString& text);
+  void SetStatus(const QString& text);
+  void RefreshBack();
+
+ private:
+  void Tick();
+  void WorkEnded(std::uint64_t generation);
+  void ShowMenu(QPoint globalPosition);
+  void Dragged(QPointF from, QPointF to);
+  void Moved(QPointF at);
+  void DoubleClicked(QPointF at);
+
+  MainWindowLink link_;
+  QGridLayout* settingsLayout_;
+  QVBoxLayout* sideLayout_;
+  AnalysisView* view_;
+  QPushButton* computeButton_;
+  QPushButton* backButton_;
+  QPushButton* cancelButton_;
+  QProgressBar* progressBar_;
+  QLabel* positionLabel_;
+  QLabel* faultLabel_;
+  QLabel* stateLabel_;
+  QMenu* exportMenu_;
+  QFileDialog* imageDialog_;
+  QFileDialog* dataDialog_;
+  QTimer* timer_;
+  std::unique_ptr<WorkerThread> worker_;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace chua

@@ -1,0 +1,242 @@
+#include "analysisui/PlaneWindow.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "analysisui/AnalysisTexts.h"
+#include "analysisui/AnalysisView.h"
+#include "analysisui/SettingFields.h"
+#include "render/AnalysisPicture.h"
+
+namespace chua {
+namespace {
+
+namespace text = analysistext;
+namespace own = analysistext::plane;
+
+constexpr int kLegendWidth = 110;
+
+QString Name(Param p) {
+  const std::string_view n = ParamOf(p).name;
+  return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
+}
+
+QString Number(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
+
+// The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
+std::pair<long double, long double> CellEdges(const Sweep& s) {
+  const long double half =
+      s.count > 1 ? (s.to - s.from) / (2.0L * static_cast<long double>(s.count - 1)) : 0.5L;
+  return {s.from - half, s.to + half};
+}
+
+std::uint64_t NearestIndex(const Sweep& s, long double v) {
+  if (s.count < 2 || s.to == s.from) return 0;
+  const long double last = static_cast<long double>(s.count - 1);
+  const long double f = (v - s.from) / (s.to - s.from) * last;
+  return static_cast<std::uint64_t>(std::llround(std::clamp(f, 0.0L, last)));
+}
+
+}  // namespace
+
+PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
+    : AnalysisWindow(std::move(link), own::kTitle, "MapaParametros", parent) {
+  QWidget* owner = centralWidget();
+  xChooser = NewParamChooser(owner, "parametroX", Param::F);
+  xFromField = NewRealField(owner, "xDe", 0.45L);
+  xToField = NewRealField(owner, "xAte", 0.75L);
+  xCountField = NewCountField(owner, "xPontos", 1, 4000, 48);
+  yChooser = NewParamChooser(owner, "parametroY", Param::w);
+  yFromField = NewRealField(owner, "yDe", 0.825L);
+  yToField = NewRealField(owner, "yAte", 1.375L);
+  yCountField = NewCountField(owner, "yPontos", 1, 4000, 36);
+  transientField = NewCountField(owner, "transitorio", 0, 1000000, 60);
+  periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
+  measureChooser = new QComboBox(owner);
+  measureChooser->setObjectName(QStringLiteral("mostrar"));
+  measureChooser->addItems({own::kMeasurePeriod, own::kMeasureExponent});
+  methodChooser = NewMethodChooser(owner);
+
+  QGridLayout* grid = settingsLayout();
+  AddSetting(grid, 0, 0, own::kX, xChooser);
+  AddSetting(grid, 0, 1, own::kFrom, xFromField);
+  AddSetting(grid, 0, 2, own::kTo, xToField);
+  AddSetting(grid, 0, 3, own::kCount, xCountField);
+  AddSetting(grid, 1, 0, own::kY, yChooser);
+  AddSetting(grid, 1, 1, own::kFrom, yFromField);
+  AddSetting(grid, 1, 2, own::kTo, yToField);
+  AddSetting(grid, 1, 3, own::kCount, yCountField);
+  AddSetting(grid, 2, 0, text::kTransient, transientField);
+  AddSetting(grid, 2, 1, text::kSamples, periodsField);
+  AddSetting(grid, 2, 2, own::kMeasure, measureChooser);
+  AddSetting(grid, 2, 3, text::kMethod, methodChooser);
+
+  connect(xChooser, &QComboBox::currentIndexChanged, this,
+          [this] { RangeAroundMainValue(xChooser, xFromField, xToField); });
+  connect(yChooser, &QComboBox::currentIndexChanged, this,
+          [this] { RangeAroundMainValue(yChooser, yFromField, yToField); });
+  // The measure only changes the colours: the points hold both.
+  connect(measureChooser, &QComboBox::currentIndexChanged, this, [this] {
+    request_.exponent = measureChooser->currentIndex() == 1;
+    view()->update();
+  });
+}
+
+void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to) {
+  if (!link().readParams) return;
+  const long double v = ValueOf(link().readParams(), ChosenParam(chooser));
+  const long double reach = v == 0.0L ? 1.0L : std::fabs(v) / 4.0L;
+  ShowReal(from, v - reach);
+  ShowReal(to, v + reach);
+}
+
+void PlaneWindow::Compute() {
+  PlaneRequest r;
+  r.params = link().readParams();
+  r.method = ChosenMethod(methodChooser);
+  r.x = ChosenParam(xChooser);
+  r.y = ChosenParam(yChooser);
+  if (r.x == r.y) throw std::runtime_error(own::kSameParams.toStdString());
+  r.settings.x = {ParamOf(r.x).member, RealValue(xFromField), RealValue(xToField),
+                  static_cast<std::uint64_t>(xCountField->value())};
+  r.settings.y = {ParamOf(r.y).member, RealValue(yFromField), RealValue(yToField),
+                  static_cast<std::uint64_t>(yCountField->value())};
+  r.settings.section.transient = static_cast<std::uint64_t>(transientField->value());
+  r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
+  r.exponent = measureChooser->currentIndex() == 1;
+  if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
+      !problem.empty())
+    throw std::runtime_error(problem);
+  zoom_.Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
+  Start(r);
+}
+
+void PlaneWindow::Start(const PlaneRequest& request) {
+  request_ = request;
+  points_.assign(PlanePoints(request.settings), std::nullopt);
+  faults_.clear();
+  auto inbox = std::make_shared<Inbox<PlanePoint>>();
+  inbox_ = inbox;
+  StartWork(
+      [request, inbox](const RunControl& control) {
+        ParameterPlane(request.params, request.method, request.settings, control,
+                       [&](PlanePoint p) { inbox->Put(std::move(p)); });
+      },
+      own::kWhat);
+  RefreshBack();
+  view()->update();
+}
+
+void PlaneWindow::Arrived() {
+  if (!inbox_) return;
+  for (PlanePoint& p : inbox_->Take()) {
+    if (!p.fault.empty())
+      faults_.push_back(text::kFaultsAt.arg(
+          Name(request_.x) + "=" + Number(p.x) + " " + Name(request_.y) + "=" + Number(p.y),
+          QString::fromStdString(p.fault)));
+    if (p.index < points_.size()) points_[p.index] = std::move(p);
+  }
+  if (faults_.empty()) return;
+  QString shown = faults_.front();
+  if (faults_.size() > 1) shown += text::kMoreFaults.arg(faults_.size() - 1);
+  SetFaults(shown);
+}
+
+PlotFrame PlaneWindow::Frame(QSize size) const {
+  const auto [x0, x1] = CellEdges(request_.settings.x);
+  const auto [y0, y1] = CellEdges(request_.settings.y);
+  return {PlotArea(size, kLegendWidth), {x0, x1, y0, y1}};
+}
+
+void PlaneWindow::Draw(QPainter& painter, QSize size) const {
+  std::vector<PlaneCell> cells(points_.size());
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (!points_[i]) {
+      cells[i].fault = true;  // not computed yet: left blank
+      continue;
+    }
+    const PlanePoint& p = *points_[i];
+    cells[i] = {p.period, p.exponents.lambda1, LooksChaotic(p.period, p.exponents),
+                !p.fault.empty()};
+  }
+  const Sweep& x = request_.settings.x;
+  const Sweep& y = request_.settings.y;
+  DrawParameterPlane(painter, size, {x.from, x.to, Name(request_.x)},
+                     {y.from, y.to, Name(request_.y)}, x.count, y.count, cells, request_.exponent,
+                     {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
+}
+
+std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {
+  return NearestIndex(request_.settings.y, y) * request_.settings.x.count +
+         NearestIndex(request_.settings.x, x);
+}
+
+QString PlaneWindow::PositionText(long double x, long double y) const {
+  QString period, lambda;
+  const std::uint64_t i = Nearest(x, y);
+  if (i < points_.size() && points_[i]) {
+    const PlanePoint& p = *points_[i];
+    period = !p.fault.empty()                      ? text::kPeriodFault
+             : p.period                            ? QString::number(*p.period)
+             : LooksChaotic(p.period, p.exponents) ? text::kChaos
+                                                   : text::kPeriodNone;
+    lambda = Number(p.exponents.lambda1);
+  }
+  return own::kPosition.arg(Name(request_.x), Number(x), Name(request_.y), Number(y), period,
+                            lambda);
+}
+
+void PlaneWindow::ShowRange(const ViewRange& range) {
+  ShowReal(xFromField, range.x0);
+  ShowReal(xToField, range.x1);
+  ShowReal(yFromField, range.y0);
+  ShowReal(yToField, range.y1);
+}
+
+void PlaneWindow::ZoomTo(const ViewRange& range) {
+  zoom_.ZoomTo(range);
+  PlaneRequest r = request_;
+  r.settings.x.from = range.x0;
+  r.settings.x.to = range.x1;
+  r.settings.y.from = range.y0;
+  r.settings.y.to = range.y1;
+  ShowRange(range);
+  Start(r);
+}
+
+void PlaneWindow::GoBack() {
+  if (!zoom_.CanGoBack()) return;
+  zoom_.Back();
+  const ViewRange& range = zoom_.Current();
+  PlaneRequest r = request_;
+  r.settings.x.from = range.x0;
+  r.settings.x.to = range.x1;
+  r.settings.y.from = range.y0;
+  r.settings.y.to = range.y1;
+  ShowRange(range);
+  Start(r);
+}
+
+void PlaneWindow::Choose(long double x, long double y) {
+  const Sweep& sx = request_.settings.x;
+  const Sweep& sy = request_.settings.y;
+  link().enterValue(request_.x, SweepValue(sx, NearestIndex(sx, x)));
+  link().enterValue(request_.y, SweepValue(sy, NearestIndex(sy, y)));
+}
+
+std::string PlaneWindow::DataText() const {
+  std::vector<PlanePoint> done;
+  for (const auto& p : points_)
+    if (p) done.push_back(*p);
+  if (done.empty()) return {};
+  return PlaneCsv(request_, done);
+}
+
+}  // namespace chua

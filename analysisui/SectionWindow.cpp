@@ -1,0 +1,181 @@
+#include "analysisui/SectionWindow.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "analysisui/AnalysisTexts.h"
+#include "analysisui/AnalysisView.h"
+#include "analysisui/MapPanels.h"
+#include "analysisui/SettingFields.h"
+#include "model/FloatError.h"
+#include "render/AnalysisPicture.h"
+
+namespace chua {
+namespace {
+
+namespace text = analysistext;
+namespace own = analysistext::section;
+
+QString Number(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
+
+}  // namespace
+
+SectionWindow::SectionWindow(MainWindowLink link, QWidget* parent)
+    : AnalysisWindow(std::move(link), own::kTitle, "SecaoEstroboscopica", parent) {
+  QWidget* owner = centralWidget();
+  transientField = NewCountField(owner, "transitorio", 0, 100000000, 200);
+  periodsField = NewCountField(owner, "amostras", 1, 100000000, 2000);
+  phaseField = NewRealField(owner, "fase", 0.0L);
+  methodChooser = NewMethodChooser(owner);
+  QGridLayout* grid = settingsLayout();
+  AddSetting(grid, 0, 0, text::kTransient, transientField);
+  AddSetting(grid, 0, 1, text::kSamples, periodsField);
+  AddSetting(grid, 0, 2, own::kPhase, phaseField);
+  AddSetting(grid, 0, 3, text::kMethod, methodChooser);
+
+  periodLabel = new QLabel(owner);
+  periodLabel->setObjectName(QStringLiteral("periodo"));
+  lambda1Label = new QLabel(owner);
+  lambda1Label->setObjectName(QStringLiteral("lambda1"));
+  lambda2Label = new QLabel(owner);
+  lambda2Label->setObjectName(QStringLiteral("lambda2"));
+  for (QLabel* label : {periodLabel, lambda1Label, lambda2Label}) {
+    label->setMinimumWidth(170);
+    sideLayout()->addWidget(label);
+  }
+  sideLayout()->addStretch(1);
+}
+
+void SectionWindow::Compute() {
+  SectionRequest r;
+  r.params = link().readParams();
+  r.method = ChosenMethod(methodChooser);
+  r.section.transient = static_cast<std::uint64_t>(transientField->value());
+  r.section.periods = static_cast<std::uint64_t>(periodsField->value());
+  r.section.phase = RealValue(phaseField);
+  if (const std::string problem = SectionProblem(r.params, r.method, r.section); !problem.empty())
+    throw std::runtime_error(problem);
+  request_ = r;
+  zoom_.Reset({});
+  samples_.clear();
+  summary_.reset();
+  ShowSummary();
+  auto inbox = std::make_shared<Inbox<CircuitState>>();
+  auto outcome = std::make_shared<Outcome>();
+  inbox_ = inbox;
+  outcome_ = outcome;
+  StartWork(
+      [r, inbox, outcome](const RunControl& control) {
+        if (control.progress) control.progress->SetTotal(OrbitPeriods(r.section));
+        DiagramValue result;
+        try {
+          const OrbitEnd end = RunOrbit(r.params, r.method, r.section, true, control,
+                                        [&](std::uint64_t, const CircuitState& s) {
+                                          result.samples.push_back(s);
+                                          inbox->Put(s);
+                                        });
+          if (end.end == RunEnd::stopped) return;
+          result.exponents = end.exponents;
+          result.period = DetectPeriod(result.samples, r.period);
+        } catch (const FloatError& e) {
+          result.fault = e.what();
+        } catch (const SetupError& e) {
+          result.fault = e.what();
+        }
+        result.samples.clear();
+        const std::lock_guard lock(outcome->mutex);
+        outcome->summary = std::move(result);
+      },
+      own::kWhat);
+  view()->update();
+}
+
+void SectionWindow::Arrived() {
+  if (!inbox_) return;
+  for (const CircuitState& s : inbox_->Take()) samples_.push_back(s);
+}
+
+void SectionWindow::Ended() {
+  {
+    const std::lock_guard lock(outcome_->mutex);
+    summary_ = outcome_->summary;
+  }
+  ShowSummary();
+  if (summary_ && !summary_->fault.empty())
+    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
+}
+
+void SectionWindow::ShowSummary() {
+  if (!summary_ || !summary_->fault.empty()) {
+    periodLabel->setText(own::kPeriod.arg(QString()));
+    lambda1Label->setText(own::kLambda1.arg(QString(), QString()));
+    lambda2Label->setText(own::kLambda2.arg(QString()));
+    return;
+  }
+  const DiagramValue& v = *summary_;
+  periodLabel->setText(own::kPeriod.arg(v.period ? QString::number(*v.period)
+                                        : LooksChaotic(v.period, v.exponents) ? text::kChaos
+                                                                              : text::kPeriodNone));
+  lambda1Label->setText(
+      own::kLambda1.arg(Number(v.exponents.lambda1), Number(v.exponents.halfWidth)));
+  lambda2Label->setText(own::kLambda2.arg(Number(v.exponents.lambda2)));
+}
+
+ViewRange SectionWindow::Shown() const {
+  if (zoom_.CanGoBack()) return zoom_.Current();
+  Extent i, v;
+  for (const CircuitState& s : samples_) {
+    i.Add(s.iL);
+    v.Add(s.vC);
+  }
+  const auto [i0, i1] = i.Padded(-1.0L, 1.0L);
+  const auto [v0, v1] = v.Padded(-1.0L, 1.0L);
+  return {i0, i1, v0, v1};
+}
+
+PlotFrame SectionWindow::Frame(QSize size) const { return {PlotArea(size, 0), Shown()}; }
+
+void SectionWindow::Draw(QPainter& painter, QSize size) const {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  const PlotFrame frame = Frame(size);
+  painter.save();
+  painter.setClipRect(frame.area);
+  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 2.0));
+  std::vector<QPointF> dots;
+  dots.reserve(samples_.size());
+  for (const CircuitState& s : samples_) dots.emplace_back(frame.PixelX(s.iL), frame.PixelY(s.vC));
+  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+  painter.restore();
+  DrawAxes(painter, frame.area, {frame.range.x0, frame.range.x1, QStringLiteral("iL")},
+           {frame.range.y0, frame.range.y1, QStringLiteral("vC")});
+}
+
+QString SectionWindow::PositionText(long double x, long double y) const {
+  return own::kPosition.arg(Number(x), Number(y));
+}
+
+// The section is one run: zooming only enlarges the picture.
+void SectionWindow::ZoomTo(const ViewRange& range) {
+  if (!zoom_.CanGoBack()) zoom_.Reset(Shown());
+  zoom_.ZoomTo(range);
+  view()->update();
+}
+
+void SectionWindow::GoBack() {
+  zoom_.Back();
+  view()->update();
+}
+
+std::string SectionWindow::DataText() const {
+  if (samples_.empty()) return {};
+  return SectionCsv(request_, samples_);
+}
+
+}  // namespace chua

@@ -1,0 +1,83 @@
+#include "analysisui/SettingFields.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+
+#include <charconv>
+#include <stdexcept>
+
+#include "analysisui/AnalysisRequest.h"
+#include "model/NumberText.h"
+
+namespace chua {
+
+void AddSetting(QGridLayout* layout, int row, int column, const QString& label, QWidget* field) {
+  auto* caption = new QLabel(label, field->parentWidget());
+  caption->setBuddy(field);
+  layout->addWidget(caption, row, 2 * column, Qt::AlignRight);
+  layout->addWidget(field, row, 2 * column + 1);
+}
+
+QSpinBox* NewCountField(QWidget* parent, const char* name, int min, int max, int value) {
+  auto* field = new QSpinBox(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->setRange(min, max);
+  field->setValue(value);
+  return field;
+}
+
+QLineEdit* NewRealField(QWidget* parent, const char* name, long double value) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  ShowReal(field, value);
+  return field;
+}
+
+QComboBox* NewMethodChooser(QWidget* parent) {
+  auto* chooser = new QComboBox(parent);
+  chooser->setObjectName(QStringLiteral("metodo"));
+  for (const MethodInfo& m : kMethods)
+    chooser->addItem(QString::fromUtf8(m.title.data(), static_cast<qsizetype>(m.title.size())),
+                     static_cast<int>(m.id));
+  return chooser;
+}
+
+QComboBox* NewParamChooser(QWidget* parent, const char* name, Param chosen) {
+  auto* chooser = new QComboBox(parent);
+  chooser->setObjectName(QString::fromLatin1(name));
+  for (Param p : kSweepParams) {
+    const std::string_view n = ParamOf(p).name;
+    chooser->addItem(QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size())),
+                     static_cast<int>(p));
+    if (p == chosen) chooser->setCurrentIndex(chooser->count() - 1);
+  }
+  return chooser;
+}
+
+Method ChosenMethod(const QComboBox* chooser) {
+  return static_cast<Method>(chooser->currentData().toInt());
+}
+
+Param ChosenParam(const QComboBox* chooser) {
+  return static_cast<Param>(chooser->currentData().toInt());
+}
+
+long double RealValue(const QLineEdit* field) {
+  QString text = field->text().trimmed();
+  const QString point = QLocale().decimalPoint();
+  if (point != QStringLiteral(".")) text.replace(point, QStringLiteral("."));
+  if (const std::optional<long double> value = ParseReal(text.toStdString())) return *value;
+  throw std::runtime_error(
+      (field->text() + QStringLiteral(" is not a valid number")).toStdString());
+}
+
+QString ShortestText(long double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+}
+
+void ShowReal(QLineEdit* field, long double value) { field->setText(ShortestText(value)); }
+
+}  // namespace chua

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QString>
+
+#include <cstdint>
+
+#include "model/Method.h"
+#include "model/Params.h"
+
+class QGridLayout;
+
+namespace chua {
+
+// The small controls of the analysis windows' settings, and reading them.
+
+// A line of the settings: `label` and `field` at (row, column pair).
+void AddSetting(QGridLayout* layout, int row, int column, const QString& label, QWidget* field);
+
+QSpinBox* NewCountField(QWidget* parent, const char* name, int min, int max, int value);
+QLineEdit* NewRealField(QWidget* parent, const char* name, long double value);
+// A chooser of the methods, by their window titles; its data are the Method values.
+QComboBox* NewMethodChooser(QWidget* parent);
+// A chooser of the swept circuit values, by name; its data are the Param values.
+QComboBox* NewParamChooser(QWidget* parent, const char* name, Param chosen);
+
+Method ChosenMethod(const QComboBox* chooser);
+Param ChosenParam(const QComboBox* chooser);
+// The number in a real field ("." or the settings' decimal separator); throws
+// std::runtime_error "<text> is not a valid number" when it is none.
+long double RealValue(const QLineEdit* field);
+// Shows `value` in a real field with the fewest digits that give it back.
+void ShowReal(QLineEdit* field, long double value);
+// The fewest digits that give `value` back.
+QString ShortestText(long double value);
+
+}  // namespace chua

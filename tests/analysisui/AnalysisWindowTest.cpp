@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisView.h"
+#include "analysisui/DiagramWindow.h"
+#include "analysisui/PlaneWindow.h"
+#include "analysisui/SectionWindow.h"
+#include "analysisui/SettingFields.h"
+#include "app/Form1.h"
+#include "app/Startup.h"
+#include "controls/ErrorReporter.h"
+#include "controls/NEdit.h"
+#include "controls/WorkerThread.h"
+
+namespace chua {
+namespace {
+
+// Types a value into a main-window field and leaves it, as the user would.
+void Type(TNEdit* field, const QString& text) {
+  field->setText(text);
+  field->ValidateOnExit();
+}
+
+// What the tests need to know of each window, whatever it computes.
+struct WindowCase {
+  const char* name;
+  QAction* AnalysisWindows::*action;
+  AnalysisWindow* (*window)(AnalysisWindows&);
+  CircuitParams (*requested)(AnalysisWindow*);
+  // Small settings that finish in a moment, and settings that would run for minutes.
+  void (*quick)(AnalysisWindow*);
+  void (*endless)(AnalysisWindow*);
+  // The chua-sim arguments of the computation asked for.
+  std::vector<std::string> (*arguments)(AnalysisWindow*);
+  // Whether a zoom computes the new range afresh (or only enlarges the picture).
+  bool zoomComputes = true;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+
+DiagramWindow* AsDiagram(AnalysisWindow* w) { return static_cast<DiagramWindow*>(w); }
+PlaneWindow* AsPlane(AnalysisWindow* w) { return static_cast<PlaneWindow*>(w); }
+
+SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>(w); }
+
+const WindowCase kWindowCases[] = {
+    {"Section", &AnalysisWindows::sectionAction,
+     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Section(); },
+     [](AnalysisWindow* w) { return AsSection(w)->request().params; },
+     [](AnalysisWindow* w) {
+       AsSection(w)->transientField->setValue(20);
+       AsSection(w)->periodsField->setValue(64);
+     },
+     [](AnalysisWindow* w) { AsSection(w)->transientField->setValue(100000000); },
+     [](AnalysisWindow* w) { return CommandArguments(AsSection(w)->request()); }, false},
+    {"Diagram", &AnalysisWindows::diagramAction,
+     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Diagram(); },
+     [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
+     [](AnalysisWindow* w) {
+       AsDiagram(w)->countField->setValue(6);
+       AsDiagram(w)->transientField->setValue(20);
+       AsDiagram(w)->periodsField->setValue(16);
+     },
+     [](AnalysisWindow* w) {
+       AsDiagram(w)->countField->setValue(2000);
+       AsDiagram(w)->transientField->setValue(1000000);
+     },
+     [](AnalysisWindow* w) { return CommandArguments(AsDiagram(w)->request()); }},
+    {"Plane", &AnalysisWindows::planeAction,
+     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Plane(); },
+     [](AnalysisWindow* w) { return AsPlane(w)->request().params; },
+     [](AnalysisWindow* w) {
+       AsPlane(w)->xCountField->setValue(4);
+       AsPlane(w)->yCountField->setValue(3);
+       AsPlane(w)->transientField->setValue(20);
+       AsPlane(w)->periodsField->setValue(16);
+     },
+     [](AnalysisWindow* w) {
+       AsPlane(w)->xCountField->setValue(200);
+       AsPlane(w)->yCountField->setValue(200);
+       AsPlane(w)->transientField->setValue(1000000);
+     },
+     [](AnalysisWindow* w) { return CommandArguments(AsPlane(w)->request()); }},
+};
+
+// The standard output of chua-sim with `args`.
+std::string RunSim(const std::vector<std::string>& args) {
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  QProcess process;
+  process.start(QStringLiteral(CHUA_SIM_PATH), list);
+  process.waitForFinished(120000);
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return process.readAllStandardOutput().toStdString();
+}
+
+class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
+ protected:
+  void SetUp() override {
+    SetErrorReporter([this](const QString& message) { reported.append(message); });
+    program = std::make_unique<ProgramWindows>();
+    // A coarse grid keeps every computation short: 100 steps per source period.
+    Type(form1().NEpontos, QStringLiteral("101"));
+    Type(form1().NEpct, QStringLiteral("101"));
+  }
+  void TearDown() override {
+    program.reset();
+    EXPECT_EQ(WorkerThread::Live(), 0);
+    SetErrorReporter({});
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QStringLiteral("\n")).toStdString();
+  }
+
+  TForm1& form1() { return *program->form1; }
+  AnalysisWindows& windows() { return *form1().analysisWindows; }
+  AnalysisWindow* Window() { return GetParam().window(windows()); }
+
+  // Opens the window from its menu item with `settings` applied first.
+  AnalysisWindow* OpenWith(void (*settings)(AnalysisWindow*)) {
+    settings(Window());
+    (windows().*GetParam().action)->trigger();
+    return Window();
+  }
+
+  static void WaitUntilDone(AnalysisWindow* window) {
+    for (int i = 0; i < 6000 && window->Computing(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(window->Computing());
+  }
+
+  std::unique_ptr<ProgramWindows> program;
+  QStringList reported;
+};
+
+TEST_P(AnalysisWindowTest, OpensFromItsMenuItemWithTheMainWindowsValues) {
+  const QList<QAction*> items = form1().analysisMenu->actions();
+  EXPECT_TRUE(items.contains(windows().*GetParam().action));
+  Type(form1().NEF, QStringLiteral("0.62"));
+  Type(form1().NER, QStringLiteral("1.8"));
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Computing());
+  const CircuitParams p = GetParam().requested(window);
+  EXPECT_EQ(p.F, 0.62L);
+  EXPECT_EQ(p.R, 1.8L);
+  EXPECT_EQ(p.pontos, 101.0L);
+  WaitUntilDone(window);
+  EXPECT_EQ(WorkerThread::Live(), 0);
+}
+
+struct StopCase {
+  const char* name;
+  void (*stop)(AnalysisWindow*);
+};
+
+const StopCase kStopCases[] = {
+    {"Cancelar", [](AnalysisWindow* w) { QTest::mouseClick(w->cancelButton(), Qt::LeftButton); }},
+    {"Closing", [](AnalysisWindow* w) { w->close(); }},
+};
+
+TEST_P(AnalysisWindowTest, CancelAndCloseStopTheComputationAndLeaveNoThread) {
+  for (const StopCase& c : kStopCases) {
+    SCOPED_TRACE(c.name);
+    AnalysisWindow* window = OpenWith(GetParam().endless);
+    ASSERT_TRUE(window->Computing());
+    EXPECT_EQ(WorkerThread::Live(), 1);
+    EXPECT_TRUE(window->cancelButton()->isVisible());
+    QTest::qWait(150);  // well under way
+    ASSERT_TRUE(window->Computing());
+    // The main window answers meanwhile.
+    Type(form1().NEL, QStringLiteral("1.5"));
+    EXPECT_EQ(form1().NEL->panel_real(), 1.5L);
+    const auto before = std::chrono::steady_clock::now();
+    c.stop(window);
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(WorkerThread::Live(), 0);
+    EXPECT_FALSE(window->cancelButton()->isVisible());
+    RecordProperty(
+        std::string(c.name) + "_ms",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  }
+}
+
+TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingInIt) {
+  Type(form1().NEF, QStringLiteral("0.61"));
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  ASSERT_TRUE(window->Computing());
+  Type(form1().NEF, QStringLiteral("0.7"));
+  Type(form1().NEpontos, QStringLiteral("201"));
+  WaitUntilDone(window);
+  const CircuitParams p = GetParam().requested(window);
+  EXPECT_EQ(p.F, 0.61L);
+  EXPECT_EQ(p.pontos, 101.0L);
+  // The results are those of the values read at the start: chua-sim with them agrees.
+  const std::vector<std::string> args = GetParam().arguments(window);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("dados.csv"));
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(file);
+    return true;
+  };
+  window->ExportDataClick();
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
+  EXPECT_NE(text.find("# F 0.61"), std::string::npos);
+  EXPECT_NE(text.find(RunSim(args)), std::string::npos);
+}
+
+TEST_P(AnalysisWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheValues) {
+  Type(form1().NEm1, QStringLiteral("0.72"));
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  WaitUntilDone(window);
+  QTemporaryDir dir;
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(dir.filePath(QStringLiteral("dados")));
+    return true;
+  };
+  window->ExportDataClick();
+  QFile written(dir.filePath(QStringLiteral("dados.csv")));  // the suffix of the type added
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
+
+  // The first line is the command that reproduces the rest; the circuit's values follow.
+  const std::size_t end = text.find('\n');
+  ASSERT_EQ(text.rfind("# chua-sim ", 0), 0u);
+  std::vector<std::string> args;
+  const QStringList words =
+      QString::fromStdString(text.substr(11, end - 11)).split(QLatin1Char(' '));
+  for (const QString& w : words) args.push_back(w.toStdString());
+  EXPECT_EQ(args, GetParam().arguments(window));
+  std::size_t body = end + 1;
+  int valueLines = 0;
+  while (text.compare(body, 2, "# ") == 0) {
+    body = text.find('\n', body) + 1;
+    ++valueLines;
+  }
+  EXPECT_EQ(valueLines, 15);
+  EXPECT_NE(text.find("# m1 0.72"), std::string::npos);
+  EXPECT_EQ(text.substr(body), RunSim(args));
+}
+
+TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const std::vector<std::string> whole = GetParam().arguments(window);
+  EXPECT_FALSE(window->backButton()->isEnabled());
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
+  const QPoint b = frame.area.center();
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, b);
+  EXPECT_TRUE(window->backButton()->isEnabled());
+  if (GetParam().zoomComputes) {
+    EXPECT_TRUE(window->Computing());
+    const std::vector<std::string> zoomed = GetParam().arguments(window);
+    EXPECT_NE(zoomed, whole);
+    // The horizontal range is the one under the rectangle: --from A, or --x NAME A B NX.
+    const bool plane = whole[0] == "plane";
+    const auto at = [&](const std::vector<std::string>& args) {
+      const auto it = std::find(args.begin(), args.end(), plane ? "--x" : "--from");
+      return std::stold(*(it + (plane ? 2 : 1)));
+    };
+    EXPECT_EQ(at(zoomed), frame.XAt(a.x()));
+    WaitUntilDone(window);
+  } else {
+    EXPECT_FALSE(window->Computing());
+    ViewRange expected;
+    ASSERT_TRUE(frame.RangeOf(a, b, expected));
+    EXPECT_EQ(window->CurrentFrame().range, expected);
+  }
+  QTest::mouseClick(window->backButton(), Qt::LeftButton);
+  EXPECT_EQ(GetParam().arguments(window), whole);
+  EXPECT_FALSE(window->backButton()->isEnabled());
+  WaitUntilDone(window);
+  EXPECT_EQ(window->CurrentFrame().range, frame.range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowTest, testing::ValuesIn(kWindowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The diagram and the map: double clicks and failures.
+class DiagramAndMapTest : public AnalysisWindowTest {};
+
+TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
+  DiagramWindow* window = windows().Diagram();
+  window->countField->setValue(5);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("R")));
+  ShowReal(window->fromField, 1.5L);
+  ShowReal(window->toField, 1.9L);
+  windows().diagramAction->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  // A little right of the third value, 1.7: the nearest is still the third.
+  const QPoint at(static_cast<int>(frame.PixelX(1.71L)), frame.area.center().y());
+  QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(form1().NER->panel_real(), SweepValue(window->request().settings.sweep, 2));
+  EXPECT_EQ(form1().NER->text(), ShortestText(form1().NER->panel_real()));
+}
+
+TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
+  PlaneWindow* window = windows().Plane();
+  window->xCountField->setValue(3);
+  window->yCountField->setValue(3);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  ShowReal(window->xFromField, 0.5L);
+  ShowReal(window->xToField, 0.7L);
+  ShowReal(window->yFromField, 1.0L);
+  ShowReal(window->yToField, 1.2L);
+  windows().planeAction->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at(static_cast<int>(frame.PixelX(0.7L)), static_cast<int>(frame.PixelY(1.0L)));
+  QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(form1().NEF->panel_real(), 0.7L);
+  EXPECT_EQ(form1().NEw->panel_real(), 1.0L);
+  EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
+}
+
+TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
+  DiagramWindow* window = windows().Diagram();
+  window->countField->setValue(3);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("L")));
+  ShowReal(window->fromField, 0.0L);
+  ShowReal(window->toField, 1.0L);
+  windows().diagramAction->trigger();
+  WaitUntilDone(window);
+  EXPECT_EQ(window->faultLabel()->text(),
+            QStringLiteral("Falha em L=0: Floating point division by zero"));
+  ASSERT_EQ(window->values().size(), 3u);
+  for (const auto& v : window->values()) ASSERT_TRUE(v.has_value());
+  EXPECT_FALSE(window->values()[0]->fault.empty());
+  EXPECT_TRUE(window->values()[1]->fault.empty());
+  EXPECT_EQ(window->values()[2]->samples.size(), 8u);
+  // No error box: TearDown checks that nothing was reported.
+}
+
+TEST_F(DiagramAndMapTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
+  SectionWindow* window = windows().Section();
+  window->transientField->setValue(50);
+  window->periodsField->setValue(40);
+  windows().sectionAction->trigger();
+  WaitUntilDone(window);
+  ASSERT_TRUE(window->summary().has_value());
+  EXPECT_EQ(window->samples().size(), 40u);
+  // `lyapunov` takes the same values but no phase (the phase is 0 here).
+  std::vector<std::string> args = CommandArguments(window->request());
+  args[0] = "lyapunov";
+  const auto phase = std::find(args.begin(), args.end(), "--phase");
+  ASSERT_NE(phase, args.end());
+  args.erase(phase, phase + 2);
+  const QStringList lines = QString::fromStdString(RunSim(args)).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 4);
+  const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
+  const long double lambda2 = std::stold(lines[1].section(QLatin1Char(' '), 1).toStdString());
+  EXPECT_EQ(window->summary()->exponents.lambda1, lambda1);
+  EXPECT_EQ(window->summary()->exponents.lambda2, lambda2);
+  EXPECT_EQ(window->lambda1Label->text(),
+            QStringLiteral("λ1 = %1 ± %2")
+                .arg(QString::number(static_cast<double>(lambda1), 'g', 6),
+                     QString::number(static_cast<double>(window->summary()->exponents.halfWidth),
+                                     'g', 6)));
+  const QString period = lines[3].section(QLatin1Char(' '), 1);
+  EXPECT_TRUE(
+      window->periodLabel->text().endsWith(period == "none" ? QStringLiteral("nenhum") : period) ||
+      window->periodLabel->text().endsWith(QStringLiteral("caos")))
+      << window->periodLabel->text().toStdString();
+}
+
+}  // namespace
+}  // namespace chua
