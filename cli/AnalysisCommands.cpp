@@ -18,7 +18,7 @@ namespace chua::cli {
 namespace {
 
 constexpr char kSectionHelp[] =
-    "usage: chua-sim section [--method exact|euler|trapezoid] [--circuit FILE]\n"
+    "usage: chua-sim section [--method euler|trapezoid|exact] [--circuit FILE]\n"
     "                        [--set NAME=VALUE]... [--transient K] [--periods N]\n"
     "                        [--phase PHI] [--output FILE] [--quiet]\n"
     "The stroboscopic section: after K transient source periods (default 200), the states\n"
@@ -29,7 +29,7 @@ constexpr char kSectionHelp[] =
     "rounded to the nearest step. NAME and --circuit are as for `run`.\n";
 
 constexpr char kLyapunovHelp[] =
-    "usage: chua-sim lyapunov [--method exact|euler|trapezoid] [--circuit FILE]\n"
+    "usage: chua-sim lyapunov [--method euler|trapezoid|exact] [--circuit FILE]\n"
     "                         [--set NAME=VALUE]... [--transient K] [--periods N]\n"
     "                         [--max-period P] [--tolerance X] [--output FILE] [--quiet]\n"
     "The two Lyapunov exponents of the driven circuit, per unit time, from the method's\n"

@@ -23,7 +23,7 @@ namespace {
 constexpr char kBifurcationHelp[] =
     "usage: chua-sim bifurcation --param NAME --from A --to B --count M\n"
     "                            [--transient K] [--periods N] [--follow]\n"
-    "                            [--method exact|euler|trapezoid] [--circuit FILE]\n"
+    "                            [--method euler|trapezoid|exact] [--circuit FILE]\n"
     "                            [--set NAME=VALUE]...\n"
     "                            [--max-period P] [--tolerance X] [--threads T]\n"
     "                            [--output FILE] [--summary FILE] [--shard K/N]\n"
@@ -41,7 +41,7 @@ constexpr char kBifurcationHelp[] =
 
 constexpr char kPlaneHelp[] =
     "usage: chua-sim plane --x NAME A B NX --y NAME C D NY [--measure period|lyapunov]\n"
-    "                      [--transient K] [--periods N] [--method exact|euler|trapezoid]\n"
+    "                      [--transient K] [--periods N] [--method euler|trapezoid|exact]\n"
     "                      [--circuit FILE] [--set NAME=VALUE]... [--max-period P]\n"
     "                      [--tolerance X] [--threads T] [--output FILE] [--shard K/N]\n"
     "                      [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
