@@ -8,6 +8,7 @@ WorkerThread::WorkerThread(Work work, std::function<void()> finished) {
   live_.fetch_add(1);
   thread_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
     work(RunControl{&stop_, &progress_});
+    finished_.store(true, std::memory_order_release);
     if (finished) finished();
   });
 }

@@ -9,19 +9,24 @@
 namespace chua {
 
 // Long work of a window on a thread of its own, with the stop flag and progress counter the
-// window reads: `work` runs at once on the new thread, then `finished` there, last (a window
-// passes one that queues a call to itself). Stop() asks the work to end at its next check;
-// the destructor stops it and waits for the thread, so nothing outlives its window.
+// window reads. `work` runs at once on the new thread, then `finished` (when given) there,
+// last. A window either polls Finished() from its own thread (a timer) and then takes the
+// work's results, so that nothing crosses between the threads but these atomics and what
+// Wait() publishes, or passes a `finished` that queues a call to itself. Stop() asks the
+// work to end at its next check; the destructor stops it and waits for the thread, so
+// nothing outlives its window.
 class WorkerThread {
  public:
   using Work = std::function<void(const RunControl& control)>;
 
-  WorkerThread(Work work, std::function<void()> finished);
+  explicit WorkerThread(Work work, std::function<void()> finished = {});
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
   void Stop() noexcept { stop_.Request(); }
+  // Whether the work has returned; Wait() then returns at once.
+  bool Finished() const noexcept { return finished_.load(std::memory_order_acquire); }
   // Waits for the thread to end; whatever the work wrote is then visible. Idempotent.
   void Wait();
   // How far the work has come, 0 to 1.
@@ -33,6 +38,7 @@ class WorkerThread {
  private:
   StopFlag stop_;
   Progress progress_;
+  std::atomic<bool> finished_{false};
   std::thread thread_;
   static std::atomic<int> live_;
 };

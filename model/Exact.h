@@ -13,14 +13,10 @@
 #include "model/ExactSystem.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/Tangent.h"
 #include "model/TimeBase.h"
 
 namespace chua {
-
-// A 2×2 matrix whose columns are tangent vectors (d iL, d vC); the identity by default.
-struct Tangent {
-  long double m[2][2] = {{1.0L, 0.0L}, {0.0L, 1.0L}};
-};
 
 // The exact solution of the circuit: in each diode piece the closed form of a linear
 // system driven by a sinusoid, and each crossing of vC = ±E1 located as a root of it.

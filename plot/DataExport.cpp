@@ -25,11 +25,10 @@ ExportResult ExportRunData(const CircuitParams& p, Method method, std::uint64_t 
 }
 
 DataExportJob::DataExportJob(const CircuitParams& p, Method method, std::uint64_t every,
-                             std::unique_ptr<OutputFile> file, std::function<void()> finished)
-    : file_(std::move(file)),
-      worker_(
-          [this, p, method, every](const RunControl& control) { Run(p, method, every, control); },
-          std::move(finished)) {}
+                             std::unique_ptr<OutputFile> file)
+    : file_(std::move(file)), worker_([this, p, method, every](const RunControl& control) {
+        Run(p, method, every, control);
+      }) {}
 
 void DataExportJob::Run(const CircuitParams& p, Method method, std::uint64_t every,
                         const RunControl& control) {

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,13 +24,15 @@ struct ExportResult {
 
 // Writes a run as chua-sim run --header --every N writes it, on a worker thread, into `file`
 // (whose target was checked when it was opened). The file is committed when the run
-// finishes, stops on request or faults: it is then a whole CSV of what was computed.
+// finishes, stops on request or faults: it is then a whole CSV of what was computed. The
+// window polls Finished() and then takes the result.
 class DataExportJob {
  public:
   DataExportJob(const CircuitParams& p, Method method, std::uint64_t every,
-                std::unique_ptr<OutputFile> file, std::function<void()> finished);
+                std::unique_ptr<OutputFile> file);
 
   void Stop() noexcept { worker_.Stop(); }
+  bool Finished() const noexcept { return worker_.Finished(); }
   void Wait() { worker_.Wait(); }
   // The result, once Wait() has returned.
   ExportResult TakeResult() { return std::move(result_); }

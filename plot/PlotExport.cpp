@@ -27,10 +27,6 @@ const QString kEveryLabel = QStringLiteral("Gravar um estado a cada N passos; N:
 }  // namespace
 
 void TraceWindow::CreateExportMenu() {
-  const QString stem = QString::fromUtf8(MethodOf(method_).name.data(),
-                                         static_cast<qsizetype>(MethodOf(method_).name.size()));
-  imageDialog = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, stem + ".png");
-  dataDialog = NewExportDialog(this, "SDdados", {kCsvFilter}, stem + ".csv");
   exportMenu_ = new QMenu(this);
   exportMenu_->setObjectName(QStringLiteral("MenuExportar"));
   saveImageAction = exportMenu_->addAction(kSaveImageText);
@@ -41,8 +37,24 @@ void TraceWindow::CreateExportMenu() {
   connect(exportDataAction, &QAction::triggered, this, [this] { ExportDataClick(); });
 }
 
-bool TraceWindow::ExecFileDialog(QFileDialog* dialog) {
-  return dialog->exec() == QDialog::Accepted;
+QString TraceWindow::FileStem() const {
+  return QString::fromUtf8(MethodOf(method_).name.data(),
+                           static_cast<qsizetype>(MethodOf(method_).name.size()));
+}
+
+QString TraceWindow::ChooseWithDialog(ExportKind kind) {
+  // Made at the first export of its kind: a file dialog is costly.
+  QFileDialog*& dialog = kind == ExportKind::image ? imageDialog_ : dataDialog_;
+  if (!dialog) {
+    dialog = kind == ExportKind::image
+                 ? NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter}, FileStem() + ".png")
+                 : NewExportDialog(this, "SDdados", {kCsvFilter}, FileStem() + ".csv");
+  }
+  if (dialog->exec() != QDialog::Accepted) return QString();
+  const bool svg = dialog->selectedNameFilter() == kSvgFilter;
+  return ChosenFile(dialog, kind == ExportKind::data ? QStringLiteral(".csv")
+                            : svg                    ? QStringLiteral(".svg")
+                                                     : QStringLiteral(".png"));
 }
 
 std::optional<std::uint64_t> TraceWindow::AskEvery(QWidget* parent) {
@@ -74,10 +86,8 @@ QImage TraceWindow::ShownPicture() const {
 void TraceWindow::SaveImageClick() {
   GuardHandler(this, [this] {
     const QImage picture = ShownPicture();
-    if (picture.isNull() || !runFileDialog(imageDialog)) return;
-    const bool svg = imageDialog->selectedNameFilter() == kSvgFilter;
-    const QString name =
-        ChosenFile(imageDialog, svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    if (picture.isNull()) return;
+    const QString name = chooseFile(ExportKind::image);
     if (name.isEmpty()) return;
     SavePicture(picture, LocalPath(name));
   });
@@ -85,26 +95,17 @@ void TraceWindow::SaveImageClick() {
 
 void TraceWindow::ExportDataClick() {
   GuardHandler(this, [this] {
-    if (!shownInputs_ || exportJob_ || !runFileDialog(dataDialog)) return;
-    const QString name = ChosenFile(dataDialog, QStringLiteral(".csv"));
+    if (!shownInputs_ || exportJob_) return;
+    const QString name = chooseFile(ExportKind::data);
     if (name.isEmpty()) return;
     const std::optional<std::uint64_t> every = askEvery(this);
     if (!every) return;
     // The target is checked now, so that a bad name is reported before any work.
     auto file = std::make_unique<OutputFile>(LocalPath(name));
-    const std::uint64_t generation = ++exportGeneration_;
-    exportJob_ = std::make_unique<DataExportJob>(
-        shownInputs_->params, method_, *every, std::move(file), [this, generation] {
-          QMetaObject::invokeMethod(
-              this, [this, generation] { TakeExportResult(generation); }, Qt::QueuedConnection);
-        });
+    exportJob_ =
+        std::make_unique<DataExportJob>(shownInputs_->params, method_, *every, std::move(file));
     ShowProgress();
   });
-}
-
-void TraceWindow::TakeExportResult(std::uint64_t generation) {
-  if (generation != exportGeneration_ || !exportJob_) return;
-  EndExport();
 }
 
 bool TraceWindow::CancelExport() {
@@ -118,7 +119,6 @@ void TraceWindow::EndExport() {
   exportJob_->Wait();
   const ExportResult result = exportJob_->TakeResult();
   exportJob_.reset();
-  ++exportGeneration_;
   ShowProgress();
   if (!result.fileError.isEmpty())
     ReportError(result.fileError, this);

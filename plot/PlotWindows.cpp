@@ -16,7 +16,8 @@ namespace {
 // The progress bar: a thin strip along the bottom edge, over the picture, never cached.
 constexpr int kProgressHeight = 3;
 const QColor kProgressColour(0, 160, 255);
-constexpr int kProgressInterval = 100;  // ms between redraws of the bar and the title
+// The work's results are polled, never pushed: no call crosses from the worker to this thread.
+constexpr int kPollInterval = 50;  // ms between looks at the work, the bar and the title
 const QString kRunProgress = QStringLiteral(" — %1%");
 const QString kExportProgress = QStringLiteral(" — exportando %1%");
 
@@ -38,7 +39,7 @@ TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName,
       caption_(QString::fromUtf8(MethodOf(method).title.data(),
                                  static_cast<qsizetype>(MethodOf(method).title.size()))),
       plotBox_(new PaintBox(this)),
-      progressTimer_(new QTimer(this)) {
+      pollTimer_(new QTimer(this)) {
   setWindowTitle(caption_);
   setFont(WindowFont());
   plotBox_->setObjectName(boxName);
@@ -48,8 +49,8 @@ TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName,
   layout->addWidget(plotBox_);
   move(position);
   resize(PlotArea(method));
-  progressTimer_->setInterval(kProgressInterval);
-  connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+  pollTimer_->setInterval(kPollInterval);
+  connect(pollTimer_, &QTimer::timeout, this, [this] { Poll(); });
   CreateExportMenu();
 }
 
@@ -103,32 +104,21 @@ void TraceWindow::PaintTracePlot() {
 }
 
 void TraceWindow::StartJob(const TraceInputs& inputs, QSize size) {
-  const std::uint64_t generation = ++generation_;
   partial_ = QImage();
-  // The worker hands its pictures over by queued calls, taken here on the GUI thread.
-  job_ = std::make_unique<TraceJob>(
-      inputs, method_, size,
-      [this, generation](QImage picture) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, picture] { TakePartial(generation, picture); },
-            Qt::QueuedConnection);
-      },
-      [this, generation] {
-        QMetaObject::invokeMethod(
-            this, [this, generation] { TakeResult(generation); }, Qt::QueuedConnection);
-      });
+  job_ = std::make_unique<TraceJob>(inputs, method_, size);
   ShowProgress();
 }
 
-void TraceWindow::TakePartial(std::uint64_t generation, const QImage& picture) {
-  if (generation != generation_ || !job_) return;
-  partial_ = picture;
-  plotBox_->update();
-}
-
-void TraceWindow::TakeResult(std::uint64_t generation) {
-  if (generation != generation_ || !job_) return;
-  EndJob();
+void TraceWindow::Poll() {
+  if (job_) {
+    if (std::optional<QImage> picture = job_->TakePartial()) {
+      partial_ = std::move(*picture);
+      plotBox_->update();
+    }
+    if (job_->Finished()) EndJob();
+  }
+  if (exportJob_ && exportJob_->Finished()) EndExport();
+  ShowProgress();
 }
 
 bool TraceWindow::CancelRun() {
@@ -142,7 +132,6 @@ void TraceWindow::EndJob() {
   job_->Wait();
   TraceResult result = job_->TakeResult();
   job_.reset();
-  ++generation_;  // whatever the job still had queued is stale now
   partial_ = QImage();
   ShowProgress();
   if (result.end == RunEnd::finished && result.fault.isEmpty())
@@ -158,11 +147,11 @@ void TraceWindow::EndJob() {
 // once neither goes on.
 void TraceWindow::ShowProgress() {
   if (!job_ && !exportJob_) {
-    progressTimer_->stop();
+    pollTimer_->stop();
     setWindowTitle(caption_);
     return;
   }
-  if (!progressTimer_->isActive()) progressTimer_->start();
+  if (!pollTimer_->isActive()) pollTimer_->start();
   const double fraction = job_ ? job_->Fraction() : exportJob_->Fraction();
   const int percent = static_cast<int>(fraction * 100.0);
   setWindowTitle(caption_ + (job_ ? kRunProgress : kExportProgress).arg(percent));
@@ -187,6 +176,7 @@ namespace {
 // Where the plot windows first stand; their captions and plot areas come with their methods.
 constexpr QPoint kEulerPosition(425, 13);
 constexpr QPoint kTrapezoidPosition(170, 223);
+constexpr QPoint kExactPosition(300, 118);
 
 }  // namespace
 
@@ -208,3 +198,10 @@ TForm3::TForm3(QWidget* parent)
 }
 
 void TForm3::PBPlottPaint() { PaintTracePlot(); }
+
+chua::ExactWindow::ExactWindow(QWidget* parent)
+    : TraceWindow(Method::exact, kExactPosition, QStringLiteral("PBexact"), parent),
+      PBexact(plotBox()) {
+  setObjectName(QStringLiteral("ExactWindow"));
+  PBexact->setPaintHandler([this] { PaintTracePlot(); });
+}

@@ -67,12 +67,14 @@ class TraceWindow : public QWidget {
   bool exporting() const { return exportJob_ != nullptr; }
   bool CancelExport();
 
-  // How the export commands run their dialogs (modally; true when the user confirmed a file)
-  // and ask for N, the states written being every N-th; tests replace them.
-  std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
+  // How the export commands ask for their file (empty when the user cancelled) and for N,
+  // the states written being every N-th; tests replace them. The file dialogs, one for the
+  // image and one for the data, each remember their last file.
+  enum class ExportKind { image, data };
+  std::function<QString(ExportKind kind)> chooseFile = [this](ExportKind kind) {
+    return ChooseWithDialog(kind);
+  };
   std::function<std::optional<std::uint64_t>(QWidget* parent)> askEvery = AskEvery;
-  QFileDialog* imageDialog;
-  QFileDialog* dataDialog;
 
  protected:
   // Captioned with the method's title, its client area the method's plot area.
@@ -90,16 +92,17 @@ class TraceWindow : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  static bool ExecFileDialog(QFileDialog* dialog);
+  QString ChooseWithDialog(ExportKind kind);
   static std::optional<std::uint64_t> AskEvery(QWidget* parent);
   void CreateExportMenu();
-  void TakeExportResult(std::uint64_t generation);
+  QString FileStem() const;  // the start of the export files' names: the method's name
   void EndExport();
 
   void StartJob(const TraceInputs& inputs, QSize size);
-  void TakePartial(std::uint64_t generation, const QImage& picture);
-  void TakeResult(std::uint64_t generation);
   void EndJob();
+  // The timer's tick while work goes on: takes the growing picture and the results of
+  // finished work, and shows the progress.
+  void Poll();
   void ShowProgress();
 
   Method method_;
@@ -110,14 +113,14 @@ class TraceWindow : public QWidget {
   int runCount_ = 0;
 
   std::unique_ptr<TraceJob> job_;
-  std::uint64_t generation_ = 0;  // the job whose results are taken; older ones are dropped
-  QImage partial_;                // the job's picture so far, as last handed over
-  QTimer* progressTimer_;
+  QImage partial_;  // the job's picture so far, as last taken
+  QTimer* pollTimer_;
 
   std::optional<TraceInputs> shownInputs_;  // what the picture held or growing was drawn from
   std::unique_ptr<DataExportJob> exportJob_;
-  std::uint64_t exportGeneration_ = 0;
   QMenu* exportMenu_;
+  QFileDialog* imageDialog_ = nullptr;
+  QFileDialog* dataDialog_ = nullptr;
 };
 
 }  // namespace chua
@@ -143,3 +146,18 @@ class TForm3 : public chua::TraceWindow {
   chua::PaintBox* PBPlott;
   void PBPlottPaint();
 };
+
+namespace chua {
+
+// The exact solution's window, "Solução exata": the Euler window's picture, listing and
+// cache rules over the exact states on the Euler grid.
+class ExactWindow : public TraceWindow {
+  Q_OBJECT
+
+ public:
+  explicit ExactWindow(QWidget* parent = nullptr);
+
+  PaintBox* PBexact;
+};
+
+}  // namespace chua

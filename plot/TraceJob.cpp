@@ -8,17 +8,22 @@
 namespace chua {
 namespace {
 
-// How often a growing picture is handed to the window: a smooth picture at a small cost.
+// How often a growing picture is left for the window: a smooth picture at a small cost.
 constexpr auto kPartialInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-TraceJob::TraceJob(TraceInputs inputs, Method method, QSize size, PartialCallback partial,
-                   std::function<void()> finished)
-    : partial_(std::move(partial)),
-      worker_([this, inputs = std::move(inputs), method,
-               size](const RunControl& control) { Run(inputs, method, size, control); },
-              std::move(finished)) {}
+TraceJob::TraceJob(TraceInputs inputs, Method method, QSize size)
+    : worker_([this, inputs = std::move(inputs), method, size](const RunControl& control) {
+        Run(inputs, method, size, control);
+      }) {}
+
+std::optional<QImage> TraceJob::TakePartial() {
+  const std::lock_guard lock(partialMutex_);
+  std::optional<QImage> taken = std::move(partial_);
+  partial_.reset();
+  return taken;
+}
 
 void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size,
                    const RunControl& control) {
@@ -29,11 +34,13 @@ void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size,
     const Clock::time_point now = Clock::now();
     if (now - lastPartial < kPartialInterval) return;
     lastPartial = now;
-    partial_(drawnSoFar.copy());
+    // The deep copy is made here, where the painter is between segments.
+    QImage copy = drawnSoFar.copy();
+    const std::lock_guard lock(partialMutex_);
+    partial_ = std::move(copy);
   };
   try {
-    result_.end = DrawTracePicture(picture, inputs, method, control,
-                                   partial_ ? PartialPicture(partial) : PartialPicture());
+    result_.end = DrawTracePicture(picture, inputs, method, control, partial);
   } catch (const std::exception& error) {
     result_.fault = QString::fromUtf8(error.what());
   }

@@ -4,7 +4,8 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
+#include <mutex>
+#include <optional>
 
 #include "controls/WorkerThread.h"
 #include "model/Method.h"
@@ -22,28 +23,31 @@ struct TraceResult {
 };
 
 // One plot window's run on a worker thread, from a snapshot of the inputs taken when it was
-// started. The callbacks run on the worker thread: `partial` now and then with a deep copy of
-// the picture drawn so far, `finished` once, last, when the result is ready. Stop() asks the
-// run to end at its next check (within a few thousand steps); the destructor stops and waits.
+// started. Now and then the worker leaves a copy of the picture drawn so far, which the
+// window takes with TakePartial(); once Finished(), the window takes the result. Stop() asks
+// the run to end at its next check (within a few thousand steps); the destructor stops and
+// waits.
 class TraceJob {
  public:
-  using PartialCallback = std::function<void(QImage drawnSoFar)>;
-
-  TraceJob(TraceInputs inputs, Method method, QSize size, PartialCallback partial,
-           std::function<void()> finished);
+  TraceJob(TraceInputs inputs, Method method, QSize size);
 
   void Stop() noexcept { worker_.Stop(); }
+  bool Finished() const noexcept { return worker_.Finished(); }
   void Wait() { worker_.Wait(); }
+  double Fraction() const noexcept { return worker_.Fraction(); }
+
+  // The picture drawn so far, when a newer one than the last taken is there.
+  std::optional<QImage> TakePartial();
   // The result, once Wait() has returned.
   TraceResult TakeResult() { return std::move(result_); }
-  double Fraction() const noexcept { return worker_.Fraction(); }
 
  private:
   void Run(const TraceInputs& inputs, Method method, QSize size, const RunControl& control);
 
-  PartialCallback partial_;
-  TraceResult result_;
-  WorkerThread worker_;  // last: it starts once the rest exists, and ends before it goes
+  std::mutex partialMutex_;
+  std::optional<QImage> partial_;  // guarded by partialMutex_
+  TraceResult result_;             // the worker's until Wait() returns
+  WorkerThread worker_;            // last: it starts once the rest exists, and ends first
 };
 
 }  // namespace chua

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,7 +37,7 @@ QByteArray SimOutput(const QStringList& args) {
 // A window of either kind after a run of the start-up inputs, with its dialogs answered by
 // the test and a collector in place of the error box.
 template <class Window>
-class PlotExportTest : public testing::Test {
+class PlotExportFixture : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -46,11 +45,7 @@ class PlotExportTest : public testing::Test {
     inputs_ = ProgramTraceInputs();
     window_ = std::make_unique<Window>();
     window_->setInputProvider([this] { return inputs_; });
-    window_->runFileDialog = [this](QFileDialog* dialog) {
-      if (answer_.isEmpty()) return false;
-      dialog->selectFile(answer_);
-      return true;
-    };
+    window_->chooseFile = [this](TraceWindow::ExportKind) { return answer_; };
     window_->askEvery = [this](QWidget*) { return every_; };
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -82,26 +77,41 @@ class PlotExportTest : public testing::Test {
 };
 
 template <>
-QString PlotExportTest<TForm2>::boxName() {
+QString PlotExportFixture<TForm2>::boxName() {
   return QStringLiteral("PBplot");
 }
 template <>
-QString PlotExportTest<TForm3>::boxName() {
+QString PlotExportFixture<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
-QString PlotExportTest<TForm2>::methodName() {
+QString PlotExportFixture<TForm2>::methodName() {
   return QStringLiteral("euler");
 }
 template <>
-QString PlotExportTest<TForm3>::methodName() {
+QString PlotExportFixture<TForm3>::methodName() {
   return QStringLiteral("trapezoid");
 }
+template <>
+QString PlotExportFixture<ExactWindow>::boxName() {
+  return QStringLiteral("PBexact");
+}
+template <>
+QString PlotExportFixture<ExactWindow>::methodName() {
+  return QStringLiteral("exact");
+}
 
-using Windows = testing::Types<TForm2, TForm3>;
-TYPED_TEST_SUITE(PlotExportTest, Windows);
+// The picture's exports, made on the GUI thread, and the data's, made on a worker.
+template <class Window>
+class PlotImageExportTest : public PlotExportFixture<Window> {};
+template <class Window>
+class PlotDataExportTest : public PlotExportFixture<Window> {};
 
-TYPED_TEST(PlotExportTest, RightClickOffersBothExportsOnceAPictureStands) {
+using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
+TYPED_TEST_SUITE(PlotImageExportTest, Windows);
+TYPED_TEST_SUITE(PlotDataExportTest, Windows);
+
+TYPED_TEST(PlotImageExportTest, RightClickOffersBothExportsOnceAPictureStands) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                           this->window_->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(this->window_.get(), &event);
@@ -129,7 +139,7 @@ struct ImageCase {
   QSize size;  // the window's plot area at the save; empty: as designed
 };
 
-TYPED_TEST(PlotExportTest, PngHoldsThePictureAsShownAtTheWindowsSize) {
+TYPED_TEST(PlotImageExportTest, PngHoldsThePictureAsShownAtTheWindowsSize) {
   for (const ImageCase& c : {ImageCase{"Designed", QSize()}, ImageCase{"Stretched", {500, 400}}}) {
     SCOPED_TRACE(c.name);
     if (!c.size.isEmpty()) {
@@ -151,7 +161,7 @@ TYPED_TEST(PlotExportTest, PngHoldsThePictureAsShownAtTheWindowsSize) {
   EXPECT_TRUE(this->reports_.empty());
 }
 
-TYPED_TEST(PlotExportTest, SvgChosenByTheNameEmbedsThePicturePixelForPixel) {
+TYPED_TEST(PlotImageExportTest, SvgChosenByTheNameEmbedsThePicturePixelForPixel) {
   this->answer_ = this->Path("picture.SVG");
   this->window_->saveImageAction->trigger();
   const QByteArray svg = ReadBytes(this->answer_);
@@ -167,7 +177,7 @@ TYPED_TEST(PlotExportTest, SvgChosenByTheNameEmbedsThePicturePixelForPixel) {
   EXPECT_EQ(picture.convertToFormat(expected.format()), expected);
 }
 
-TYPED_TEST(PlotExportTest, DataIsWhatChuaSimRunWritesWithItsHeader) {
+TYPED_TEST(PlotDataExportTest, DataIsWhatChuaSimRunWritesWithItsHeader) {
   this->inputs_.params.ciclos = 3;
   this->window_->cache().Invalidate();
   this->box().repaint();
@@ -185,7 +195,7 @@ TYPED_TEST(PlotExportTest, DataIsWhatChuaSimRunWritesWithItsHeader) {
   EXPECT_TRUE(this->reports_.empty());
 }
 
-TYPED_TEST(PlotExportTest, StoppedExportIsAWholeFileOfTheRowsSoFar) {
+TYPED_TEST(PlotDataExportTest, StoppedExportIsAWholeFileOfTheRowsSoFar) {
   this->inputs_.params.ciclos = 1e7L;
   this->window_->quickRunSteps = 0;
   this->window_->cache().Invalidate();
@@ -222,7 +232,7 @@ TYPED_TEST(PlotExportTest, StoppedExportIsAWholeFileOfTheRowsSoFar) {
   EXPECT_TRUE(this->reports_.empty());
 }
 
-TYPED_TEST(PlotExportTest, AnUnwritableNameIsReportedAndLeavesNothing) {
+TYPED_TEST(PlotImageExportTest, AnUnwritableNameIsReportedAndLeavesNothing) {
   this->answer_ = this->Path("missing/folder/run.csv");
   this->window_->exportDataAction->trigger();
   EXPECT_FALSE(this->window_->exporting());

@@ -79,6 +79,10 @@ QString PlotWorkerTest<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
+QString PlotWorkerTest<ExactWindow>::boxName() {
+  return QStringLiteral("PBexact");
+}
+template <>
 Method PlotWorkerTest<TForm2>::method() {
   return Method::euler;
 }
@@ -86,8 +90,12 @@ template <>
 Method PlotWorkerTest<TForm3>::method() {
   return Method::trapezoid;
 }
+template <>
+Method PlotWorkerTest<ExactWindow>::method() {
+  return Method::exact;
+}
 
-using Windows = testing::Types<TForm2, TForm3>;
+using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
 TYPED_TEST_SUITE(PlotWorkerTest, Windows);
 
 TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
@@ -193,11 +201,10 @@ TYPED_TEST(PlotWorkerTest, FaultIsReportedOnceAfterTheRunWithItsPicture) {
 TEST(TraceJob, StopBeforeAnyStepStillGivesTheFrame) {
   TraceInputs inputs = ProgramTraceInputs();
   inputs.params.ciclos = kEndlessCiclos;
-  bool finished = false;
-  TraceJob job(inputs, Method::euler, QSize(200, 150), {}, [&] { finished = true; });
+  TraceJob job(inputs, Method::euler, QSize(200, 150));
   job.Stop();
   job.Wait();
-  EXPECT_TRUE(finished);
+  EXPECT_TRUE(job.Finished());
   const TraceResult result = job.TakeResult();
   EXPECT_EQ(result.end, RunEnd::stopped);
   EXPECT_TRUE(result.fault.isEmpty());
