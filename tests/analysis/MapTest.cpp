@@ -52,10 +52,10 @@ DiagramSettings Diagram(int threads) {
 const CircuitParams kCoarse{.pct = 201};
 
 std::map<std::uint64_t, std::string> RunDiagram(const DiagramSettings& s,
-                                                const CircuitParams& p = kCoarse) {
+                                                const CircuitParams& p = kCoarse,
+                                                Method method = Method::trapezoid) {
   std::map<std::uint64_t, std::string> out;
-  EXPECT_EQ(OrbitDiagram(p, Method::trapezoid, s, {},
-                         [&](DiagramValue v) { out.emplace(v.index, Bytes(v)); }),
+  EXPECT_EQ(OrbitDiagram(p, method, s, {}, [&](DiagramValue v) { out.emplace(v.index, Bytes(v)); }),
             RunEnd::finished);
   return out;
 }
@@ -64,6 +64,17 @@ TEST(OrbitDiagram, IsTheSameToTheBitWhateverTheThreads) {
   const auto one = RunDiagram(Diagram(1));
   ASSERT_EQ(one.size(), 24u);
   for (int threads : {2, 3, 8}) EXPECT_EQ(RunDiagram(Diagram(threads)), one) << threads;
+}
+
+TEST(OrbitDiagram, ExactIsTheSameToTheBitWhateverTheThreads) {
+  DiagramSettings s = Diagram(1);
+  s.sweep.count = 60;
+  const auto one = RunDiagram(s, {}, Method::exact);
+  ASSERT_EQ(one.size(), 60u);
+  for (int threads : {2, 5, 16}) {
+    s.threads = threads;
+    EXPECT_EQ(RunDiagram(s, {}, Method::exact), one) << threads;
+  }
 }
 
 TEST(OrbitDiagram, ShardsTogetherAreTheWholeRun) {

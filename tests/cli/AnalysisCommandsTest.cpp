@@ -139,6 +139,19 @@ TEST(AnalysisCommands, SectionWritesOneRowPerSample) {
   EXPECT_EQ(lines[30].rfind("29,", 0), 0u);
 }
 
+TEST(AnalysisCommands, TheExactMethodIsTheDefault) {
+  const std::string settings = " --transient 50 --periods 4 --phase 1";
+  const Result given = RunSim("section --method exact" + settings);
+  EXPECT_EQ(given.status, 0);
+  EXPECT_EQ(RunSim("section" + settings).out, given.out);
+  EXPECT_NE(RunSim("section --method trapezoid" + settings).out, given.out);
+  // The default circuit is chaotic: no period, and a positive largest exponent.
+  const std::vector<std::string> lines = Lines(RunSim("lyapunov --periods 400").out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("lambda1 0.0", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[3], "period none");
+}
+
 TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   const Result r = RunSim(std::string("lyapunov --set F=0.8 ") + kQuick);
   EXPECT_EQ(r.status, 0) << r.err;
