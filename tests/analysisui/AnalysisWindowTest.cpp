@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "app/Form1.h"
 #include "app/Startup.h"
 #include "controls/ErrorReporter.h"
+#include "controls/ExportDialog.h"
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
 
@@ -235,6 +237,44 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   const std::string text = written.readAll().toStdString();
   EXPECT_NE(text.find("# F 0.61"), std::string::npos);
   EXPECT_NE(text.find(RunSim(args)), std::string::npos);
+}
+
+TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(700, 560);
+  WaitUntilDone(window);
+  QTemporaryDir dir;
+  struct Answer {
+    QString filter, name, saved;
+  };
+  const Answer answers[] = {{kPngFilter, "figura", "figura.png"},
+                            {kSvgFilter, "figura", "figura.svg"},
+                            {kPngFilter, "outra.svg", "outra.svg"}};
+  for (const Answer& a : answers) {
+    window->runFileDialog = [&](QFileDialog* dialog) {
+      dialog->selectNameFilter(a.filter);
+      dialog->selectFile(dir.filePath(a.name));
+      return true;
+    };
+    window->SaveImageClick();
+    QFile file(dir.filePath(a.saved));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << a.saved.toStdString();
+    const QByteArray bytes = file.readAll();
+    if (a.saved.endsWith(QStringLiteral(".svg"))) {
+      EXPECT_TRUE(bytes.contains("<svg")) << a.saved.toStdString();
+      continue;
+    }
+    const QImage picture = QImage::fromData(bytes, "PNG");
+    ASSERT_EQ(picture.size(), window->view()->size());
+    // Something besides the white ground and the black axes is drawn: the results.
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        coloured += c.saturation() > 80 ? 1 : 0;
+      }
+    EXPECT_GT(coloured, 5);
+  }
 }
 
 // The windows whose results a chua-sim command computes too.

@@ -200,5 +200,39 @@ TEST_P(ExactFaultTest, RunStopsWithTheMessageAfterFiniteStates) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExactFaultTest, testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RefusalCase {
+  const char* name;
+  CircuitParams p;
+  const char* words;  // part of the message
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const RefusalCase kRefusalCases[] = {
+    // A time constant of 1e-30 against a period of 5.7: some 1e31 steps a period.
+    {"TooStiff", {.L = 1e-30L}, "67 milhões de passos por período"},
+    {"JumpingDiode", {.E1 = -1}, "salta em v = 0"},
+};
+
+class ExactRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ExactRefusalTest, FlowIsRefusedBeforeAnyWork) {
+  EXPECT_THAT([&] { ExactFlow flow(GetParam().p); },
+              testing::ThrowsMessage<SetupError>(testing::HasSubstr(GetParam().words)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactRefusalTest, testing::ValuesIn(kRefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Below E1 = 0 with m1 = m2 the law has no jump (one line through the origin): the flow runs.
+TEST(ExactRefusal, NegativeBreakPointWithOneSlopeRuns) {
+  const CircuitParams p{.m1 = 0.4L, .E1 = -1};
+  const ExactFlow flow(p);
+  ReferenceSolution reference(CircuitParams{.m1 = 0.4L, .E1 = 1});
+  const CircuitState s = flow.Advance(InitialState(p), 3 * flow.Period());
+  const auto [iL, vC] = reference.At(s.t);
+  EXPECT_NEAR(s.iL, iL, kTolerance);
+  EXPECT_NEAR(s.vC, vC, kTolerance);
+}
+
 }  // namespace
 }  // namespace chua
