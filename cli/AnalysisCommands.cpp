@@ -123,7 +123,8 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   std::optional<DiagramValue> result;
   {
     const TerminalProgress bar(progress, err, !o.quiet, "periods");
-    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress});
+    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress}, nullptr,
+                            kPeriodTail);
   }
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,8 +29,10 @@
 #include "app/Form1.h"
 #include "app/Startup.h"
 #include "controls/ErrorReporter.h"
+#include "controls/ExportDialog.h"
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
+#include "io/AnalysisCsv.h"
 
 namespace chua {
 namespace {
@@ -237,6 +240,44 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   EXPECT_NE(text.find(RunSim(args)), std::string::npos);
 }
 
+TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(700, 560);
+  WaitUntilDone(window);
+  QTemporaryDir dir;
+  struct Answer {
+    QString filter, name, saved;
+  };
+  const Answer answers[] = {{kPngFilter, "figura", "figura.png"},
+                            {kSvgFilter, "figura", "figura.svg"},
+                            {kPngFilter, "outra.svg", "outra.svg"}};
+  for (const Answer& a : answers) {
+    window->runFileDialog = [&](QFileDialog* dialog) {
+      dialog->selectNameFilter(a.filter);
+      dialog->selectFile(dir.filePath(a.name));
+      return true;
+    };
+    window->SaveImageClick();
+    QFile file(dir.filePath(a.saved));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << a.saved.toStdString();
+    const QByteArray bytes = file.readAll();
+    if (a.saved.endsWith(QStringLiteral(".svg"))) {
+      EXPECT_TRUE(bytes.contains("<svg")) << a.saved.toStdString();
+      continue;
+    }
+    const QImage picture = QImage::fromData(bytes, "PNG");
+    ASSERT_EQ(picture.size(), window->view()->size());
+    // Something besides the white ground and the black axes is drawn: the results.
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        coloured += c.saturation() > 80 ? 1 : 0;
+      }
+    EXPECT_GT(coloured, 5);
+  }
+}
+
 // The windows whose results a chua-sim command computes too.
 class CommandWindowTest : public AnalysisWindowTest {};
 
@@ -320,10 +361,55 @@ INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
                          testing::ValuesIn(std::begin(kWindowCases) + 1, std::end(kWindowCases)),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The diagram and the map: double clicks and failures.
-class DiagramAndMapTest : public AnalysisWindowTest {};
+// What one window alone does: its double click, failures, figures and export.
+class EachWindowTest : public AnalysisWindowTest {};
 
-TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
+TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
+  QStringList titles;
+  for (const QAction* item : form1().analysisMenu->actions()) titles << item->text();
+  EXPECT_EQ(
+      titles,
+      QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
+                   QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
+                   QStringLiteral("Mapa de parâmetros")}));
+  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(windows().Compare()),
+                            static_cast<AnalysisWindow*>(windows().Section()),
+                            static_cast<AnalysisWindow*>(windows().Diagram()),
+                            static_cast<AnalysisWindow*>(windows().Plane())}) {
+    EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
+    EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
+    EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
+  }
+}
+
+TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
+  DiagramWindow* window = windows().Diagram();
+  window->countField->setValue(3);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  window->methodChooser->setCurrentIndex(
+      window->methodChooser->findText(QStringLiteral("Solução exata")));
+  windows().diagramAction->trigger();
+  WaitUntilDone(window);
+  EXPECT_EQ(window->request().method, Method::exact);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("exato.csv"));
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(file);
+    return true;
+  };
+  window->ExportDataClick();
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
+  const std::vector<std::string> args = CommandArguments(window->request());
+  EXPECT_EQ(args[2], "exact");
+  const std::string rows = RunSim(args);
+  ASSERT_GT(rows.size(), std::string(kDiagramColumns).size());
+  EXPECT_EQ(text.substr(text.size() - rows.size()), rows);
+}
+
+TEST_F(EachWindowTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
   DiagramWindow* window = windows().Diagram();
   window->countField->setValue(5);
   window->transientField->setValue(10);
@@ -342,7 +428,7 @@ TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsFie
   EXPECT_EQ(form1().NER->text(), ShortestText(form1().NER->panel_real()));
 }
 
-TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
+TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   PlaneWindow* window = windows().Plane();
   window->xCountField->setValue(3);
   window->yCountField->setValue(3);
@@ -363,7 +449,7 @@ TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
   EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
 }
 
-TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
+TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = windows().Diagram();
   window->countField->setValue(3);
   window->transientField->setValue(10);
@@ -383,7 +469,7 @@ TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) 
   // No error box: TearDown checks that nothing was reported.
 }
 
-TEST_F(DiagramAndMapTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
+TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
   Type(form1().NEciclos, QStringLiteral("20"));
   CompareWindow* window = windows().Compare();
   windows().compareAction->trigger();
@@ -424,7 +510,7 @@ TEST_F(DiagramAndMapTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistan
       << lines[columns + 1].toStdString();
 }
 
-TEST_F(DiagramAndMapTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
+TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
   SectionWindow* window = windows().Section();
   window->transientField->setValue(50);
   window->periodsField->setValue(40);

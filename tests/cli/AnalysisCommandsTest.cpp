@@ -115,6 +115,13 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --threads takes a whole number of at least 1, not '0'\n"},
     {"BadSet", "section --set F=x", "chua-sim: 'x' is not a valid number\n"},
     {"MergeNothing", "merge", "chua-sim: merge needs the shards' files\n"},
+    {"PlaneBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
+     "chua-sim: a plane has at most 2^40 points\n"},
+    {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
+     "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"DiagramPictureTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
+     "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
