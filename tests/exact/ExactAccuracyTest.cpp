@@ -223,6 +223,20 @@ TEST_P(ExactRefusalTest, FlowIsRefusedBeforeAnyWork) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExactRefusalTest, testing::ValuesIn(kRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a source's frequency the period is infinite, and the flow still runs: the source
+// is the constant F.
+TEST(ExactRefusal, ZeroFrequencyRuns) {
+  const CircuitParams p{.w = 0};
+  const ExactFlow flow(p);
+  EXPECT_TRUE(std::isinf(flow.Period()));
+  ReferenceSolution reference(p);
+  const CircuitState s = flow.Advance(InitialState(p), 10.0L);
+  const auto [iL, vC] = reference.At(s.t);
+  EXPECT_NEAR(s.iL, iL, kTolerance);
+  EXPECT_NEAR(s.vC, vC, kTolerance);
+  EXPECT_EQ(s.vin, p.F);
+}
+
 // Below E1 = 0 with m1 = m2 the law has no jump (one line through the origin): the flow runs.
 TEST(ExactRefusal, NegativeBreakPointWithOneSlopeRuns) {
   const CircuitParams p{.m1 = 0.4L, .E1 = -1};
