@@ -9,12 +9,6 @@
 #include "model/TimeBase.h"
 
 namespace chua {
-namespace {
-
-// The exact method's sampler comes with the stroboscopic stepping on ExactFlow.
-constexpr char kExactNotYet[] = "the section with the exact method is not available yet";
-
-}  // namespace
 
 std::string SectionProblem(const CircuitParams& p, Method method, const SectionSettings& s) {
   if (!(s.phase >= 0.0L && s.phase < kTwoPi)) return "the phase must be from 0 to below 2π";
@@ -28,7 +22,7 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
         return "a section with " + std::string(MethodOf(method).name) + " needs " +
                (method == Method::euler ? "pontos" : "pct") + " − 1 to be a whole number of steps";
       break;
-    case Method::exact: return kExactNotYet;
+    case Method::exact: break;
   }
   return {};
 }
@@ -51,7 +45,10 @@ OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& 
       TrapezoidSampler sampler(p, TrapezoidStepper(p, tb), StepsPerPeriod(p.pct), settings.phase);
       return RunSampled(sampler, settings, exponents, control, sample);
     }
-    case Method::exact: throw SetupError(kExactNotYet);
+    case Method::exact: {
+      ExactSampler sampler(p, settings.phase);
+      return RunSampled(sampler, settings, exponents, control, sample);
+    }
   }
   return {};
 }

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "cli/AnalysisPictures.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
+#include "cli/OrderedWriter.h"
 #include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
 #include "io/Quoted.h"
@@ -25,14 +25,15 @@ namespace {
 constexpr char kBifurcationHelp[] =
     "usage: chua-sim bifurcation --param NAME --from A --to B --count M\n"
     "                            [--transient K] [--periods N] [--follow]\n"
-    "                            [--method euler|trapezoid] [--circuit FILE] [--set "
-    "NAME=VALUE]...\n"
+    "                            [--method euler|trapezoid|exact] [--circuit FILE]\n"
+    "                            [--set NAME=VALUE]...\n"
     "                            [--max-period P] [--tolerance X] [--threads T]\n"
     "                            [--output FILE] [--summary FILE] [--shard K/N]\n"
     "                            [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
     "The orbit diagram over one circuit value NAME (L C R m1 m2 E1 F w iL0 vC0), from A to\n"
     "B in M values: for each, K transient periods (default 200), then N section samples\n"
-    "(default 100). Prints CSV value,k,iL,vC; --summary FILE gets value,period,lambda1,lambda2\n"
+    "(default 100), by the exact method unless --method says otherwise. Prints CSV\n"
+    "value,k,iL,vC; --summary FILE gets value,period,lambda1,lambda2\n"
     "(period as `section` and `lyapunov` find it: a number, none, or fault). Every value\n"
     "starts from the circuit's initial state and they run on T threads (default: all\n"
     "cores), the results the same whatever T; --follow starts each from the state the\n"
@@ -42,7 +43,7 @@ constexpr char kBifurcationHelp[] =
 
 constexpr char kPlaneHelp[] =
     "usage: chua-sim plane --x NAME A B NX --y NAME C D NY [--measure period|lyapunov]\n"
-    "                      [--transient K] [--periods N] [--method euler|trapezoid]\n"
+    "                      [--transient K] [--periods N] [--method euler|trapezoid|exact]\n"
     "                      [--circuit FILE] [--set NAME=VALUE]... [--max-period P]\n"
     "                      [--tolerance X] [--threads T] [--output FILE] [--shard K/N]\n"
     "                      [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
@@ -96,6 +97,15 @@ std::string MapCheck(const AnalysisOptions& o) {
   return {};
 }
 
+// What a picture holds in memory before it is drawn: at most this many points.
+constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
+
+std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what) {
+  if ((o.png.empty() && o.svg.empty()) || points <= kMaxPicturePoints) return {};
+  return std::string("a picture holds at most ") +
+         std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+}
+
 std::string FaultLine(std::string_view where, const std::string& fault) {
   return std::string(where) + ": " + fault;
 }
@@ -120,6 +130,11 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  const unsigned __int128 samples =
+      static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
+  if (std::string problem = PictureCheck(o, samples, "samples (--count times --periods)");
+      !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 
@@ -145,7 +160,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<DiagramValue> kept;
   std::vector<std::string> faults;
-  auto write = [&](DiagramValue v) {
+  auto write = [&](DiagramValue& v) {
     rows.Write(DiagramRows(v));
     if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
     std::string value;
@@ -153,8 +168,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
     if (picture) kept.push_back(std::move(v));
   };
-  InIndexOrder<DiagramValue, decltype(write)&> inOrder(settings.items ? settings.items->first : 0,
-                                                       write);
+  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
 
   StopFlag stop;
   Progress progress;
@@ -163,8 +177,9 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   {
     const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
     end = OrbitDiagram(o.params, o.method, settings, {&stop, &progress},
-                       [&](DiagramValue v) { inOrder(v.index, std::move(v)); });
+                       [&](DiagramValue v) { writer.Put(v.index, std::move(v)); });
   }
+  writer.Finish();
   const bool finished = end == RunEnd::finished;
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
@@ -185,9 +200,11 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
-  if (o.x.count > std::numeric_limits<std::uint64_t>::max() / o.y.count)
-    return Fail(err, "--x and --y give more points than can be counted", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
+  if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
+  if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 
@@ -209,7 +226,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<PlanePoint> kept;
   std::vector<std::string> faults;
-  auto write = [&](PlanePoint point) {
+  auto write = [&](PlanePoint& point) {
     std::string x, y;
     AppendNumber(x, point.x);
     AppendNumber(y, point.y);
@@ -218,8 +235,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
     if (picture) kept.push_back(std::move(point));
   };
-  InIndexOrder<PlanePoint, decltype(write)&> inOrder(settings.items ? settings.items->first : 0,
-                                                     write);
+  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
 
   StopFlag stop;
   Progress progress;
@@ -228,8 +244,9 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   {
     const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
     end = ParameterPlane(o.params, o.method, settings, {&stop, &progress},
-                         [&](PlanePoint p) { inOrder(p.index, std::move(p)); });
+                         [&](PlanePoint p) { writer.Put(p.index, std::move(p)); });
   }
+  writer.Finish();
   const bool finished = end == RunEnd::finished;
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);

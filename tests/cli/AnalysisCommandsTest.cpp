@@ -119,10 +119,15 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --from, --to and --count step beyond the largest number\n"},
     {"AxisBeyondTheLargestNumber", "plane --x F -1e4932 1e4932 5 --y w 1 2 3",
      "chua-sim: --x steps beyond the largest number: from -1e4932 to 1e4932 in 5 values\n"},
-    {"PlanePointsBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
-     "chua-sim: --x and --y give more points than can be counted\n"},
     {"PeriodsBeyondCounting", "section --transient 18446744073709551615 --periods 5",
      "chua-sim: the transient and the sampled periods are more than can be counted\n"},
+    {"PlaneBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
+     "chua-sim: a plane has at most 2^40 points\n"},
+    {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
+     "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"DiagramPictureTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
+     "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
@@ -145,6 +150,19 @@ TEST(AnalysisCommands, SectionWritesOneRowPerSample) {
   EXPECT_EQ(lines[0], "k,t,iL,vC");
   EXPECT_EQ(lines[1].rfind("0,228.479465", 0), 0u) << lines[1];  // 40 periods of 2π/1.1
   EXPECT_EQ(lines[30].rfind("29,", 0), 0u);
+}
+
+TEST(AnalysisCommands, TheExactMethodIsTheDefault) {
+  const std::string settings = " --transient 50 --periods 4 --phase 1";
+  const Result given = RunSim("section --method exact" + settings);
+  EXPECT_EQ(given.status, 0);
+  EXPECT_EQ(RunSim("section" + settings).out, given.out);
+  EXPECT_NE(RunSim("section --method trapezoid" + settings).out, given.out);
+  // The default circuit is chaotic: no period, and a positive largest exponent.
+  const std::vector<std::string> lines = Lines(RunSim("lyapunov --periods 400").out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("lambda1 0.0", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[3], "period none");
 }
 
 TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
