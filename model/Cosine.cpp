@@ -17,12 +17,12 @@
 // sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
 // bound, with the quadrant moved by one. With N the integer nearest |x|·512/π,
 // |x| = N·π/512 + φ with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or
-// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over [0, π/4]
-// (mirrored for j > 128), cos φ and sin φ from short series. All of it is integer arithmetic
-// on 128-bit fractions (units u = 2^-128), with 64-bit fractions for the small tails of the
-// series, so it raises no floating-point flag. The tails join 1 − cos φ and sin φ before
-// each meets its table value, so the sum takes two full products. Each result carries a proven
-// error bound; when the bound leaves its rounding to 64 bits open, MPFR decides instead.
+// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over [0, π/2]
+// (sin θ and cos θ are cos and sin at π/2 − θ), cos φ and sin φ from short series. All of it is
+// integer arithmetic on 128-bit fractions (units u = 2^-128), with 64-bit fractions for the small
+// tails of the series, so it raises no floating-point flag. The tails join 1 − cos φ and sin φ
+// before each meets its table value, so the sum takes two full products. Each result carries a
+// proven error bound; when the bound leaves its rounding to 64 bits open, MPFR decides instead.
 //
 // The reduction, as in Payne and Hanek's method, multiplies the 64-bit significand m of
 // x = m·2^(e−63) by a 256-bit window of 512/π chosen by the exponent e: the bits that would
@@ -59,7 +59,8 @@
 //     φ¹¹/11! < 2^11 u), and since it and the true tail both lie in [0, v·z/20], also by
 //     < v·z/16: the full path's bound takes the smaller, which keeps it relative for a tiny
 //     φ. m2 times φ − v + v·t, one product, is off by < 3u + 3.1u + that.
-//  5. The table values are off by ≤ u/2 (cos 0 = 1 is held as 2^128 − 1: by 1u); in
+//  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u,
+//     cos(π/2) = 0 exactly); in
 //     m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ) or (sin θ, cos θ), that
 //     adds < 1.01u.
 // In all < 15.4u + m1·2^29.97 u + min(2^19.2 u, v·z/16) with the full reduction, and
@@ -150,7 +151,6 @@ constexpr std::uint64_t kP1 = static_cast<std::uint64_t>(PowerOverRounded(52, 84
 constexpr std::uint64_t kP2 = static_cast<std::uint64_t>(PowerOverRounded(36, 60480));
 
 constexpr unsigned kStepsPerQuadrant = 1u << cosine::kTableBits;
-constexpr unsigned kTableLast = kStepsPerQuadrant / 2;
 // A sine-branch φ below 2^-35 (at j = 0) leaves too few exact bits for the 128-bit sum.
 constexpr U128 kSmallestSinePhi = U128{1} << 93;
 constexpr std::uint64_t kSinTailErrorCap = std::uint64_t{1} << 20;
@@ -319,15 +319,11 @@ template <Function function, bool weakened, Reach reach>
   const U128 oneMinusCos = (z >> 1) - (U128{cosTail} << 28);
   const U128 sinPhi = phi.phi - v + (U128{sinTail} << 17);
 
-  // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or (sin θ, cos θ).
-  const bool mirrored = j > kTableLast;
-  const cosine::TablePoint& entry = cosine::kTable[mirrored ? kStepsPerQuadrant - j : j];
-  const U128 tableCos = Join(entry.cosHigh, entry.cosLow);
-  const U128 tableSin = Join(entry.sinHigh, entry.sinLow);
-  const U128 cosTheta = mirrored ? tableSin : tableCos;
-  const U128 sinTheta = mirrored ? tableCos : tableSin;
-  const U128 m1 = sineBranch ? sinTheta : cosTheta;
-  const U128 m2 = sineBranch ? cosTheta : sinTheta;
+  // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or, in the sine branch,
+  // (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table point 256 − j.
+  const cosine::TablePoint& entry = cosine::kTable[sineBranch ? kStepsPerQuadrant - j : j];
+  const U128 m1 = Join(entry.cosHigh, entry.cosLow);
+  const U128 m2 = Join(entry.sinHigh, entry.sinLow);
   const U128 cross = MulHighShort(m2, sinPhi);
   const U128 crossSign = -U128{!addCross};
   const U128 value = m1 - MulHighShort(m1, oneMinusCos) + ((cross ^ crossSign) - crossSign);
