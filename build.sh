@@ -21,7 +21,7 @@ case "$task" in
   run) exec build/release/app/chua ;;
   test) ctest --preset release -j "$jobs" ;;
   bench)
-    for b in run_bench cosine_bench exact_bench plot_bench; do
+    for b in run_bench cosine_bench exact_bench analysis_bench plot_bench; do
       [ -x "build/release/bench/$b" ] && "build/release/bench/$b"
     done
     ;;

@@ -18,6 +18,7 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
         return "a section with " + std::string(MethodOf(method).name) + " needs " +
                (method == Method::euler ? "pontos" : "pct") + " − 1 to be a whole number of steps";
       break;
+    case Method::exact: break;
   }
   return {};
 }
@@ -38,6 +39,10 @@ OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& 
     case Method::trapezoid: {
       const TimeBase tb = MakeTimeBase(p, p.pct);
       TrapezoidSampler sampler(p, TrapezoidStepper(p, tb), StepsPerPeriod(p.pct), settings.phase);
+      return RunSampled(sampler, settings, exponents, control, sample);
+    }
+    case Method::exact: {
+      ExactSampler sampler(p, settings.phase);
       return RunSampled(sampler, settings, exponents, control, sample);
     }
   }

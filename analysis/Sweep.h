@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string_view>
-#include <utility>
 
 #include "model/CircuitParams.h"
 
@@ -29,27 +26,5 @@ struct ItemRange {
   std::uint64_t last = 0;
 };
 ItemRange ShardItems(std::uint64_t count, std::uint64_t k, std::uint64_t n);
-
-// Hands items arriving in any order on to `deliver` in index order, from `first` on; not
-// thread-safe itself (the analysis calls it one item at a time).
-template <class T, class Deliver>
-class InIndexOrder {
- public:
-  InIndexOrder(std::uint64_t first, Deliver deliver)
-      : next_(first), deliver_(std::forward<Deliver>(deliver)) {}
-  void operator()(std::uint64_t index, T item) {
-    waiting_.emplace(index, std::move(item));
-    for (auto it = waiting_.find(next_); it != waiting_.end(); it = waiting_.find(next_)) {
-      deliver_(std::move(it->second));
-      waiting_.erase(it);
-      ++next_;
-    }
-  }
-
- private:
-  std::uint64_t next_;
-  std::map<std::uint64_t, T> waiting_;
-  Deliver deliver_;
-};
 
 }  // namespace chua

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Exact.h"
+#include "model/Tangent.h"
 
 namespace chua {
 

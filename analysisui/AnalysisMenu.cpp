@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "analysisui/AnalysisTexts.h"
+#include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
@@ -14,15 +15,23 @@ namespace text = analysistext;
 
 AnalysisWindows::AnalysisWindows(QMenu* menu, QWidget* owner, MainWindowLink link)
     : owner_(owner), link_(std::move(link)) {
+  compareAction = menu->addAction(text::kMenuCompare);
+  compareAction->setObjectName(QStringLiteral("compareAction"));
   sectionAction = menu->addAction(text::kMenuSection);
   sectionAction->setObjectName(QStringLiteral("sectionAction"));
   diagramAction = menu->addAction(text::kMenuDiagram);
   diagramAction->setObjectName(QStringLiteral("diagramAction"));
   planeAction = menu->addAction(text::kMenuPlane);
   planeAction->setObjectName(QStringLiteral("planeAction"));
+  QObject::connect(compareAction, &QAction::triggered, owner, [this] { Compare()->Open(); });
   QObject::connect(sectionAction, &QAction::triggered, owner, [this] { Section()->Open(); });
   QObject::connect(diagramAction, &QAction::triggered, owner, [this] { Diagram()->Open(); });
   QObject::connect(planeAction, &QAction::triggered, owner, [this] { Plane()->Open(); });
+}
+
+CompareWindow* AnalysisWindows::Compare() {
+  if (!compare_) compare_ = new CompareWindow(link_, owner_);
+  return compare_;
 }
 
 SectionWindow* AnalysisWindows::Section() {

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace chua {
 
+class CompareWindow;
 class DiagramWindow;
 class PlaneWindow;
 class SectionWindow;
@@ -19,10 +20,12 @@ class AnalysisWindows {
   // Appends the items to `menu`; the windows belong to `owner`.
   AnalysisWindows(QMenu* menu, QWidget* owner, MainWindowLink link);
 
+  CompareWindow* Compare();
   SectionWindow* Section();
   DiagramWindow* Diagram();
   PlaneWindow* Plane();
 
+  QAction* compareAction;
   QAction* sectionAction;
   QAction* diagramAction;
   QAction* planeAction;
@@ -30,6 +33,7 @@ class AnalysisWindows {
  private:
   QWidget* owner_;
   MainWindowLink link_;
+  CompareWindow* compare_ = nullptr;
   SectionWindow* section_ = nullptr;
   DiagramWindow* diagram_ = nullptr;
   PlaneWindow* plane_ = nullptr;

@@ -61,13 +61,10 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r) {
   return args;
 }
 
-std::string ExportPreamble(const std::vector<std::string>& args, const CircuitParams& p) {
-  std::string text = "# chua-sim";
-  for (const std::string& arg : args) {
-    text += ' ';
-    text += arg;
-  }
-  text += '\n';
+namespace {
+
+std::string ValueLines(const CircuitParams& p) {
+  std::string text;
   for (const ParamInfo& info : kParams) {
     text += "# ";
     text += info.name;
@@ -75,6 +72,34 @@ std::string ExportPreamble(const std::vector<std::string>& args, const CircuitPa
     text += ValueText(p.*info.member);
     text += '\n';
   }
+  return text;
+}
+
+}  // namespace
+
+std::string ExportPreamble(const std::vector<std::string>& args, const CircuitParams& p) {
+  std::string text = "# chua-sim";
+  for (const std::string& arg : args) {
+    text += ' ';
+    text += arg;
+  }
+  text += '\n';
+  return text + ValueLines(p);
+}
+
+std::string ComparisonCsv(const CircuitParams& p, std::span<const ComparedTrace> traces) {
+  std::string text = ValueLines(p);
+  text += "method,t,iL,vC,exact_iL,exact_vC,distance\n";
+  for (const ComparedTrace& t : traces)
+    for (std::size_t i = 0; i < t.states.size() && i < t.exact.size(); ++i) {
+      text += MethodOf(t.method).name;
+      for (long double v : {t.states[i].t, t.states[i].iL, t.states[i].vC, t.exact[i].iL,
+                            t.exact[i].vC, StateDistance(t.states[i], t.exact[i])}) {
+        text += ',';
+        text += ValueText(v);
+      }
+      text += '\n';
+    }
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Comparison.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "model/CircuitParams.h"
@@ -55,5 +56,9 @@ std::string ExportPreamble(const std::vector<std::string>& args, const CircuitPa
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
 std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
 std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
+
+// The comparison of the methods: the circuit's values, then "method,t,iL,vC,exact_iL,exact_vC,
+// distance" for each kept state of each trace.
+std::string ComparisonCsv(const CircuitParams& p, std::span<const ComparedTrace> traces);
 
 }  // namespace chua

@@ -33,7 +33,7 @@ inline const QString kMenuPlane = QStringLiteral("Mapa de parâmetros");
 namespace compare {
 inline const QString kTitle = QStringLiteral("Comparar métodos");
 inline const QString kExact = QStringLiteral("Exato");
-inline const QString kDistance = QStringLiteral("distância do exato");
+inline const QString kDistance = QStringLiteral("log₁₀ da distância do exato");
 inline const QString kTime = QStringLiteral("tempo");
 inline const QString kDivergence = QStringLiteral("tempo de divergência (%1): %2");
 inline const QString kNoDivergence = QStringLiteral("não diverge");

@@ -35,7 +35,7 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   setCentralWidget(client);
   auto* column = new QVBoxLayout(client);
   settingsLayout_ = new QGridLayout;
-  column->addLayout(settingsLayout_);
+  column->addLayout(settingsLayout_, 0);
   auto* buttons = new QHBoxLayout;
   computeButton_ = new QPushButton(text::kCompute, client);
   computeButton_->setObjectName(QStringLiteral("Calcular"));
@@ -47,9 +47,10 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   buttons->addWidget(computeButton_);
   buttons->addWidget(backButton_);
   buttons->addWidget(stateLabel_, 1);
-  column->addLayout(buttons);
+  column->addLayout(buttons, 0);
   view_ = new AnalysisView(client);
   view_->setObjectName(QStringLiteral("figura"));
+  view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   view_->draw = [this](QPainter& painter, QSize size) { Draw(painter, size); };
   auto* row = new QHBoxLayout;
   row->addWidget(view_, 1);

@@ -271,6 +271,8 @@ void TForm1::ListExamples(const QString& folder) {
 void TForm1::CreateAnalysisMenu() {
   analysisMenu = menuBar()->addMenu(text::kMenuAnalysis);
   analysisMenu->setObjectName(QStringLiteral("analysisMenu"));
+  exactAction = analysisMenu->addAction(text::kMenuExact);
+  exactAction->setObjectName(QStringLiteral("exactAction"));
   chua::MainWindowLink link;
   link.readParams = [this] { return ReadCircuitParams(); };
   link.readX = [this] { return XVariable(); };
@@ -319,6 +321,7 @@ void TForm1::ConnectEvents() {
   connect(Bcor, &QPushButton::clicked, this, [this] { BcorClick(); });
   connect(Ler1, &QAction::triggered, this, [this] { Ler1Click(); });
   connect(Salvar2, &QAction::triggered, this, [this] { Salvar2Click(); });
+  connect(exactAction, &QAction::triggered, this, [this] { ExactClick(); });
   PBdiodo->setPaintHandler([this] { PBdiodoPaint(); });
   for (TNEdit* field : {NER, NEm1, NEm2, NEE1, NEvmax, NEimax, NEF, NEw})
     connect(field, &TNEdit::exited, this, [this] { PBdiodoPaint(); });
@@ -366,6 +369,22 @@ void TForm1::Button1Click() {
     form2->show();
     form2->raise();
     form2->activateWindow();
+  });
+}
+
+void TForm1::AttachExactWindow(chua::ExactWindow* window) {
+  exactWindow = window;
+  exactWindow->setInputProvider([this] { return ReadTraceInputs(); });
+}
+
+void TForm1::ExactClick() {
+  chua::GuardHandler(this, [this] {
+    if (!exactWindow || exactWindow->CancelRun()) return;
+    exactWindow->cache().Invalidate();
+    exactWindow->update();
+    exactWindow->show();
+    exactWindow->raise();
+    exactWindow->activateWindow();
   });
 }
 

@@ -24,6 +24,9 @@ class QMessageBox;
 class QPushButton;
 class TForm2;
 class TForm3;
+namespace chua {
+class ExactWindow;
+}
 class TNEdit;
 
 namespace chua {
@@ -43,6 +46,8 @@ class TForm1 : public QMainWindow {
 
   // The windows that the simulate buttons open; installs this window as their inputs.
   void AttachPlotWindows(TForm2* form2, TForm3* form3);
+  // The window that "Análise → Solução exata" opens; installs this window as its inputs.
+  void AttachExactWindow(chua::ExactWindow* window);
 
   // The field that shows and edits a value.
   TNEdit* Field(chua::Param param) const;
@@ -111,8 +116,12 @@ class TForm1 : public QMainWindow {
   void ReadExample(const QString& path);
   // The example circuits found in `folder`, in name order, as the submenu lists them.
   void ListExamples(const QString& folder);
-  // "Análise": the analysis windows, which read this window's values when they start.
+  // "Análise", after "Arquivos": first "Solução exata", which opens the exact solution's
+  // window with a fresh trace as Button1Click does for the Euler window; then the analysis
+  // windows, which read this window's values when they start.
   QMenu* analysisMenu;
+  QAction* exactAction;
+  void ExactClick();
   std::unique_ptr<chua::AnalysisWindows> analysisWindows;
   QMenu* helpMenu;
   QAction* aboutAction;
@@ -141,6 +150,7 @@ class TForm1 : public QMainWindow {
 
   TForm2* form2 = nullptr;
   TForm3* form3 = nullptr;
+  chua::ExactWindow* exactWindow = nullptr;
   QColor traceColour;
 
   // The diode preview's picture, which every paint of PBdiodo shows. It is drawn afresh by a

@@ -48,7 +48,10 @@ inline const QString kMenuFiles = QStringLiteral("Arquivos");
 inline const QString kMenuRead = QStringLiteral("Ler");
 inline const QString kMenuSave = QStringLiteral("Salvar");
 inline const QString kMenuExamples = QStringLiteral("Exemplos");
+
+// The analysis menu; its first item opens the exact solution's window.
 inline const QString kMenuAnalysis = QStringLiteral("Análise");
+inline const QString kMenuExact = QStringLiteral("Solução exata");
 
 // The help menu and its About box; %1 is the version, %2 the licence's SPDX identifier.
 inline const QString kMenuHelp = QStringLiteral("Ajuda");

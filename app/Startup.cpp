@@ -35,11 +35,14 @@ bool LoadQtTranslation(QTranslator& translator, const QString& dataFolder) {
 ProgramWindows::ProgramWindows()
     : form1(std::make_unique<TForm1>()),
       form2(std::make_unique<TForm2>()),
-      form3(std::make_unique<TForm3>()) {
+      form3(std::make_unique<TForm3>()),
+      exact(std::make_unique<ExactWindow>()) {
   form1->AttachPlotWindows(form2.get(), form3.get());
+  form1->AttachExactWindow(exact.get());
   // Only the main window's closing ends the program; a plot window closes into hiding.
   form2->setAttribute(Qt::WA_QuitOnClose, false);
   form3->setAttribute(Qt::WA_QuitOnClose, false);
+  exact->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -11,6 +11,8 @@ class TForm3;
 
 namespace chua {
 
+class ExactWindow;
+
 // The application's title: the caption of its task-bar entry and of every error box.
 inline constexpr char kApplicationTitle[] = "Circuito de Chua";
 
@@ -22,8 +24,9 @@ void SetUpApplication(QApplication& app);
 // folder's translations/ first, then Qt's installed one. False when neither loads.
 bool LoadQtTranslation(QTranslator& translator, const QString& dataFolder);
 
-// The program's three windows, which live until it ends. Created in the order Form1, Form2,
-// Form3; the plot windows start hidden, and closing the main window alone ends the program.
+// The program's windows, which live until it ends. Created in the order Form1, Form2, Form3,
+// then the exact solution's window; the plot windows start hidden, and closing the main
+// window alone ends the program.
 struct ProgramWindows {
   ProgramWindows();
   ~ProgramWindows();
@@ -33,6 +36,7 @@ struct ProgramWindows {
   std::unique_ptr<TForm1> form1;
   std::unique_ptr<TForm2> form2;
   std::unique_ptr<TForm3> form3;
+  std::unique_ptr<ExactWindow> exact;
 };
 
 }  // namespace chua

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "analysis/OrbitDiagram.h"
 #include "analysis/OrbitRun.h"
 #include "analysis/ParallelMap.h"
 #include "analysis/Sampler.h"
@@ -82,3 +83,27 @@ void BM_ExactLyapunov(benchmark::State& state) {
 BENCHMARK(BM_ExactLyapunov)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// The orbit diagram of the default circuit over F: 400 values from 0.1 to 0.9, 200 transient
+// and 100 sampled periods each, exact method; the argument is the number of threads (0: all).
+void BM_OrbitDiagram(benchmark::State& state) {
+  chua::DiagramSettings s;
+  s.sweep = {&CircuitParams::F, 0.1L, 0.9L, 400};
+  s.section = {.transient = 200, .periods = 100};
+  s.threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::uint64_t samples = 0;
+    chua::OrbitDiagram(CircuitParams{}, chua::Method::exact, s, {},
+                       [&](chua::DiagramValue v) { samples += v.samples.size(); });
+    benchmark::DoNotOptimize(samples);
+  }
+  state.counters["threads"] = chua::ThreadCount(s.threads);
+}
+BENCHMARK(BM_OrbitDiagram)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -18,20 +18,22 @@ namespace chua::cli {
 namespace {
 
 constexpr char kSectionHelp[] =
-    "usage: chua-sim section [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                        [--transient K] [--periods N] [--phase PHI] [--output FILE]\n"
-    "                        [--quiet]\n"
+    "usage: chua-sim section [--method euler|trapezoid|exact] [--circuit FILE]\n"
+    "                        [--set NAME=VALUE]... [--transient K] [--periods N]\n"
+    "                        [--phase PHI] [--output FILE] [--quiet]\n"
     "The stroboscopic section: after K transient source periods (default 200), the states\n"
     "at t = PHI/w + (K + k)·T for k = 0..N−1 (default 100), T = 2π/w, PHI in [0, 2π)\n"
-    "(default 0). Prints CSV k,t,iL,vC. With euler and trapezoid the samples are the grid\n"
+    "(default 0). Prints CSV k,t,iL,vC. The exact method (the default) samples at these\n"
+    "times exactly; with euler and trapezoid the samples are the grid\n"
     "states every (points − 1) steps (pontos, pct), t their accumulated time, and PHI is\n"
     "rounded to the nearest step. NAME and --circuit are as for `run`.\n";
 
 constexpr char kLyapunovHelp[] =
-    "usage: chua-sim lyapunov [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                         [--transient K] [--periods N] [--max-period P]\n"
-    "                         [--tolerance X] [--output FILE] [--quiet]\n"
-    "The two Lyapunov exponents of the driven circuit, per unit time, from the tangent map\n"
+    "usage: chua-sim lyapunov [--method euler|trapezoid|exact] [--circuit FILE]\n"
+    "                         [--set NAME=VALUE]... [--transient K] [--periods N]\n"
+    "                         [--max-period P] [--tolerance X] [--output FILE] [--quiet]\n"
+    "The two Lyapunov exponents of the driven circuit, per unit time, from the method's\n"
+    "tangent map (default: the exact flow's)\n"
     "re-orthonormalised once per source period over N periods (default 100) after K\n"
     "transient periods (default 200), the 95% half-width of lambda1 from 20 batch means,\n"
     "and the section's period (the smallest p <= P, default 32, that every one of the last\n"
@@ -121,7 +123,8 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   std::optional<DiagramValue> result;
   {
     const TerminalProgress bar(progress, err, !o.quiet, "periods");
-    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress});
+    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress}, nullptr,
+                            kPeriodTail);
   }
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);

@@ -136,7 +136,9 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       if (!method) {
         std::string names;
         for (std::size_t m = 0; m < kMethodCount; ++m)
-          names += std::string(m == 0 ? "" : m + 1 == kMethodCount ? " or " : ", ") +
+          names += std::string(m == 0                  ? ""
+                               : m + 1 == kMethodCount ? " or "
+                                                       : ", ") +
                    std::string(kMethods[m].name);
         throw UsageError("--method takes " + names + ", not '" + *v + "'");
       }

@@ -17,7 +17,7 @@ namespace chua::cli {
 // accepts only its own.
 struct AnalysisOptions {
   CircuitParams params;
-  Method method = Method::euler;
+  Method method = Method::exact;
   int threads = 0;     // 0: every core
   std::string output;  // empty: standard output
   bool quiet = false;

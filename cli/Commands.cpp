@@ -12,6 +12,7 @@
 #include "cli/TerminalProgress.h"
 #include "io/RunCsv.h"
 #include "model/Cosine.h"
+#include "model/Exact.h"
 #include "model/Method.h"
 #include "model/Params.h"
 #include "model/Trapezoid.h"
@@ -20,13 +21,16 @@ namespace chua::cli {
 namespace {
 
 constexpr char kRunHelp[] =
-    "usage: chua-sim run [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                    [--every N] [--output FILE] [--header] [--quiet]\n"
+    "usage: chua-sim run [--method euler|trapezoid|exact] [--circuit FILE]\n"
+    "                    [--set NAME=VALUE]... [--every N] [--output FILE] [--header]\n"
+    "                    [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
-    "value with 21 significant digits. NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax\n"
-    "imax ciclos pontos pct; unset values take the program's start-up values, or those\n"
-    "of the circuit file given with --circuit (every --set applies on top of it).\n"
+    "value with 21 significant digits. The exact method solves the circuit in closed\n"
+    "form piece by piece and gives its states on the Euler grid, t = k·dt (k·dt rounded\n"
+    "once). NAME is one of L C R m1 m2 E1 F w iL0 vC0 vmax imax ciclos pontos pct;\n"
+    "unset values take the program's start-up values, or those of the circuit file given\n"
+    "with --circuit (every --set applies on top of it).\n"
     "--header first writes one `# NAME VALUE` line for each of the fifteen values, then\n"
     "`# method M` and `# every N`: all that the run needs to be repeated.\n"
     "A long run shows its progress on standard error when that is a terminal and the\n"
@@ -36,7 +40,8 @@ constexpr char kRunHelp[] =
 constexpr char kInfoHelp[] =
     "usage: chua-sim info [--circuit FILE] [--set NAME=VALUE]...\n"
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
-    "prepared trapezoid systems, one item per line.\n";
+    "prepared trapezoid systems, one item per line; then each diode piece's eigenvalues\n"
+    "and the unforced circuit's equilibrium when it lies in that piece.\n";
 
 // One value with enough digits to recover it exactly, whatever the C locale.
 void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), out); }
@@ -125,6 +130,7 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     // Each method's step and step count, in the methods' order.
     TimeBase trapezoid;
     for (const MethodInfo& method : kMethods) {
+      if (method.id == Method::exact) continue;  // it runs on the Euler grid
       TimeBase tb = base;
       tb.dt = TimeStep(base.period, p.*method.points);
       item("dt_" + std::string(method.name), tb.dt);
@@ -154,6 +160,24 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       element("M12", sys.M[0][1]);
       element("M21", sys.M[1][0]);
       element("M22", sys.M[1][1]);
+    }
+    // The exact solution's pieces: eigenvalues of A_r as (real, imaginary) parts, and the
+    // equilibrium of the circuit without its source when it lies in that piece.
+    for (int s = 0; s < 3; ++s) {
+      const PieceSpectrum spectrum = SpectrumOf(p, s);
+      auto piece = [&](const char* name, long double v) {
+        std::fprintf(out, "%s %s ", pieces[s], name);
+        PutValue(out, v);
+        std::fputc('\n', out);
+      };
+      piece("eigenvalue1_re", spectrum.re[0]);
+      piece("eigenvalue1_im", spectrum.im[0]);
+      piece("eigenvalue2_re", spectrum.re[1]);
+      piece("eigenvalue2_im", spectrum.im[1]);
+      if (spectrum.hasEquilibrium) {
+        piece("equilibrium_iL", spectrum.iL);
+        piece("equilibrium_vC", spectrum.vC);
+      }
     }
   } catch (const std::runtime_error& e) {
     std::fflush(out);

@@ -12,6 +12,7 @@
 #include "cli/AnalysisPictures.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
+#include "cli/OrderedWriter.h"
 #include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
 #include "io/ShardFile.h"
@@ -22,14 +23,15 @@ namespace {
 constexpr char kBifurcationHelp[] =
     "usage: chua-sim bifurcation --param NAME --from A --to B --count M\n"
     "                            [--transient K] [--periods N] [--follow]\n"
-    "                            [--method euler|trapezoid] [--circuit FILE] [--set "
-    "NAME=VALUE]...\n"
+    "                            [--method euler|trapezoid|exact] [--circuit FILE]\n"
+    "                            [--set NAME=VALUE]...\n"
     "                            [--max-period P] [--tolerance X] [--threads T]\n"
     "                            [--output FILE] [--summary FILE] [--shard K/N]\n"
     "                            [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
     "The orbit diagram over one circuit value NAME (L C R m1 m2 E1 F w iL0 vC0), from A to\n"
     "B in M values: for each, K transient periods (default 200), then N section samples\n"
-    "(default 100). Prints CSV value,k,iL,vC; --summary FILE gets value,period,lambda1,lambda2\n"
+    "(default 100), by the exact method unless --method says otherwise. Prints CSV\n"
+    "value,k,iL,vC; --summary FILE gets value,period,lambda1,lambda2\n"
     "(period as `section` and `lyapunov` find it: a number, none, or fault). Every value\n"
     "starts from the circuit's initial state and they run on T threads (default: all\n"
     "cores), the results the same whatever T; --follow starts each from the state the\n"
@@ -39,7 +41,7 @@ constexpr char kBifurcationHelp[] =
 
 constexpr char kPlaneHelp[] =
     "usage: chua-sim plane --x NAME A B NX --y NAME C D NY [--measure period|lyapunov]\n"
-    "                      [--transient K] [--periods N] [--method euler|trapezoid]\n"
+    "                      [--transient K] [--periods N] [--method euler|trapezoid|exact]\n"
     "                      [--circuit FILE] [--set NAME=VALUE]... [--max-period P]\n"
     "                      [--tolerance X] [--threads T] [--output FILE] [--shard K/N]\n"
     "                      [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
@@ -93,6 +95,15 @@ std::string MapCheck(const AnalysisOptions& o) {
   return {};
 }
 
+// What a picture holds in memory before it is drawn: at most this many points.
+constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
+
+std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what) {
+  if ((o.png.empty() && o.svg.empty()) || points <= kMaxPicturePoints) return {};
+  return std::string("a picture holds at most ") +
+         std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+}
+
 std::string FaultLine(std::string_view where, const std::string& fault) {
   return std::string(where) + ": " + fault;
 }
@@ -115,6 +126,11 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  const unsigned __int128 samples =
+      static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
+  if (std::string problem = PictureCheck(o, samples, "samples (--count times --periods)");
+      !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 
@@ -140,7 +156,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<DiagramValue> kept;
   std::vector<std::string> faults;
-  auto write = [&](DiagramValue v) {
+  auto write = [&](DiagramValue& v) {
     rows.Write(DiagramRows(v));
     if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
     std::string value;
@@ -148,8 +164,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
     if (picture) kept.push_back(std::move(v));
   };
-  InIndexOrder<DiagramValue, decltype(write)&> inOrder(settings.items ? settings.items->first : 0,
-                                                       write);
+  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
 
   StopFlag stop;
   Progress progress;
@@ -158,8 +173,9 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   {
     const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
     end = OrbitDiagram(o.params, o.method, settings, {&stop, &progress},
-                       [&](DiagramValue v) { inOrder(v.index, std::move(v)); });
+                       [&](DiagramValue v) { writer.Put(v.index, std::move(v)); });
   }
+  writer.Finish();
   const bool finished = end == RunEnd::finished;
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
@@ -181,6 +197,10 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
+  if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
+  if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 
@@ -202,7 +222,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<PlanePoint> kept;
   std::vector<std::string> faults;
-  auto write = [&](PlanePoint point) {
+  auto write = [&](PlanePoint& point) {
     std::string x, y;
     AppendNumber(x, point.x);
     AppendNumber(y, point.y);
@@ -211,8 +231,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
     if (picture) kept.push_back(std::move(point));
   };
-  InIndexOrder<PlanePoint, decltype(write)&> inOrder(settings.items ? settings.items->first : 0,
-                                                     write);
+  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
 
   StopFlag stop;
   Progress progress;
@@ -221,8 +240,9 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   {
     const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
     end = ParameterPlane(o.params, o.method, settings, {&stop, &progress},
-                         [&](PlanePoint p) { inOrder(p.index, std::move(p)); });
+                         [&](PlanePoint p) { writer.Put(p.index, std::move(p)); });
   }
+  writer.Finish();
   const bool finished = end == RunEnd::finished;
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);

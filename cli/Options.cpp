@@ -17,7 +17,7 @@ long double& ParamByName(CircuitParams& p, std::string_view name) {
   return ValueOf(p, *id);
 }
 
-// "euler or trapezoid": the method names as a message lists them.
+// "euler, trapezoid or exact": the method names as a message lists them.
 std::string MethodNames() {
   std::string names;
   for (std::size_t i = 0; i < kMethodCount; ++i) {

@@ -21,12 +21,13 @@ namespace chua::cli {
 namespace {
 
 constexpr char kPlotHelp[] =
-    "usage: chua-sim plot [--method euler|trapezoid] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                     [--x Q] [--y Q] [--size WxH] [--listing on|off] [--color RRGGBB]\n"
-    "                     [--quiet] --png FILE\n"
-    "Draws the picture that the Euler or the trapezoid window shows after a run, and\n"
-    "writes it as PNG. Q is one of tempo iL vC vin (defaults iL and vC); the size defaults\n"
-    "to the window's plot area (358x326 for euler, 359x327 for trapezoid); the listing is\n"
+    "usage: chua-sim plot [--method euler|trapezoid|exact] [--circuit FILE]\n"
+    "                     [--set NAME=VALUE]... [--x Q] [--y Q] [--size WxH]\n"
+    "                     [--listing on|off] [--color RRGGBB] [--quiet] --png FILE\n"
+    "Draws the picture that the Euler, the trapezoid or the exact solution's window shows\n"
+    "after a run, and writes it as PNG. Q is one of tempo iL vC vin (defaults iL and vC);\n"
+    "the size defaults to the window's plot area (358x326 for euler and exact, 359x327\n"
+    "for trapezoid); the listing is\n"
     "on and the trace white unless told. On an arithmetic error the picture drawn up to\n"
     "it is written all the same and the status is 1. NAME and --circuit are as for `run`.\n"
     "A long run shows its progress on standard error when that is a terminal (--quiet:\n"

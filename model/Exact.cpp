@@ -22,6 +22,13 @@ constexpr int kSearchBudget = 4 * kMaxDepth;
 // The slack on the curvature bound for the rounding of its own computation.
 constexpr long double kBoundSlack = 1.0L + 0x1p-30L;
 constexpr long double kLargest = std::numeric_limits<long double>::max();
+constexpr long double kMostStepsPerPeriod = 0x1p26L;
+constexpr char kTooStiff[] =
+    "O circuito tem constantes de tempo curtas demais diante do período da fonte: a solução "
+    "exata precisaria de mais de 67 milhões de passos por período";
+constexpr char kJumpingDiode[] =
+    "Com E1 negativo e m1 diferente de m2 a característica do diodo salta em v = 0: a solução "
+    "exata não se aplica";
 
 void Copy(const long double* from, long double* to) {
   std::memcpy(to, from, sizeof(long double) * kStateSize);
@@ -65,10 +72,15 @@ ExactFlow::ExactFlow(const CircuitParams& p) {
   period_ = kTwoPi / p.w;
   long double growth = 0.0L;
   for (const PieceSystem& s : systems_) growth = Larger(growth, s.growth);
-  // Steps of at most a half over ‖M‖ keep every series short; a whole number of them
-  // fills a period.
+  // Steps of at most a half over the pieces' growth (‖A‖∞ or w) keep every series short; a
+  // whole number of them fills a period.
   const long double longest = 0.5L / growth;
   const long double cycle = std::fabs(period_);
+  // Time constants far below the source's period would take the flow billions of steps.
+  if (std::isfinite(cycle) && cycle / longest > kMostStepsPerPeriod) throw SetupError(kTooStiff);
+  // Below E1 = 0 the diode's law jumps at v = 0 (unless m1 = m2): the motion would slide
+  // along the jump, which no closed form of a piece describes.
+  if (p.E1 < 0 && p.m1 != p.m2) throw SetupError(kJumpingDiode);
   if (std::isfinite(cycle) && cycle / longest < 0x1p20L) {
     const long double n = std::ceil(cycle / longest);
     step_ = cycle / n;
@@ -151,7 +163,8 @@ void ExactFlow::FullStep(long double* x, int& piece, Motion& motion) const {
   Apply(steps_[piece], x, y);
   const long double before = Inside(piece, x[1]);
   const long double after = Inside(piece, y[1]);
-  if (after > 0 && Smaller(before, after) > stepBound_[piece] * StateNorm(x)) {
+  const long double norm = StateNorm(x) + systems_[piece].drive * step_;
+  if (after > 0 && Smaller(before, after) > stepBound_[piece] * norm) {
     motion.By(systems_[piece], steps_[piece], step_);
     Copy(y, x);
     return;
@@ -203,7 +216,8 @@ std::optional<ExactFlow::Crossing> ExactFlow::Search(const long double* origin, 
   if (clampStart) ia = Larger(ia, 0.0L);
   const long double ib = Inside(piece, xb[1]);
   const long double length = b - a;
-  const long double bound = curvatureBound_[piece] * StateNorm(xa);
+  const long double bound =
+      curvatureBound_[piece] * (StateNorm(xa) + systems_[piece].drive * length);
   // |vC'| above bound·length keeps its sign over the interval: vC is monotone there.
   const bool monotone = std::fabs(VoltageRate(systems_[piece], xa)) > bound * length;
   // Past the depth or the budget of halvings the bound cannot settle it (a touch within
@@ -299,7 +313,6 @@ ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
     blockGrowth_[r] = spread <= 8.0L ? ExpUpperBound(spread) * kBoundSlack
                                      : std::numeric_limits<long double>::infinity();
   }
-  inverseDt_ = 1.0L / dt_;
   const CircuitState start = InitialState(p);
   Anchor(start, 1.0L);
 
@@ -315,8 +328,12 @@ void ExactGrid::Anchor(const CircuitState& s, long double cosine) {
   anchorTime_ = s.t;
   anchorStep_ = step_;
   piece_ = flow_.PieceAt(anchor_);
-  // ‖X‖ grows at most by blockGrowth over the block, and so does the curvature bound.
-  const long double clearance = gridBound_[piece_] * blockGrowth_[piece_] * StateNorm(anchor_);
+  // Over the block ‖X‖ grows at most by blockGrowth, after the drive has added at most
+  // drive·τ; the curvature bound follows ‖X‖.
+  const PieceSystem& system = flow_.System(piece_);
+  const long double reach = dt_ * static_cast<long double>(spacing_ + 1);
+  const long double clearance =
+      gridBound_[piece_] * (blockGrowth_[piece_] * (StateNorm(anchor_) + system.drive * reach));
   band_[0] = flow_.Low(piece_) + clearance;
   band_[1] = flow_.High(piece_) - clearance;
   previousClear_ = s.vC > band_[0] && s.vC < band_[1];

@@ -13,21 +13,19 @@
 #include "model/ExactSystem.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/Tangent.h"
 #include "model/TimeBase.h"
 
 namespace chua {
-
-// A 2×2 matrix whose columns are tangent vectors (d iL, d vC); the identity by default.
-struct Tangent {
-  long double m[2][2] = {{1.0L, 0.0L}, {0.0L, 1.0L}};
-};
 
 // The exact solution of the circuit: in each diode piece the closed form of a linear
 // system driven by a sinusoid, and each crossing of vC = ±E1 located as a root of it.
 // Prepared once per circuit; immutable, so threads may share it.
 class ExactFlow {
  public:
-  // Throws FloatError ("Floating point division by zero" for L = 0 or C = 0, ...).
+  // Throws FloatError ("Floating point division by zero" for L = 0 or C = 0, ...), and
+  // SetupError for a circuit whose time constants are so far below the source's period that
+  // a period would take more than 2^26 steps, or whose diode law jumps (E1 < 0, m1 ≠ m2).
   explicit ExactFlow(const CircuitParams& p);
 
   // The state at time t1 >= s.t from s (s.vin is ignored; the result's vin is F·cos(w·t1)).
@@ -81,13 +79,15 @@ class ExactFlow {
   };
   // The first time in (a, b] at which the motion exp(M·τ)·origin in `piece` reaches a
   // break point, from the states xa, xb at τ = a, b. No crossing is missed: an interval is
-  // cleared only by a bound on |vC''| over it; others are halved. `fromCrossing` marks an
-  // origin on the break point just crossed.
+  // cleared only by a bound on |vC''| over it; others are halved, 48 times deep and 192
+  // times in all at most (beyond that, a touch within rounding or a bound loosened by a
+  // huge state, the ends decide). `fromCrossing` marks an origin on the break point just
+  // crossed.
   std::optional<Crossing> FirstCrossing(const long double* origin, int piece, long double a,
                                         const long double* xa, long double b, const long double* xb,
                                         bool fromCrossing) const;
 
-  // |vC''| ≤ CurvatureBound(piece)·‖X(a)‖∞ on any interval [a, a + Step()].
+  // |vC''| ≤ CurvatureBound(piece)·(‖X(a)‖∞ + drive·(τ − a)) at any τ in [a, a + Step()].
   long double CurvatureBound(int piece) const { return curvatureBound_[piece]; }
 
  private:
@@ -104,8 +104,8 @@ class ExactFlow {
 
   exact::PieceSystem systems_[exact::kPieces];
   exact::Propagator steps_[exact::kPieces];
-  long double stepBound_[exact::kPieces];       // clears a whole step: curvature·e^{μh}·h²/8
-  long double curvatureBound_[exact::kPieces];  // curvature·e^{μh}
+  long double stepBound_[exact::kPieces];       // clears a whole step: curvature·e^{gh}·h²/8
+  long double curvatureBound_[exact::kPieces];  // curvature·e^{gh}, g the piece's growth
   long double lower_ = 0, upper_ = 0;           // the break points: −E1 and E1
   bool hasCentral_ = true;
   long double F_ = 0, w_ = 0;
@@ -133,7 +133,7 @@ class ExactGrid {
   ExactFlow flow_;
   std::vector<exact::Propagator> table_[exact::kPieces];  // exp(M·j·dt), j = 1..spacing
   long double gridBound_[exact::kPieces];
-  long double dt_, dtHigh_, dtLow_, inverseDt_, F_, w_;
+  long double dt_, dtHigh_, dtLow_, F_, w_;
   int spacing_ = kAnchorSpacing;
   std::int64_t step_ = 0, anchorStep_ = 0;
   long double anchor_[exact::kStateSize];

@@ -35,9 +35,10 @@ void MakePieceSystems(const CircuitParams& p, PieceSystem (&pieces)[kPieces]) {
         ((std::fabs(s.a10 * s.a00 + s.a11 * s.a10) + std::fabs(s.a10 * s.a01 + s.a11 * s.a11)) +
          std::fabs(s.a10 * s.f)) +
         std::fabs(s.a11 * s.b);
-    s.growth = Larger(Larger((std::fabs(s.a00) + std::fabs(s.a01)) + std::fabs(s.f),
-                             (std::fabs(s.a10) + std::fabs(s.a11)) + std::fabs(s.b)),
-                      std::fabs(s.w));
+    s.growth =
+        Larger(Larger(std::fabs(s.a00) + std::fabs(s.a01), std::fabs(s.a10) + std::fabs(s.a11)),
+               std::fabs(s.w));
+    s.drive = std::fabs(s.f) + std::fabs(s.b);
   }
   CheckFloatFlags();
 }

@@ -25,7 +25,10 @@ struct PieceSystem {
   long double f = 0, b = 0, w = 0;
   long double trace = 0;      // a00 + a11, the trace of the 2×2 block A
   long double curvature = 0;  // |vC''| ≤ curvature·‖X‖∞ (the 1-norm of vC's row of M²)
-  long double growth = 0;     // ‖M‖∞: ‖X(t + τ)‖∞ ≤ exp(growth·τ)·‖X(t)‖∞
+  // ‖X(t + τ)‖∞ ≤ exp(growth·τ)·(‖X(t)‖∞ + drive·τ), with growth = max(‖A‖∞, |w|) and
+  // drive = |f| + |b| (the source and the offset only add to the motion of A).
+  long double growth = 0;
+  long double drive = 0;
 };
 
 // The three pieces' systems; throws FloatError ("Floating point division by zero" for
@@ -58,8 +61,8 @@ inline long double StateNorm(const long double* x) {
   return n;
 }
 
-// exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for |M·τ| ≤ 1/2,
-// where 22 terms reach the last bit.
+// exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for growth·τ ≤ 1/2,
+// where some 22 terms reach the last bit.
 void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out);
 
 // exp(A·τ)·J for the 2×2 block A and a 2×2 matrix J (columns are tangent vectors).

@@ -7,6 +7,7 @@
 
 #include "model/CircuitParams.h"
 #include "model/Euler.h"
+#include "model/Exact.h"
 #include "model/RunControl.h"
 #include "model/StateSink.h"
 #include "model/TimeBase.h"
@@ -15,7 +16,7 @@
 namespace chua {
 
 // The integration methods of a run.
-enum class Method { euler, trapezoid };
+enum class Method { euler, trapezoid, exact };
 
 // Runs a method: delivers the initial state and every new state to the sink, as EulerRun does.
 using MethodRunFunction = RunEnd (*)(const CircuitParams& p, const TimeBase& tb,
@@ -42,6 +43,11 @@ inline constexpr MethodInfo kMethods[] = {
      [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
        return TrapezoidRun(p, tb, control, consume);
      }},
+    // The exact solution on the Euler run's grid, in a window like the Euler window.
+    {Method::exact, "exact", "Solução exata", &CircuitParams::pontos, 358, 326,
+     [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
+       return ExactRun(p, tb, control, consume);
+     }},
 };
 inline constexpr std::size_t kMethodCount = std::size(kMethods);
 
@@ -57,8 +63,8 @@ static_assert(MethodsInEnumeratorOrder(), "kMethods is indexed by Method");
 // The method named `name` exactly, or none.
 std::optional<Method> MethodNamed(std::string_view name);
 
-// The points per source period of a run with this method (pontos for Euler, pct for the
-// trapezoidal rule).
+// The points per source period of a run with this method (pontos for Euler and the exact
+// solution, pct for the trapezoidal rule).
 inline long double PointsPerCycle(const CircuitParams& p, Method method) {
   return p.*MethodOf(method).points;
 }

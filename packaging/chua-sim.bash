@@ -29,7 +29,7 @@ _chua_sim() {
     local command=${words[1]}
     case $prev in
         --method)
-            COMPREPLY=($(compgen -W "euler trapezoid" -- "$cur"))
+            COMPREPLY=($(compgen -W "euler trapezoid exact" -- "$cur"))
             return
             ;;
         --x | --y)

@@ -176,6 +176,7 @@ namespace {
 // Where the plot windows first stand; their captions and plot areas come with their methods.
 constexpr QPoint kEulerPosition(425, 13);
 constexpr QPoint kTrapezoidPosition(170, 223);
+constexpr QPoint kExactPosition(300, 118);
 
 }  // namespace
 
@@ -197,3 +198,10 @@ TForm3::TForm3(QWidget* parent)
 }
 
 void TForm3::PBPlottPaint() { PaintTracePlot(); }
+
+chua::ExactWindow::ExactWindow(QWidget* parent)
+    : TraceWindow(Method::exact, kExactPosition, QStringLiteral("PBexact"), parent),
+      PBexact(plotBox()) {
+  setObjectName(QStringLiteral("ExactWindow"));
+  PBexact->setPaintHandler([this] { PaintTracePlot(); });
+}

@@ -146,3 +146,18 @@ class TForm3 : public chua::TraceWindow {
   chua::PaintBox* PBPlott;
   void PBPlottPaint();
 };
+
+namespace chua {
+
+// The exact solution's window, "Solução exata": the Euler window's picture, listing and
+// cache rules over the exact states on the Euler grid.
+class ExactWindow : public TraceWindow {
+  Q_OBJECT
+
+ public:
+  explicit ExactWindow(QWidget* parent = nullptr);
+
+  PaintBox* PBexact;
+};
+
+}  // namespace chua

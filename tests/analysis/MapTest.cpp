@@ -52,10 +52,10 @@ DiagramSettings Diagram(int threads) {
 const CircuitParams kCoarse{.pct = 201};
 
 std::map<std::uint64_t, std::string> RunDiagram(const DiagramSettings& s,
-                                                const CircuitParams& p = kCoarse) {
+                                                const CircuitParams& p = kCoarse,
+                                                Method method = Method::trapezoid) {
   std::map<std::uint64_t, std::string> out;
-  EXPECT_EQ(OrbitDiagram(p, Method::trapezoid, s, {},
-                         [&](DiagramValue v) { out.emplace(v.index, Bytes(v)); }),
+  EXPECT_EQ(OrbitDiagram(p, method, s, {}, [&](DiagramValue v) { out.emplace(v.index, Bytes(v)); }),
             RunEnd::finished);
   return out;
 }
@@ -64,6 +64,17 @@ TEST(OrbitDiagram, IsTheSameToTheBitWhateverTheThreads) {
   const auto one = RunDiagram(Diagram(1));
   ASSERT_EQ(one.size(), 24u);
   for (int threads : {2, 3, 8}) EXPECT_EQ(RunDiagram(Diagram(threads)), one) << threads;
+}
+
+TEST(OrbitDiagram, ExactIsTheSameToTheBitWhateverTheThreads) {
+  DiagramSettings s = Diagram(1);
+  s.sweep.count = 60;
+  const auto one = RunDiagram(s, {}, Method::exact);
+  ASSERT_EQ(one.size(), 60u);
+  for (int threads : {2, 5, 16}) {
+    s.threads = threads;
+    EXPECT_EQ(RunDiagram(s, {}, Method::exact), one) << threads;
+  }
 }
 
 TEST(OrbitDiagram, ShardsTogetherAreTheWholeRun) {
@@ -146,6 +157,23 @@ TEST(OrbitDiagram, FollowCarriesTheAttractorFromValueToValue) {
   s.follow = false;
   std::map<std::uint64_t, std::string> independent = RunDiagram(s, p);
   EXPECT_EQ(independent[0].substr(10), independent[1].substr(10));
+}
+
+TEST(AnalyseCircuit, KeepsTheLastSamplesInOrderWhenToldHowMany) {
+  const SectionSettings section{.transient = 10, .periods = 37};
+  const std::optional<DiagramValue> all =
+      AnalyseCircuit(kCoarse, Method::trapezoid, section, {}, {});
+  ASSERT_TRUE(all && all->samples.size() == 37u);
+  for (std::size_t kept : {1u, 10u, 36u, 37u, 100u}) {
+    const std::optional<DiagramValue> tail =
+        AnalyseCircuit(kCoarse, Method::trapezoid, section, {}, {}, nullptr, kept);
+    ASSERT_TRUE(tail);
+    const std::size_t n = std::min<std::size_t>(kept, 37);
+    ASSERT_EQ(tail->samples.size(), n);
+    for (std::size_t k = 0; k < n; ++k)
+      EXPECT_TRUE(SameBits(tail->samples[k].vC, all->samples[37 - n + k].vC)) << kept << " " << k;
+    EXPECT_TRUE(SameBits(tail->exponents.lambda1, all->exponents.lambda1));
+  }
 }
 
 PlaneSettings Plane(int threads) {

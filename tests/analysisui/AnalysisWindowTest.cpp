@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 
 #include "analysisui/AnalysisMenu.h"
 #include "analysisui/AnalysisView.h"
+#include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
@@ -27,8 +29,10 @@
 #include "app/Form1.h"
 #include "app/Startup.h"
 #include "controls/ErrorReporter.h"
+#include "controls/ExportDialog.h"
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
+#include "io/AnalysisCsv.h"
 
 namespace chua {
 namespace {
@@ -46,9 +50,9 @@ struct WindowCase {
   AnalysisWindow* (*window)(AnalysisWindows&);
   CircuitParams (*requested)(AnalysisWindow*);
   // Small settings that finish in a moment, and settings that would run for minutes.
-  void (*quick)(AnalysisWindow*);
-  void (*endless)(AnalysisWindow*);
-  // The chua-sim arguments of the computation asked for.
+  void (*quick)(AnalysisWindow*, TForm1&);
+  void (*endless)(AnalysisWindow*, TForm1&);
+  // The chua-sim arguments of the computation asked for; none for a window without a command.
   std::vector<std::string> (*arguments)(AnalysisWindow*);
   // Whether a zoom computes the new range afresh (or only enlarges the picture).
   bool zoomComputes = true;
@@ -61,25 +65,36 @@ PlaneWindow* AsPlane(AnalysisWindow* w) { return static_cast<PlaneWindow*>(w); }
 
 SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>(w); }
 
+CompareWindow* AsCompare(AnalysisWindow* w) { return static_cast<CompareWindow*>(w); }
+
 const WindowCase kWindowCases[] = {
+    {"Compare", &AnalysisWindows::compareAction,
+     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Compare(); },
+     [](AnalysisWindow* w) { return AsCompare(w)->params(); },
+     [](AnalysisWindow*, TForm1& f) { Type(f.NEciclos, QStringLiteral("20")); },
+     [](AnalysisWindow*, TForm1& f) {
+       Type(f.NEciclos, QStringLiteral("100000000"));
+       Type(f.NEpontos, QStringLiteral("10001"));
+     },
+     nullptr, false},
     {"Section", &AnalysisWindows::sectionAction,
      [](AnalysisWindows& w) -> AnalysisWindow* { return w.Section(); },
      [](AnalysisWindow* w) { return AsSection(w)->request().params; },
-     [](AnalysisWindow* w) {
+     [](AnalysisWindow* w, TForm1&) {
        AsSection(w)->transientField->setValue(20);
        AsSection(w)->periodsField->setValue(64);
      },
-     [](AnalysisWindow* w) { AsSection(w)->transientField->setValue(100000000); },
+     [](AnalysisWindow* w, TForm1&) { AsSection(w)->transientField->setValue(100000000); },
      [](AnalysisWindow* w) { return CommandArguments(AsSection(w)->request()); }, false},
     {"Diagram", &AnalysisWindows::diagramAction,
      [](AnalysisWindows& w) -> AnalysisWindow* { return w.Diagram(); },
      [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
-     [](AnalysisWindow* w) {
+     [](AnalysisWindow* w, TForm1&) {
        AsDiagram(w)->countField->setValue(6);
        AsDiagram(w)->transientField->setValue(20);
        AsDiagram(w)->periodsField->setValue(16);
      },
-     [](AnalysisWindow* w) {
+     [](AnalysisWindow* w, TForm1&) {
        AsDiagram(w)->countField->setValue(2000);
        AsDiagram(w)->transientField->setValue(1000000);
      },
@@ -87,13 +102,13 @@ const WindowCase kWindowCases[] = {
     {"Plane", &AnalysisWindows::planeAction,
      [](AnalysisWindows& w) -> AnalysisWindow* { return w.Plane(); },
      [](AnalysisWindow* w) { return AsPlane(w)->request().params; },
-     [](AnalysisWindow* w) {
+     [](AnalysisWindow* w, TForm1&) {
        AsPlane(w)->xCountField->setValue(4);
        AsPlane(w)->yCountField->setValue(3);
        AsPlane(w)->transientField->setValue(20);
        AsPlane(w)->periodsField->setValue(16);
      },
-     [](AnalysisWindow* w) {
+     [](AnalysisWindow* w, TForm1&) {
        AsPlane(w)->xCountField->setValue(200);
        AsPlane(w)->yCountField->setValue(200);
        AsPlane(w)->transientField->setValue(1000000);
@@ -133,8 +148,8 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
   AnalysisWindow* Window() { return GetParam().window(windows()); }
 
   // Opens the window from its menu item with `settings` applied first.
-  AnalysisWindow* OpenWith(void (*settings)(AnalysisWindow*)) {
-    settings(Window());
+  AnalysisWindow* OpenWith(void (*settings)(AnalysisWindow*, TForm1&)) {
+    settings(Window(), form1());
     (windows().*GetParam().action)->trigger();
     return Window();
   }
@@ -208,6 +223,7 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   const CircuitParams p = GetParam().requested(window);
   EXPECT_EQ(p.F, 0.61L);
   EXPECT_EQ(p.pontos, 101.0L);
+  if (!GetParam().arguments) return;  // no command to compare with
   // The results are those of the values read at the start: chua-sim with them agrees.
   const std::vector<std::string> args = GetParam().arguments(window);
   QTemporaryDir dir;
@@ -224,7 +240,48 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   EXPECT_NE(text.find(RunSim(args)), std::string::npos);
 }
 
-TEST_P(AnalysisWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheValues) {
+TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(700, 560);
+  WaitUntilDone(window);
+  QTemporaryDir dir;
+  struct Answer {
+    QString filter, name, saved;
+  };
+  const Answer answers[] = {{kPngFilter, "figura", "figura.png"},
+                            {kSvgFilter, "figura", "figura.svg"},
+                            {kPngFilter, "outra.svg", "outra.svg"}};
+  for (const Answer& a : answers) {
+    window->runFileDialog = [&](QFileDialog* dialog) {
+      dialog->selectNameFilter(a.filter);
+      dialog->selectFile(dir.filePath(a.name));
+      return true;
+    };
+    window->SaveImageClick();
+    QFile file(dir.filePath(a.saved));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << a.saved.toStdString();
+    const QByteArray bytes = file.readAll();
+    if (a.saved.endsWith(QStringLiteral(".svg"))) {
+      EXPECT_TRUE(bytes.contains("<svg")) << a.saved.toStdString();
+      continue;
+    }
+    const QImage picture = QImage::fromData(bytes, "PNG");
+    ASSERT_EQ(picture.size(), window->view()->size());
+    // Something besides the white ground and the black axes is drawn: the results.
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        coloured += c.saturation() > 80 ? 1 : 0;
+      }
+    EXPECT_GT(coloured, 5);
+  }
+}
+
+// The windows whose results a chua-sim command computes too.
+class CommandWindowTest : public AnalysisWindowTest {};
+
+TEST_P(CommandWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheValues) {
   Type(form1().NEm1, QStringLiteral("0.72"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   WaitUntilDone(window);
@@ -261,7 +318,10 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   AnalysisWindow* window = OpenWith(GetParam().quick);
   window->resize(800, 640);
   WaitUntilDone(window);
-  const std::vector<std::string> whole = GetParam().arguments(window);
+  const auto arguments = [&] {
+    return GetParam().arguments ? GetParam().arguments(window) : std::vector<std::string>();
+  };
+  const std::vector<std::string> whole = arguments();
   EXPECT_FALSE(window->backButton()->isEnabled());
   const PlotFrame frame = window->CurrentFrame();
   const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
@@ -271,7 +331,7 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   EXPECT_TRUE(window->backButton()->isEnabled());
   if (GetParam().zoomComputes) {
     EXPECT_TRUE(window->Computing());
-    const std::vector<std::string> zoomed = GetParam().arguments(window);
+    const std::vector<std::string> zoomed = arguments();
     EXPECT_NE(zoomed, whole);
     // The horizontal range is the one under the rectangle: --from A, or --x NAME A B NX.
     const bool plane = whole[0] == "plane";
@@ -288,7 +348,7 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
     EXPECT_EQ(window->CurrentFrame().range, expected);
   }
   QTest::mouseClick(window->backButton(), Qt::LeftButton);
-  EXPECT_EQ(GetParam().arguments(window), whole);
+  EXPECT_EQ(arguments(), whole);
   EXPECT_FALSE(window->backButton()->isEnabled());
   WaitUntilDone(window);
   EXPECT_EQ(window->CurrentFrame().range, frame.range);
@@ -296,11 +356,60 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowTest, testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return std::string(info.param.name); });
+// Every window but the comparison, which is first.
+INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
+                         testing::ValuesIn(std::begin(kWindowCases) + 1, std::end(kWindowCases)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// The diagram and the map: double clicks and failures.
-class DiagramAndMapTest : public AnalysisWindowTest {};
+// What one window alone does: its double click, failures, figures and export.
+class EachWindowTest : public AnalysisWindowTest {};
 
-TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
+TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
+  QStringList titles;
+  for (const QAction* item : form1().analysisMenu->actions()) titles << item->text();
+  EXPECT_EQ(
+      titles,
+      QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
+                   QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
+                   QStringLiteral("Mapa de parâmetros")}));
+  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(windows().Compare()),
+                            static_cast<AnalysisWindow*>(windows().Section()),
+                            static_cast<AnalysisWindow*>(windows().Diagram()),
+                            static_cast<AnalysisWindow*>(windows().Plane())}) {
+    EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
+    EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
+    EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
+  }
+}
+
+TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
+  DiagramWindow* window = windows().Diagram();
+  window->countField->setValue(3);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  window->methodChooser->setCurrentIndex(
+      window->methodChooser->findText(QStringLiteral("Solução exata")));
+  windows().diagramAction->trigger();
+  WaitUntilDone(window);
+  EXPECT_EQ(window->request().method, Method::exact);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("exato.csv"));
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(file);
+    return true;
+  };
+  window->ExportDataClick();
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
+  const std::vector<std::string> args = CommandArguments(window->request());
+  EXPECT_EQ(args[2], "exact");
+  const std::string rows = RunSim(args);
+  ASSERT_GT(rows.size(), std::string(kDiagramColumns).size());
+  EXPECT_EQ(text.substr(text.size() - rows.size()), rows);
+}
+
+TEST_F(EachWindowTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
   DiagramWindow* window = windows().Diagram();
   window->countField->setValue(5);
   window->transientField->setValue(10);
@@ -319,7 +428,7 @@ TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsFie
   EXPECT_EQ(form1().NER->text(), ShortestText(form1().NER->panel_real()));
 }
 
-TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
+TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   PlaneWindow* window = windows().Plane();
   window->xCountField->setValue(3);
   window->yCountField->setValue(3);
@@ -340,7 +449,7 @@ TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
   EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
 }
 
-TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
+TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = windows().Diagram();
   window->countField->setValue(3);
   window->transientField->setValue(10);
@@ -360,7 +469,48 @@ TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) 
   // No error box: TearDown checks that nothing was reported.
 }
 
-TEST_F(DiagramAndMapTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
+TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
+  Type(form1().NEciclos, QStringLiteral("20"));
+  CompareWindow* window = windows().Compare();
+  windows().compareAction->trigger();
+  WaitUntilDone(window);
+  ASSERT_EQ(window->traces().size(), 2u);
+  EXPECT_EQ(window->traces()[0].method, Method::euler);
+  EXPECT_EQ(window->traces()[1].method, Method::trapezoid);
+  for (const ComparedTrace& t : window->traces()) {
+    EXPECT_TRUE(t.fault.empty());
+    ASSERT_FALSE(t.states.empty());
+    EXPECT_EQ(t.states.size(), t.exact.size());
+    EXPECT_EQ(t.states.back().t, t.exact.back().t);
+  }
+  EXPECT_GT(window->Threshold(), 0.0L);
+  const QString label = window->divergenceLabel->text();
+  EXPECT_TRUE(label.contains(QStringLiteral("tempo de divergência (Método de Euler): ")));
+  EXPECT_TRUE(label.contains(QStringLiteral("tempo de divergência (Método dos trapézios): ")));
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("comparacao.csv"));
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(file);
+    return true;
+  };
+  window->ExportDataClick();
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QStringList lines =
+      QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const qsizetype columns =
+      lines.indexOf(QStringLiteral("method,t,iL,vC,exact_iL,exact_vC,distance"));
+  ASSERT_EQ(columns, 15);  // after the fifteen values
+  EXPECT_EQ(lines[0], QStringLiteral("# L 1"));
+  const std::size_t rows = window->traces()[0].states.size() + window->traces()[1].states.size();
+  EXPECT_EQ(static_cast<std::size_t>(lines.size() - columns - 1), rows);
+  // The first row is the initial state, where every method is exact.
+  EXPECT_TRUE(lines[columns + 1].startsWith(QStringLiteral("euler,0,0,1,0,1,0")))
+      << lines[columns + 1].toStdString();
+}
+
+TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
   SectionWindow* window = windows().Section();
   window->transientField->setValue(50);
   window->periodsField->setValue(40);

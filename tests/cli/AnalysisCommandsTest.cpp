@@ -115,6 +115,13 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --threads takes a whole number of at least 1, not '0'\n"},
     {"BadSet", "section --set F=x", "chua-sim: 'x' is not a valid number\n"},
     {"MergeNothing", "merge", "chua-sim: merge needs the shards' files\n"},
+    {"PlaneBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
+     "chua-sim: a plane has at most 2^40 points\n"},
+    {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
+     "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"DiagramPictureTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
+     "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
@@ -137,6 +144,19 @@ TEST(AnalysisCommands, SectionWritesOneRowPerSample) {
   EXPECT_EQ(lines[0], "k,t,iL,vC");
   EXPECT_EQ(lines[1].rfind("0,228.479465", 0), 0u) << lines[1];  // 40 periods of 2π/1.1
   EXPECT_EQ(lines[30].rfind("29,", 0), 0u);
+}
+
+TEST(AnalysisCommands, TheExactMethodIsTheDefault) {
+  const std::string settings = " --transient 50 --periods 4 --phase 1";
+  const Result given = RunSim("section --method exact" + settings);
+  EXPECT_EQ(given.status, 0);
+  EXPECT_EQ(RunSim("section" + settings).out, given.out);
+  EXPECT_NE(RunSim("section --method trapezoid" + settings).out, given.out);
+  // The default circuit is chaotic: no period, and a positive largest exponent.
+  const std::vector<std::string> lines = Lines(RunSim("lyapunov --periods 400").out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("lambda1 0.0", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[3], "period none");
 }
 
 TEST(AnalysisCommands, LyapunovWritesItsFourLines) {

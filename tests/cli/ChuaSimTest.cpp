@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/TimeBase.h"
+#include "tests/exact/ExactReference.h"
 #include "tests/support/RowName.h"
 #include "tests/support/RunSim.h"
 
@@ -33,8 +36,97 @@ TEST(ChuaSim, InfoPrintsTheReferenceItemsAndTheCosine) {
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> want = Lines(ReadData("info-default.txt"));
   want.insert(want.begin() + 21, "cosine correctly-rounded");
-  EXPECT_EQ(Lines(r.out), want);
+  // The exact solution's piece lines follow (checked below).
+  const std::vector<std::string> got = Lines(r.out);
+  ASSERT_GE(got.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + want.size()), want);
 }
+
+// A piece's eigenvalues and equilibrium from MPFR at 128 bits: the roots of
+// λ² − trace·λ + det, and the solution of A·x + (0, b) = 0.
+struct PieceReference {
+  long double re[2], im[2];
+  bool hasEquilibrium;
+  long double iL, vC;
+};
+
+PieceReference ReferencePiece(long double L, long double C, long double R, long double m1,
+                              long double m2, long double E1, int piece) {
+  using chua::test::Mp;
+  const Mp a00 = Mp(-R) / Mp(L), a01 = Mp(-1.0L) / Mp(L), a10 = Mp(1.0L) / Mp(C);
+  const Mp a11 = Mp(piece == 1 ? m1 : m2) / Mp(C);
+  const Mp outer = ((Mp(m2) - Mp(m1)) * Mp(E1)) / Mp(C);
+  const Mp b = piece == 0 ? outer : piece == 2 ? Mp(0.0L) - outer : Mp(0.0L);
+  const Mp half = (a00 + a11) * Mp(0.5L);
+  const Mp det = a00 * a11 - a01 * a10;
+  const Mp disc = half * half - det;
+  Mp root;
+  mpfr_abs(root.get(), disc.get(), MPFR_RNDN);
+  mpfr_sqrt(root.get(), root.get(), MPFR_RNDN);
+  PieceReference r{};
+  if (disc.sign() >= 0) {
+    r.re[0] = (half + root).ld();
+    r.re[1] = (half - root).ld();
+  } else {
+    r.re[0] = r.re[1] = half.ld();
+    r.im[0] = root.ld();
+    r.im[1] = -root.ld();
+  }
+  const Mp iL = (a01 * b) / det, vC = (Mp(0.0L) - a00 * b) / det;
+  r.iL = iL.ld();
+  r.vC = vC.ld();
+  const bool central = !(E1 < std::fabs(r.vC));
+  r.hasEquilibrium = (central ? 1 : r.vC > 0 ? 2 : 0) == piece;
+  return r;
+}
+
+struct SpectrumCase {
+  const char* name;
+  const char* args;
+  long double m2;
+  bool outerEquilibria;
+  friend void PrintTo(const SpectrumCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr SpectrumCase kSpectrumCases[] = {
+    {"Default", "info", 0.4L, true},
+    // The outer pieces' equilibria fall inside |vC| <= E1: no line for them.
+    {"SteepOuterSlope", "info --set m2=0.9", 0.9L, false},
+};
+
+class ChuaSimSpectrumTest : public testing::TestWithParam<SpectrumCase> {};
+
+TEST_P(ChuaSimSpectrumTest, InfoEndsWithEachPiecesEigenvaluesAndEquilibrium) {
+  const Result r = RunSim(GetParam().args);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> lines = Lines(r.out);
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at].rfind("Lower eigenvalue1_re ", 0) != 0) ++at;
+  ASSERT_LT(at, lines.size());
+  const char* pieces[] = {"Lower", "Central", "Upper"};
+  for (int piece = 0; piece < 3; ++piece) {
+    const PieceReference ref = ReferencePiece(1, 0.37L, 1.85L, 0.7L, GetParam().m2, 1, piece);
+    EXPECT_EQ(ref.hasEquilibrium, piece == 1 || GetParam().outerEquilibria);
+    std::vector<std::pair<std::string, long double>> want = {{"eigenvalue1_re", ref.re[0]},
+                                                             {"eigenvalue1_im", ref.im[0]},
+                                                             {"eigenvalue2_re", ref.re[1]},
+                                                             {"eigenvalue2_im", ref.im[1]}};
+    if (ref.hasEquilibrium)
+      want.insert(want.end(), {{"equilibrium_iL", ref.iL}, {"equilibrium_vC", ref.vC}});
+    for (const auto& [name, value] : want) {
+      ASSERT_LT(at, lines.size());
+      const std::string prefix = std::string(pieces[piece]) + " " + name + " ";
+      ASSERT_EQ(lines[at].substr(0, prefix.size()), prefix) << lines[at];
+      const long double printed = std::strtold(lines[at].c_str() + prefix.size(), nullptr);
+      EXPECT_NEAR(printed, value, 1e-18L) << lines[at];
+      ++at;
+    }
+  }
+  EXPECT_EQ(at, lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimSpectrumTest, testing::ValuesIn(kSpectrumCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RunCase {
   const char* name;
@@ -77,6 +169,38 @@ TEST(ChuaSim, AFailedRunKeepsItsRowsAndPrintsTheLastStateDelivered) {
   EXPECT_EQ(r.err, "chua-sim: Floating point overflow\n");
 }
 
+// The exact method's rows: the Euler grid's times k·dt, the CSV of the other methods, the
+// states within 1e-15 of the 128-bit reference, the last row the first beyond tmax.
+TEST(ChuaSim, ExactRunPrintsTheTrueStatesOnTheEulerGrid) {
+  const Result r = RunSim("run --method exact --set ciclos=2 --every 500");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> rows = Lines(r.out);
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "step,t,iL,vC,vin");
+  EXPECT_EQ(rows[1], "0,0,0,1,0.600000000000000000022");
+  chua::CircuitParams p;
+  p.ciclos = 2;
+  const chua::TimeBase tb = chua::MakeTimeBase(p, p.pontos);
+  chua::test::ReferenceSolution reference(p);
+  std::uint64_t step = 0;
+  long double t = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    std::stringstream fields(rows[i]);
+    std::string text[5];
+    for (std::string& f : text) std::getline(fields, f, ',');
+    step = std::stoull(text[0]);
+    t = std::strtold(text[1].c_str(), nullptr);
+    EXPECT_EQ(step % 500 == 0 || i + 1 == rows.size(), true) << rows[i];
+    EXPECT_EQ(t, static_cast<long double>(step) * tb.dt) << rows[i];
+    const auto [iL, vC] = reference.At(t);
+    EXPECT_NEAR(std::strtold(text[2].c_str(), nullptr), iL, 1e-15L) << rows[i];
+    EXPECT_NEAR(std::strtold(text[3].c_str(), nullptr), vC, 1e-15L) << rows[i];
+  }
+  EXPECT_GT(t, tb.tmax);
+  EXPECT_LE(static_cast<long double>(step - 1) * tb.dt, tb.tmax);
+}
+
 struct RefusalCase {
   const char* name;
   const char* args;
@@ -90,10 +214,16 @@ constexpr RefusalCase kRefusals[] = {
     {"UnknownName", "run --set Q=1", 2, "chua-sim: unknown parameter 'Q'\n"},
     {"UnknownOption", "run --fast", 2, "chua-sim: unknown option '--fast'\n"},
     {"BadMethod", "run --method rk4", 2,
-     "chua-sim: --method takes euler or trapezoid, not 'rk4'\n"},
+     "chua-sim: --method takes euler, trapezoid or exact, not 'rk4'\n"},
     {"ZeroEvery", "run --every 0", 2,
      "chua-sim: --every takes a whole number of at least 1, not '0'\n"},
     {"ZeroFrequency", "run --set w=0", 1, "chua-sim: Floating point division by zero\n"},
+    {"ExactZeroInductance", "run --method exact --set L=0", 1,
+     "chua-sim: Floating point division by zero\n"},
+    {"ExactZeroCapacitance", "run --method exact --set C=0", 1,
+     "chua-sim: Floating point division by zero\n"},
+    {"ExactRunaway", "run --method exact --set R=-1000 --every 100000", 1,
+     "chua-sim: Floating point overflow\n"},
     {"NeverEnds", "run --set pontos=0.5", 1,
      "chua-sim: O passo de tempo dt não avança o tempo até o fim da simulação: a simulação "
      "nunca terminaria (verifique w, Ciclos e Pontos/ciclo)\n"},

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Cosine.h"
 #include "model/Exact.h"
 
 namespace chua {
@@ -50,6 +51,8 @@ const BoundCase kBoundCases[] = {
     {"Periodic", {.F = 1.2L}},
     {"SingularOuter", {.R = 2.5L}},
     {"FastSource", {.F = 3.0L, .w = 9.0L}},
+    // A source far stronger than the circuit's own motion: the drive term of the bound.
+    {"StrongSource", {.F = 1e4L}},
 };
 
 class ExactCrossingBoundTest : public testing::TestWithParam<BoundCase> {};
@@ -73,8 +76,8 @@ TEST_P(ExactCrossingBoundTest, AgreesWithDenseSampling) {
     const long double rate = random.Next() * 0.05L;
     x[0] = (rate - central.a11 * x[1]) / central.a10;
     const long double phase = random.Next() * 3.14159L;
-    x[2] = std::cos(phase);
-    x[3] = std::sin(phase);
+    x[2] = Cosine(phase);
+    x[3] = Sine(phase);
     x[4] = 1.0L;
     if (flow.Inside(flow.PieceAt(x), x[1]) < 0) continue;
     const int piece = flow.PieceAt(x);
@@ -83,7 +86,7 @@ TEST_P(ExactCrossingBoundTest, AgreesWithDenseSampling) {
     Evolve(flow.System(piece), x, h, end);
     long double worst = 0.0L;
     const int outside = FirstSampleOutside(flow, piece, x, h, kSamples, &worst);
-    EXPECT_LE(worst, flow.CurvatureBound(piece) * StateNorm(x));
+    EXPECT_LE(worst, flow.CurvatureBound(piece) * (StateNorm(x) + flow.System(piece).drive * h));
     const auto c = flow.FirstCrossing(x, piece, 0.0L, x, h, end, false);
     if (outside < 0) {
       ++cleared;
@@ -99,7 +102,9 @@ TEST_P(ExactCrossingBoundTest, AgreesWithDenseSampling) {
     ASSERT_TRUE(c.has_value()) << "trial " << trial;
     EXPECT_GT(c->tau, h * (outside - 1) / kSamples - 1e-18L) << "trial " << trial;
     EXPECT_LE(c->tau, h * outside / kSamples) << "trial " << trial;
-    EXPECT_NEAR(c->x[1], level, 1e-17L);
+    // On a break point: the one it started near, or (a strong source crossing the central
+    // piece within the step) the other.
+    EXPECT_NEAR(std::fabs(c->x[1]), p.E1, 1e-17L * std::fabs(level));
   }
   RecordProperty("crossings", crossings);
   RecordProperty("cleared", cleared);

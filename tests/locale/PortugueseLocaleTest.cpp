@@ -138,7 +138,11 @@ TEST_F(PortugueseLocaleTest, InfoAndRunWriteTheReferenceBytes) {
     const std::string after = "steps_trapezoid 99900\n";
     ASSERT_NE(want.find(after), std::string::npos);
     want.insert(want.find(after) + after.size(), "cosine correctly-rounded\n");
-    EXPECT_EQ(out.Text(), want);
+    // The exact solution's piece lines follow, their numbers with a point too.
+    const std::string text = out.Text();
+    EXPECT_EQ(text.substr(0, want.size()), want);
+    EXPECT_NE(text.find("Central eigenvalue1_re 0.", want.size()), std::string::npos);
+    EXPECT_EQ(text.find(',', want.size()), std::string::npos);
     EXPECT_EQ(err.Text(), "");
   }
   {

@@ -56,7 +56,7 @@ check CommandPrefix "plane plot" p
 check RunOptions "--circuit --every --header --help --method --output --quiet --set" run --
 check InfoOptions "--circuit --help --set" info --
 check OptionPrefix "--listing" plot --l
-check MethodNames "euler trapezoid" run --method ""
+check MethodNames "euler exact trapezoid" run --method ""
 check QuantityNames "vC vin" plot --y v
 check ListingSwitch "off on" plot --listing ""
 check ParameterNames "vC0= vmax=" info --set v

@@ -92,6 +92,14 @@ template <>
 QString PlotExportFixture<TForm3>::methodName() {
   return QStringLiteral("trapezoid");
 }
+template <>
+QString PlotExportFixture<ExactWindow>::boxName() {
+  return QStringLiteral("PBexact");
+}
+template <>
+QString PlotExportFixture<ExactWindow>::methodName() {
+  return QStringLiteral("exact");
+}
 
 // The picture's exports, made on the GUI thread, and the data's, made on a worker.
 template <class Window>
@@ -99,7 +107,7 @@ class PlotImageExportTest : public PlotExportFixture<Window> {};
 template <class Window>
 class PlotDataExportTest : public PlotExportFixture<Window> {};
 
-using Windows = testing::Types<TForm2, TForm3>;
+using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
 TYPED_TEST_SUITE(PlotImageExportTest, Windows);
 TYPED_TEST_SUITE(PlotDataExportTest, Windows);
 

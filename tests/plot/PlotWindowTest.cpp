@@ -69,6 +69,10 @@ QString PlotWindowTest<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
+QString PlotWindowTest<ExactWindow>::boxName() {
+  return QStringLiteral("PBexact");
+}
+template <>
 Method PlotWindowTest<TForm2>::method() {
   return Method::euler;
 }
@@ -76,8 +80,12 @@ template <>
 Method PlotWindowTest<TForm3>::method() {
   return Method::trapezoid;
 }
+template <>
+Method PlotWindowTest<ExactWindow>::method() {
+  return Method::exact;
+}
 
-using Windows = testing::Types<TForm2, TForm3>;
+using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
 TYPED_TEST_SUITE(PlotWindowTest, Windows);
 
 TYPED_TEST(PlotWindowTest, ShowingRunsOnceAndCachesTheRendererPicture) {
@@ -236,6 +244,8 @@ const DesignCase kDesignCases[] = {
      QPoint(425, 13), QSize(358, 326)},
     {"Trapezoid", [] { return std::make_unique<TForm3>(); }, "Form3", "Método dos trapézios",
      "PBPlott", QPoint(170, 223), QSize(359, 327)},
+    {"Exact", [] { return std::make_unique<ExactWindow>(); }, "ExactWindow", "Solução exata",
+     "PBexact", QPoint(300, 118), QSize(358, 326)},
 };
 
 class PlotWindowDesignTest : public testing::TestWithParam<DesignCase> {};

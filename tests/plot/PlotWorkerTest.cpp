@@ -79,6 +79,10 @@ QString PlotWorkerTest<TForm3>::boxName() {
   return QStringLiteral("PBPlott");
 }
 template <>
+QString PlotWorkerTest<ExactWindow>::boxName() {
+  return QStringLiteral("PBexact");
+}
+template <>
 Method PlotWorkerTest<TForm2>::method() {
   return Method::euler;
 }
@@ -86,8 +90,12 @@ template <>
 Method PlotWorkerTest<TForm3>::method() {
   return Method::trapezoid;
 }
+template <>
+Method PlotWorkerTest<ExactWindow>::method() {
+  return Method::exact;
+}
 
-using Windows = testing::Types<TForm2, TForm3>;
+using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
 TYPED_TEST_SUITE(PlotWorkerTest, Windows);
 
 TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
@@ -164,12 +172,12 @@ TYPED_TEST(PlotWorkerTest, DestroyingTheWindowStopsAndJoinsItsRun) {
   EXPECT_EQ(WorkerThread::Live(), 1);
   this->window_.reset();
   EXPECT_EQ(WorkerThread::Live(), 0);
-  QApplication::processEvents();  // the job's queued calls die with the window
+  QApplication::processEvents();  // nothing of the job is left to run
 }
 
 TYPED_TEST(PlotWorkerTest, FaultIsReportedOnceAfterTheRunWithItsPicture) {
-  // Euler with a tiny step overflows after a long stretch of segments; the trapezoid's
-  // systems fault in their preparation, after the axes are drawn.
+  // Euler with a tiny step overflows after a long stretch of segments; with L = 0 the
+  // trapezoid's systems and the exact flow fault in their preparation, after the axes.
   this->inputs_.params.pontos = 1.5L;
   this->inputs_.params.ciclos = 20000.0L;
   this->inputs_.params.L = this->method() == Method::euler ? 1.0L : 0.0L;

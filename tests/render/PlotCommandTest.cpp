@@ -45,6 +45,17 @@ TEST_F(PlotCommandTest, DefaultIsTheEulerWindowsPicture) {
   EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
 }
 
+// The exact solution's window picture at its designed size: the Euler window's.
+TEST_F(PlotCommandTest, ExactMethodIsTheExactWindowsPicture) {
+  const Result r = RunSim({"--method", "exact", "--set", "ciclos=5", "--png", png()});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  CircuitParams p;
+  p.ciclos = 5;
+  const QImage expected = test::Picture(ProgramTraceInputs(p), Method::exact, QSize(358, 326));
+  EXPECT_EQ(QImage(png()).convertToFormat(expected.format()), expected);
+  EXPECT_NE(expected, test::Picture(ProgramTraceInputs(p), Method::euler, QSize(358, 326)));
+}
+
 TEST_F(PlotCommandTest, OptionsChooseMethodQuantitiesSizeListingAndColour) {
   const Result r =
       RunSim({"--method", "trapezoid", "--set", "vmax=3", "--x", "tempo", "--y", "vin", "--size",

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "analysis/Comparison.h"
+#include "analysisui/AnalysisWindow.h"
+
+class QLabel;
+
+namespace chua {
+
+// "Comparar métodos": the Euler, trapezoid and exact traces of the main window's circuit
+// overlaid in its projection, and under them each integrator's distance from the exact
+// solution against time, on a logarithmic scale, with its "tempo de divergência".
+class CompareWindow : public AnalysisWindow {
+  Q_OBJECT
+
+ public:
+  explicit CompareWindow(MainWindowLink link, QWidget* parent = nullptr);
+
+  void Compute() override;
+  const CircuitParams& params() const { return params_; }
+  // The two integrators' traces once computed (Euler first).
+  const std::vector<ComparedTrace>& traces() const { return traces_; }
+  // The distance beyond which a trace counts as diverged: a tenth of the attractor's size.
+  long double Threshold() const;
+
+  QLabel* divergenceLabel;
+
+ protected:
+  void Arrived() override;
+  void Draw(QPainter& painter, QSize size) const override;
+  PlotFrame Frame(QSize size) const override;
+  QString PositionText(long double x, long double y) const override;
+  void ZoomTo(const ViewRange& range) override;
+  void GoBack() override;
+  bool CanGoBack() const override { return zoom_.CanGoBack(); }
+  void Choose(long double, long double) override {}
+  std::string DataText() const override;
+
+ private:
+  struct Outcome {
+    std::mutex mutex;
+    std::vector<std::optional<ComparedTrace>> traces;
+  };
+  ViewRange Shown() const;
+  void ShowDivergence();
+
+  CircuitParams params_;
+  PlotVariable x_ = PlotVariable::iL, y_ = PlotVariable::vC;
+  ZoomHistory zoom_;
+  std::vector<ComparedTrace> traces_;
+  std::shared_ptr<Outcome> outcome_;
+};
+
+}  // namespace chua
