@@ -17,12 +17,12 @@
 // sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
 // bound, with the quadrant moved by one. With N the integer nearest |x|·512/π,
 // |x| = N·π/512 + φ with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or
-// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over [0, π/2]
-// (sin θ and cos θ are cos and sin at π/2 − θ), cos φ and sin φ from short series. All of it is
-// integer arithmetic on 128-bit fractions (units u = 2^-128), with 64-bit fractions for the small
-// tails of the series, so it raises no floating-point flag. The tails join 1 − cos φ and sin φ
-// before each meets its table value, so the sum takes two full products. Each result carries a
-// proven error bound; when the bound leaves its rounding to 64 bits open, MPFR decides instead.
+// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over
+// [0, π/2] (sin θ and cos θ are cos and sin at π/2 − θ), cos φ and sin φ from short series.
+// All of it is integer arithmetic on 128-bit fractions (units u = 2^-128), with 64-bit
+// fractions for the small tails of the series, so it raises no floating-point flag. Each
+// result carries a proven error bound; when the bound leaves its rounding to 64 bits open,
+// MPFR decides instead.
 //
 // The reduction, as in Payne and Hanek's method, multiplies the 64-bit significand m of
 // x = m·2^(e−63) by a 256-bit window of 512/π chosen by the exponent e: the bits that would
@@ -51,18 +51,20 @@
 //  2. z = φ² − [0, 2u), so z < 2^-16.69; ζ = ⌊z·2^16⌋ < 0.62 as a 64-bit fraction.
 //  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!): ζ² is off by
 //     < 2.24·2^-64, r by < 3.5·2^-64, ζ²·r by < 3.83·2^-64, so T by < 3.83·2^-100 and, with
-//     the term left out (φ¹⁰/10! < 2^-105.3), by < 3.9·2^-100 < 2^29.97 u. z/2 − T, from
-//     z >> 1, is off by < 2u + 2^29.97 u, and m1 times it, one product, by < 5u + m1·2^29.97 u.
+//     the term left out (φ¹⁰/10! < 2^-105.3), by < 3.9·2^-100 < 2^29.97 u. m1·z/2 and m1·T
+//     are separate products (the first need not wait for the tail): < 3u (with z's error)
+//     and < 2u.
 //  4. sin φ = φ − v + v·t with v = (φ/6)·z = φ³/6 off by < 3.1u (φ/6's 3.9u by z, z's 2u by
 //     φ/6, the product's 3u) and t = 2^-20 ζ p(ζ), p = 16·(1/20 − z/840 + z²/60480). The
-//     computed v·t is off by < 2^19.2 u (the last units of v·2^27, p and ζ, and
-//     φ¹¹/11! < 2^11 u), and since it and the true tail both lie in [0, v·z/20], also by
+//     tail is formed as ((v·2^27)·ζ)·p, then times the high word of m2: off by < 4.19 of
+//     its last units 2^17 u (the last units of v·2^27 and ζ, p's < 3.32, the two products'),
+//     by < 2^15.4 u from m2's low word and by φ¹¹/11! < 2^11 u from the term left out, so in
+//     all by < 2^19.2 u; and since it and the true tail both lie in [0, v·z/20], also by
 //     < v·z/16: the full path's bound takes the smaller, which keeps it relative for a tiny
-//     φ. m2 times φ − v + v·t, one product, is off by < 3u + 3.1u + that.
-//  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u,
-//     cos(π/2) = 0 exactly); in
-//     m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ) or (sin θ, cos θ), that
-//     adds < 1.01u.
+//     φ. m2·(φ − v) is off by < 3u + 3.1u.
+//  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u;
+//     cos(π/2) = 0 is exact); in m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ)
+//     or (sin θ, cos θ), that adds < 1.01u.
 // In all < 15.4u + m1·2^29.97 u + min(2^19.2 u, v·z/16) with the full reduction, and
 // < 21.7u + m1·2^29.97 u + 2^19.2 u with the short one; the bound used is 18u + ⌊m1·2^30⌋u +
 // min(2^20 u, v·z/16), or 18u + ⌊m1·2^30⌋u + 2^20 u with the short reduction (whose m1 is
@@ -311,22 +313,20 @@ template <Function function, bool weakened, Reach reach>
   const std::uint64_t r = kR0 - MulHigh64(kR1, zeta) + MulHigh64(kR2, zeta2);
   const std::uint64_t cosTail = MulHigh64(zeta2, r);
   const std::uint64_t p = kP0 - MulHigh64(kP1, zeta) + MulHigh64(kP2, zeta2);
-  const std::uint64_t sinTailFactor = MulHigh64(zeta, p);
   const U128 v = MulHighShort(phi.phiSixth, z);  // φ³/6
-  const std::uint64_t sinTail = MulHigh64(High(v << 27), sinTailFactor);
-  // 1 − cos φ = z/2 − T and sin φ = φ − v + v·t in units of 2^-128, each taken by its
-  // table value in one product.
-  const U128 oneMinusCos = (z >> 1) - (U128{cosTail} << 28);
-  const U128 sinPhi = phi.phi - v + (U128{sinTail} << 17);
+  // v·t as ((v·2^27)·ζ)·p: v·2^27·ζ need not wait for p.
+  const std::uint64_t sinTail = MulHigh64(MulHigh64(High(v << 27), zeta), p);
 
   // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or, in the sine branch,
   // (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table point 256 − j.
   const cosine::TablePoint& entry = cosine::kTable[sineBranch ? kStepsPerQuadrant - j : j];
   const U128 m1 = Join(entry.cosHigh, entry.cosLow);
   const U128 m2 = Join(entry.sinHigh, entry.sinLow);
-  const U128 cross = MulHighShort(m2, sinPhi);
+  const U128 m1TimesTail = (U128{High(m1)} * cosTail + High(U128{Low(m1)} * cosTail)) >> 36;
+  const U128 cross = MulHighShort(m2, phi.phi - v) + ((U128{High(m2)} * sinTail) >> 47);
   const U128 crossSign = -U128{!addCross};
-  const U128 value = m1 - MulHighShort(m1, oneMinusCos) + ((cross ^ crossSign) - crossSign);
+  const U128 value =
+      m1 - (MulHighShort(m1, z) >> 1) + m1TimesTail + ((cross ^ crossSign) - crossSign);
 
   // The value exceeds 2^92, so its leading one lies in the high word. The bound stays below
   // 2^56: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0 the bound is
