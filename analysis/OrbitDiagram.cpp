@@ -1,5 +1,8 @@
 #include "analysis/OrbitDiagram.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <mutex>
 #include <stdexcept>
 
@@ -11,20 +14,35 @@ namespace chua {
 std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
                                            const SectionSettings& section,
                                            const PeriodSettings& period, const RunControl& control,
-                                           CircuitState* last) {
+                                           CircuitState* last, std::size_t kept) {
   DiagramValue result;
-  result.samples.reserve(section.periods);
+  const std::size_t limit = std::max<std::size_t>(kept, 1);
+  // The tail is a ring of `limit` samples once full; `oldest` is where it starts.
+  std::size_t oldest = 0;
+  result.samples.reserve(std::min<std::uint64_t>({section.periods, limit, 1u << 16}));
+  auto unroll = [&] {
+    std::rotate(result.samples.begin(), result.samples.begin() + oldest, result.samples.end());
+    oldest = 0;
+  };
   try {
     const OrbitEnd end =
-        RunOrbit(p, method, section, true, control,
-                 [&](std::uint64_t, const CircuitState& s) { result.samples.push_back(s); });
+        RunOrbit(p, method, section, true, control, [&](std::uint64_t, const CircuitState& s) {
+          if (result.samples.size() < limit) {
+            result.samples.push_back(s);
+          } else {
+            result.samples[oldest] = s;
+            oldest = (oldest + 1) % limit;
+          }
+        });
+    unroll();
     if (end.end == RunEnd::stopped) return std::nullopt;
     result.exponents = end.exponents;
     result.period = DetectPeriod(result.samples, period);
     if (last != nullptr) *last = end.last;
-  } catch (const FloatError& e) {
-    result.fault = e.what();
-  } catch (const SetupError& e) {
+  } catch (const std::exception& e) {
+    // An arithmetic fault or a refused set-up (or memory running out) ends this circuit
+    // alone; nothing may leave a parallel item.
+    unroll();
     result.fault = e.what();
   }
   return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,7 +37,7 @@ struct DiagramValue {
   std::vector<CircuitState> samples;  // all N, or those before a fault
   std::optional<int> period;
   Exponents exponents;
-  std::string fault;  // the arithmetic fault that ended this value's run, if any
+  std::string fault;  // the arithmetic fault (or refused set-up) that ended this value's run
 };
 
 // The section, period and exponents of every value of the sweep (a value that faults keeps
@@ -47,11 +48,17 @@ struct DiagramValue {
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
                     const RunControl& control, const std::function<void(DiagramValue)>& deliver);
 
-// One circuit's section, period and exponents, as a value of a diagram computes them.
-// Returns nothing when stopped.
+// Where only the period is wanted, AnalyseCircuit keeps the last kPeriodTail samples (and
+// looks for the period in those), so that memory stays bounded however many are sampled.
+inline constexpr std::size_t kPeriodTail = 100000;
+inline constexpr std::size_t kAllSamples = SIZE_MAX;
+
+// One circuit's section, period and exponents, as a value of a diagram computes them, keeping
+// the last `kept` samples (all by default). Returns nothing when stopped.
 std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
                                            const SectionSettings& section,
                                            const PeriodSettings& period, const RunControl& control,
-                                           CircuitState* last = nullptr);
+                                           CircuitState* last = nullptr,
+                                           std::size_t kept = kAllSamples);
 
 }  // namespace chua

@@ -34,7 +34,7 @@ RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings
     c.*settings.y.param = point.y;
     ClearFloatFlags();  // the fault flags belong to the thread
     std::optional<DiagramValue> v =
-        AnalyseCircuit(c, method, settings.section, settings.period, control);
+        AnalyseCircuit(c, method, settings.section, settings.period, control, nullptr, kPeriodTail);
     if (!v) return;
     point.period = v->period;
     point.exponents = v->exponents;

@@ -15,7 +15,8 @@ struct PeriodSettings {
 
 // The smallest p ≤ min(P, N/2) for which every one of the last N/2 samples x_k lies within
 // tolerance·size of x_(k−p) in both iL and vC, where size is the largest |iL| or |vC| among
-// them; none when there is no such p. A section that sits on the origin has period 1.
+// them; none when there is no such p. A section that sits on the origin has period 1. (The
+// plane and the exponents alone keep only the last kPeriodTail samples for it.)
 std::optional<int> DetectPeriod(std::span<const CircuitState> samples,
                                 const PeriodSettings& settings);
 

@@ -5,9 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "io/AnalysisCsv.h"
 #include "io/FileError.h"
-
 #include "io/RunCsv.h"
 #include "model/Params.h"
 
@@ -19,10 +17,6 @@ void AppendNumber(std::string& text, std::uint64_t v) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   text.append(buffer, result.ptr);
-}
-
-void AppendPeriod(std::string& text, std::optional<int> period, bool fault) {
-  text += PeriodText(period, fault);
 }
 
 std::string RunDescription(std::string_view command, std::string_view part,

@@ -17,9 +17,6 @@ namespace chua::cli {
 void AppendNumber(std::string& text, long double v);
 void AppendNumber(std::string& text, std::uint64_t v);
 
-// A period as the CSV gives it: its number, "none", or "fault" when the run failed.
-void AppendPeriod(std::string& text, std::optional<int> period, bool fault);
-
 // Every setting that shapes the result of `command`'s output `part` ("rows" or "summary"):
 // the circuit's fifteen values, the method and the analysis settings. Two shards merge only
 // when their descriptions are the same.

@@ -95,6 +95,15 @@ std::string MapCheck(const AnalysisOptions& o) {
   return {};
 }
 
+// What a picture holds in memory before it is drawn: at most this many points.
+constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
+
+std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what) {
+  if ((o.png.empty() && o.svg.empty()) || points <= kMaxPicturePoints) return {};
+  return std::string("a picture holds at most ") +
+         std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+}
+
 std::string FaultLine(std::string_view where, const std::string& fault) {
   return std::string(where) + ": " + fault;
 }
@@ -117,6 +126,11 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  const unsigned __int128 samples =
+      static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
+  if (std::string problem = PictureCheck(o, samples, "samples (--count times --periods)");
+      !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 
@@ -183,6 +197,10 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
+  if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
+  if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 

@@ -72,12 +72,12 @@ ExactFlow::ExactFlow(const CircuitParams& p) {
   period_ = kTwoPi / p.w;
   long double growth = 0.0L;
   for (const PieceSystem& s : systems_) growth = Larger(growth, s.growth);
-  // Steps of at most a half over ‖M‖ keep every series short; a whole number of them
-  // fills a period.
+  // Steps of at most a half over the pieces' growth (‖A‖∞ or w) keep every series short; a
+  // whole number of them fills a period.
   const long double longest = 0.5L / growth;
   const long double cycle = std::fabs(period_);
   // Time constants far below the source's period would take the flow billions of steps.
-  if (cycle / longest > kMostStepsPerPeriod) throw SetupError(kTooStiff);
+  if (std::isfinite(cycle) && cycle / longest > kMostStepsPerPeriod) throw SetupError(kTooStiff);
   // Below E1 = 0 the diode's law jumps at v = 0 (unless m1 = m2): the motion would slide
   // along the jump, which no closed form of a piece describes.
   if (p.E1 < 0 && p.m1 != p.m2) throw SetupError(kJumpingDiode);
@@ -313,7 +313,6 @@ ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
     blockGrowth_[r] = spread <= 8.0L ? ExpUpperBound(spread) * kBoundSlack
                                      : std::numeric_limits<long double>::infinity();
   }
-  inverseDt_ = 1.0L / dt_;
   const CircuitState start = InitialState(p);
   Anchor(start, 1.0L);
 

@@ -79,8 +79,10 @@ class ExactFlow {
   };
   // The first time in (a, b] at which the motion exp(M·τ)·origin in `piece` reaches a
   // break point, from the states xa, xb at τ = a, b. No crossing is missed: an interval is
-  // cleared only by a bound on |vC''| over it; others are halved. `fromCrossing` marks an
-  // origin on the break point just crossed.
+  // cleared only by a bound on |vC''| over it; others are halved, 48 times deep and 192
+  // times in all at most (beyond that, a touch within rounding or a bound loosened by a
+  // huge state, the ends decide). `fromCrossing` marks an origin on the break point just
+  // crossed.
   std::optional<Crossing> FirstCrossing(const long double* origin, int piece, long double a,
                                         const long double* xa, long double b, const long double* xb,
                                         bool fromCrossing) const;
@@ -131,7 +133,7 @@ class ExactGrid {
   ExactFlow flow_;
   std::vector<exact::Propagator> table_[exact::kPieces];  // exp(M·j·dt), j = 1..spacing
   long double gridBound_[exact::kPieces];
-  long double dt_, dtHigh_, dtLow_, inverseDt_, F_, w_;
+  long double dt_, dtHigh_, dtLow_, F_, w_;
   int spacing_ = kAnchorSpacing;
   std::int64_t step_ = 0, anchorStep_ = 0;
   long double anchor_[exact::kStateSize];

@@ -59,8 +59,8 @@ open_item() {
   xdotool mousemove --window "$main" 110 $((menu_height + 14 + 24 * $1)) click 1
 }
 
-# Waits until the window $1 shows no progress bar: its "Cancelar" button, the only place the
-# grey of a pressed-looking button appears in the status bar, is gone; at most $2 seconds.
+# Gives the window's computation time to end: $2 seconds, enough for the default circuit on a
+# busy machine (COMPARE_SECONDS, SECTION_SECONDS, DIAGRAM_SECONDS and PLANE_SECONDS set them).
 wait_done() {
   sleep "$2"
 }

@@ -159,6 +159,23 @@ TEST(OrbitDiagram, FollowCarriesTheAttractorFromValueToValue) {
   EXPECT_EQ(independent[0].substr(10), independent[1].substr(10));
 }
 
+TEST(AnalyseCircuit, KeepsTheLastSamplesInOrderWhenToldHowMany) {
+  const SectionSettings section{.transient = 10, .periods = 37};
+  const std::optional<DiagramValue> all =
+      AnalyseCircuit(kCoarse, Method::trapezoid, section, {}, {});
+  ASSERT_TRUE(all && all->samples.size() == 37u);
+  for (std::size_t kept : {1u, 10u, 36u, 37u, 100u}) {
+    const std::optional<DiagramValue> tail =
+        AnalyseCircuit(kCoarse, Method::trapezoid, section, {}, {}, nullptr, kept);
+    ASSERT_TRUE(tail);
+    const std::size_t n = std::min<std::size_t>(kept, 37);
+    ASSERT_EQ(tail->samples.size(), n);
+    for (std::size_t k = 0; k < n; ++k)
+      EXPECT_TRUE(SameBits(tail->samples[k].vC, all->samples[37 - n + k].vC)) << kept << " " << k;
+    EXPECT_TRUE(SameBits(tail->exponents.lambda1, all->exponents.lambda1));
+  }
+}
+
 PlaneSettings Plane(int threads) {
   PlaneSettings s;
   s.x = {&CircuitParams::F, 0.2L, 0.9L, 6};

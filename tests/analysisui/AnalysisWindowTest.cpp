@@ -32,6 +32,7 @@
 #include "controls/ExportDialog.h"
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
+#include "io/AnalysisCsv.h"
 
 namespace chua {
 namespace {
@@ -360,10 +361,55 @@ INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
                          testing::ValuesIn(std::begin(kWindowCases) + 1, std::end(kWindowCases)),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The diagram and the map: double clicks and failures.
-class DiagramAndMapTest : public AnalysisWindowTest {};
+// What one window alone does: its double click, failures, figures and export.
+class EachWindowTest : public AnalysisWindowTest {};
 
-TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
+TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
+  QStringList titles;
+  for (const QAction* item : form1().analysisMenu->actions()) titles << item->text();
+  EXPECT_EQ(
+      titles,
+      QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
+                   QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
+                   QStringLiteral("Mapa de parâmetros")}));
+  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(windows().Compare()),
+                            static_cast<AnalysisWindow*>(windows().Section()),
+                            static_cast<AnalysisWindow*>(windows().Diagram()),
+                            static_cast<AnalysisWindow*>(windows().Plane())}) {
+    EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
+    EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
+    EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
+  }
+}
+
+TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
+  DiagramWindow* window = windows().Diagram();
+  window->countField->setValue(3);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  window->methodChooser->setCurrentIndex(
+      window->methodChooser->findText(QStringLiteral("Solução exata")));
+  windows().diagramAction->trigger();
+  WaitUntilDone(window);
+  EXPECT_EQ(window->request().method, Method::exact);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("exato.csv"));
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(file);
+    return true;
+  };
+  window->ExportDataClick();
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::string text = written.readAll().toStdString();
+  const std::vector<std::string> args = CommandArguments(window->request());
+  EXPECT_EQ(args[2], "exact");
+  const std::string rows = RunSim(args);
+  ASSERT_GT(rows.size(), std::string(kDiagramColumns).size());
+  EXPECT_EQ(text.substr(text.size() - rows.size()), rows);
+}
+
+TEST_F(EachWindowTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
   DiagramWindow* window = windows().Diagram();
   window->countField->setValue(5);
   window->transientField->setValue(10);
@@ -382,7 +428,7 @@ TEST_F(DiagramAndMapTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsFie
   EXPECT_EQ(form1().NER->text(), ShortestText(form1().NER->panel_real()));
 }
 
-TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
+TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   PlaneWindow* window = windows().Plane();
   window->xCountField->setValue(3);
   window->yCountField->setValue(3);
@@ -403,7 +449,7 @@ TEST_F(DiagramAndMapTest, DoubleClickOnTheMapEntersBothValues) {
   EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
 }
 
-TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
+TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = windows().Diagram();
   window->countField->setValue(3);
   window->transientField->setValue(10);
@@ -423,7 +469,7 @@ TEST_F(DiagramAndMapTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) 
   // No error box: TearDown checks that nothing was reported.
 }
 
-TEST_F(DiagramAndMapTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
+TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
   Type(form1().NEciclos, QStringLiteral("20"));
   CompareWindow* window = windows().Compare();
   windows().compareAction->trigger();
@@ -464,7 +510,7 @@ TEST_F(DiagramAndMapTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistan
       << lines[columns + 1].toStdString();
 }
 
-TEST_F(DiagramAndMapTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
+TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
   SectionWindow* window = windows().Section();
   window->transientField->setValue(50);
   window->periodsField->setValue(40);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Cosine.h"
 #include "model/Exact.h"
 
 namespace chua {
@@ -75,8 +76,8 @@ TEST_P(ExactCrossingBoundTest, AgreesWithDenseSampling) {
     const long double rate = random.Next() * 0.05L;
     x[0] = (rate - central.a11 * x[1]) / central.a10;
     const long double phase = random.Next() * 3.14159L;
-    x[2] = std::cos(phase);
-    x[3] = std::sin(phase);
+    x[2] = Cosine(phase);
+    x[3] = Sine(phase);
     x[4] = 1.0L;
     if (flow.Inside(flow.PieceAt(x), x[1]) < 0) continue;
     const int piece = flow.PieceAt(x);
