@@ -101,7 +101,7 @@ class AnalysisWindow : public QMainWindow {
 
  private:
   void Tick();
-  void WorkEnded(std::uint64_t generation);
+  void WorkEnded();
   void ShowMenu(QPoint globalPosition);
   void Dragged(QPointF from, QPointF to);
   void Moved(QPointF at);
@@ -123,7 +123,6 @@ class AnalysisWindow : public QMainWindow {
   QFileDialog* dataDialog_;
   QTimer* timer_;
   std::unique_ptr<WorkerThread> worker_;
-  std::uint64_t generation_ = 0;
 };
 
 }  // namespace chua

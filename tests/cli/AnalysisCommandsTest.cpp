@@ -176,6 +176,34 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[3], "period 3");
 }
 
+// A circuit the exact solution refuses (a diode whose characteristic jumps) ends the command
+// with the refusal's message and status 1, whichever command it is.
+struct RefusedCircuitRow {
+  const char* name;
+  const char* args;
+  const char* out;
+  friend void PrintTo(const RefusedCircuitRow& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr RefusedCircuitRow kRefusedCircuits[] = {
+    {"Section", "section --set E1=-1", "k,t,iL,vC\n"},
+    {"Lyapunov", "lyapunov --set E1=-1", ""},
+    {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
+     "x,y,period,lambda1\n0.5,1,fault,nan\n"},
+};
+
+class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> {};
+
+TEST_P(AnalysisRefusedCircuit, EndsWithTheRefusalAndStatusOne) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Com E1 negativo e m1 diferente de m2"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisRefusedCircuit, testing::ValuesIn(kRefusedCircuits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AnalysisCommands, AFaultingValueIsReportedAndTheOthersWritten) {
   const Result r = RunSim(std::string("plane --x L 0 1 3 --y F 0.5 0.6 2 ") + kQuick);
   EXPECT_EQ(r.status, 1);
