@@ -18,12 +18,12 @@ build_program "$build"
 start_program "$screen_size"
 find_main_window
 
-# The menu bar's second title is "Análise", after "Arquivos"; its items are one under the other,
+# The menu bar's second title is "Análise", after "Arquivos"; its items are 22 pixels apart,
 # "Solução exata" first (item 0), then the four analysis windows.
 open_item() {
   xdotool mousemove --window "$main" 95 $((menu_height / 2)) click 1
   sleep 0.5
-  xdotool mousemove --window "$main" 110 $((menu_height + 14 + 24 * $1)) click 1
+  xdotool mousemove --window "$main" 110 $((menu_height + 13 + 22 * $1)) click 1
 }
 
 # Gives the window's computation time to end: $2 seconds, enough for the default circuit on a
