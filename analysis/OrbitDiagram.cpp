@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <stdexcept>
 
@@ -38,10 +39,9 @@ std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method
     result.exponents = end.exponents;
     result.period = DetectPeriod(result.samples, period);
     if (last != nullptr) *last = end.last;
-  } catch (const FloatError& e) {
-    unroll();
-    result.fault = e.what();
-  } catch (const SetupError& e) {
+  } catch (const std::exception& e) {
+    // An arithmetic fault or a refused set-up (or memory running out) ends this circuit
+    // alone; nothing may leave a parallel item.
     unroll();
     result.fault = e.what();
   }

@@ -37,7 +37,7 @@ struct DiagramValue {
   std::vector<CircuitState> samples;  // all N, or those before a fault
   std::optional<int> period;
   Exponents exponents;
-  std::string fault;  // the arithmetic fault that ended this value's run, if any
+  std::string fault;  // the arithmetic fault (or refused set-up) that ended this value's run
 };
 
 // The section, period and exponents of every value of the sweep (a value that faults keeps

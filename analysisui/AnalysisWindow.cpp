@@ -92,7 +92,7 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   connect(exportData, &QAction::triggered, this, [this] { ExportDataClick(); });
 
   timer_ = new QTimer(this);
-  timer_->setInterval(100);
+  timer_->setInterval(50);  // ms between looks at the work and the bar
   connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
   connect(computeButton_, &QPushButton::clicked, this,
           [this] { GuardHandler(this, [this] { Compute(); }); });
@@ -122,11 +122,7 @@ void AnalysisWindow::Open() {
 void AnalysisWindow::StartWork(WorkerThread::Work work, const QString& what) {
   StopWork();
   SetFaults(QString());
-  const std::uint64_t generation = ++generation_;
-  worker_ = std::make_unique<WorkerThread>(std::move(work), [this, generation] {
-    QMetaObject::invokeMethod(
-        this, [this, generation] { WorkEnded(generation); }, Qt::QueuedConnection);
-  });
+  worker_ = std::make_unique<WorkerThread>(std::move(work));
   stateLabel_->setText(text::kComputing.arg(what));
   progressBar_->setValue(0);
   progressBar_->show();
@@ -136,7 +132,6 @@ void AnalysisWindow::StartWork(WorkerThread::Work work, const QString& what) {
 }
 
 void AnalysisWindow::StopWork() {
-  ++generation_;  // whatever the worker still has queued is stale now
   timer_->stop();
   progressBar_->hide();
   cancelButton_->hide();
@@ -158,15 +153,20 @@ void AnalysisWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+// The end of the work is polled here, on the GUI thread, rather than announced from the
+// worker: nothing but the worker's atomics and its join then crosses between the threads.
 void AnalysisWindow::Tick() {
   if (!worker_) return;
+  if (worker_->Finished()) {
+    WorkEnded();
+    return;
+  }
   progressBar_->setValue(static_cast<int>(worker_->Fraction() * 1000.0));
   Arrived();
   view_->update();
 }
 
-void AnalysisWindow::WorkEnded(std::uint64_t generation) {
-  if (generation != generation_ || !worker_) return;
+void AnalysisWindow::WorkEnded() {
   worker_.reset();
   timer_->stop();
   progressBar_->hide();

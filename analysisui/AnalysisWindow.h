@@ -107,7 +107,7 @@ class AnalysisWindow : public QMainWindow {
 
  private:
   void Tick();
-  void WorkEnded(std::uint64_t generation);
+  void WorkEnded();
   void ShowMenu(QPoint globalPosition);
   void Dragged(QPointF from, QPointF to);
   void Moved(QPointF at);
@@ -130,7 +130,6 @@ class AnalysisWindow : public QMainWindow {
   QTimer* timer_;
   ZoomHistory zoom_;
   std::unique_ptr<WorkerThread> worker_;
-  std::uint64_t generation_ = 0;
 };
 
 }  // namespace chua

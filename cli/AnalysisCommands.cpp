@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       end = RunOrbit(o.params, o.method, o.section, false, {&stop, &progress},
                      [&](std::uint64_t k, const CircuitState& s) { csv.Write(SectionRow(k, s)); })
                 .end;
-    } catch (const FloatError& e) {
+    } catch (const std::runtime_error& e) {  // an arithmetic fault or a refused set-up
       failure = e.what();
     }
   }

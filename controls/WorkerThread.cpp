@@ -4,12 +4,11 @@ namespace chua {
 
 std::atomic<int> WorkerThread::live_{0};
 
-WorkerThread::WorkerThread(Work work, std::function<void()> finished) {
+WorkerThread::WorkerThread(Work work) {
   live_.fetch_add(1);
-  thread_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+  thread_ = std::thread([this, work = std::move(work)] {
     work(RunControl{&stop_, &progress_});
     finished_.store(true, std::memory_order_release);
-    if (finished) finished();
   });
 }
 

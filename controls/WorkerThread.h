@@ -9,17 +9,16 @@
 namespace chua {
 
 // Long work of a window on a thread of its own, with the stop flag and progress counter the
-// window reads. `work` runs at once on the new thread, then `finished` (when given) there,
-// last. A window either polls Finished() from its own thread (a timer) and then takes the
-// work's results, so that nothing crosses between the threads but these atomics and what
-// Wait() publishes, or passes a `finished` that queues a call to itself. Stop() asks the
-// work to end at its next check; the destructor stops it and waits for the thread, so
-// nothing outlives its window.
+// window reads. `work` runs at once on the new thread. The window polls Finished() from its
+// own thread (a timer) and then takes the work's results, so that nothing crosses between
+// the threads but these atomics and what Wait() publishes. Stop() asks the work to end at
+// its next check; the destructor stops it and waits for the thread, so nothing outlives its
+// window.
 class WorkerThread {
  public:
   using Work = std::function<void(const RunControl& control)>;
 
-  explicit WorkerThread(Work work, std::function<void()> finished = {});
+  explicit WorkerThread(Work work);
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;

@@ -12,50 +12,66 @@
 
 #include "model/CosineFastPath.h"
 #include "model/CosineTable.h"
+#include "model/MpfrThreadCache.h"
 
 // How the cosine and the sine are computed. The sine is the cosine a quarter turn back,
 // sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
 // bound, with the quadrant moved by one. With N the integer nearest |x|·512/π,
 // |x| = N·π/512 + φ with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or
-// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over [0, π/4]
-// (mirrored for j > 128), cos φ and sin φ from short series. All of it is integer arithmetic
-// on 128-bit fractions (units u = 2^-128), with 64-bit fractions for the small tails of the
-// series, so it raises no floating-point flag. Each result carries a proven error bound; when
-// the bound leaves its rounding to 64 bits open, MPFR decides instead.
+// ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over
+// [0, π/2] (sin θ and cos θ are cos and sin at π/2 − θ), cos φ and sin φ from short series.
+// All of it is integer arithmetic on 128-bit fractions (units u = 2^-128), with 64-bit
+// fractions for the small tails of the series, so it raises no floating-point flag. Each
+// result carries a proven error bound; when the bound leaves its rounding to 64 bits open,
+// MPFR decides instead.
 //
 // The reduction, as in Payne and Hanek's method, multiplies the 64-bit significand m of
 // x = m·2^(e−63) by a 256-bit window of 512/π chosen by the exponent e: the bits that would
 // only add multiples of 1024 to x·512/π are left out above, and 182 bits of fraction remain
 // below N mod 1024. The remainder is formed from those fraction bits, never by subtracting
 // nearly equal numbers, so every argument up to 2^63 is reduced as exactly as a small one.
+// Leaving out the window's lowest product costs f at most 2^-118, which is nothing beside
+// a result of sin(π/1024) or more, and saves a product; only the remainders next to a zero
+// of the result need it.
 //
 // The error bound. MulHighShort is low by < 3u, Square by < 2u, a 64-bit product by < 2^-64;
-// a rounded constant is off by ≤ half its last unit.
+// a rounded constant is off by ≤ half its last unit. Two reductions share the rest: the
+// short one serves every case but the sine branch at j = 0, which takes the full one.
 //  1. W = ⌊(512/π)·2^(e+183)⌋ < 2^256, so m·W is x·(512/π)·2^246 less < m < 2^64 units of
-//     2^-246; kept modulo 2^256 and without its lowest word (only the high half of the lowest
-//     product is added), T is x·512/π modulo 1024 in units of 2^-182, low by < 2 units. N is
-//     T's nearest integer and f = x·512/π − N, so |f| ≤ 1/2 + 2^-181; F, |f|·2^128 from T's
-//     fraction bits (negated as a one's complement), is off by < 1.001 units of 2^-128. φ is
-//     F times π/512 (kStepAngle, off by u/2): low by < 3u from the product, by < u/4 from the
-//     constant, by < 0.01u from F, so off by < 3.27u; cos and sin move by no more. From here
-//     on the computed φ counts as exact.
+//     2^-246. Kept modulo 2^256 and without its lowest word, T is x·512/π modulo 1024 in
+//     units of 2^-182: the full reduction adds the high half of the lowest product, so T is
+//     low by < 2 units; the short one leaves that product (< 2^128 units of 2^-246) out, so
+//     T is low by < 2^64 + 1 units, f by < 2^-117.99. N is T's nearest integer and
+//     f = x·512/π − N, so |f| ≤ 1/2 + 2^-117; F, |f|·2^128 from T's fraction bits (negated
+//     as a one's complement), is off by < 1.001 units of 2^-128 (full) or < 2^10 + 1.001
+//     (short). φ is F times π/512 (kStepAngle, off by u/2): low by < 3u from the product,
+//     by < u/4 from the constant, by < 0.01u (full) or < 6.29u (short) from F, so off by
+//     < 3.27u (full) or < 9.54u (short); cos and sin move by no more. From here on the
+//     computed φ counts as exact. φ/6 is F times kStepAngleSixth (π/3072 within 0.59u),
+//     within 3.9u of the computed φ over 6.
 //  2. z = φ² − [0, 2u), so z < 2^-16.69; ζ = ⌊z·2^16⌋ < 0.62 as a 64-bit fraction.
 //  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!): ζ² is off by
 //     < 2.24·2^-64, r by < 3.5·2^-64, ζ²·r by < 3.83·2^-64, so T by < 3.83·2^-100 and, with
-//     the term left out (φ¹⁰/10! < 2^-105.3), by < 3.9·2^-100 < 2^30 u. m1·z/2 and m1·T are
-//     separate products: < 3u (with z's error) and < 2u.
-//  4. sin φ = φ − v + v·t with v = (φ/6)·z = φ³/6 off by < 3.01u and t = 2^-20 ζ p(ζ),
-//     p = 16·(1/20 − z/840 + z²/60480). The computed m2·v·t is off by < 2^19.2 u (the last
-//     units of v·2^27, p and ζ, the high word of m2 alone, and φ¹¹/11! < 2^11 u), and since it
-//     and the true tail both lie in [0, v·z/20], also by < v·z/16: the bound takes the
-//     smaller, which keeps it relative for a tiny φ. m2·(φ − v) is off by < 3u + 3.01u.
-//  5. The table values are off by ≤ u/2 (cos 0 = 1 is held as 2^128 − 1: by 1u); in
-//     m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ) or (sin θ, cos θ), that
-//     adds < 1.01u.
-// In all < 15.4u + m1·2^30 u + min(2^19.2 u, v·z/16); the bound used is 18u + ⌊m1·2^30⌋u +
-// min(2^20 u, v·z/16). The result is at least sin(π/1024) unless the sine branch has j = 0,
-// where it is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below); relative to it
-// the bound is below 2^-96, and below 2^-88.8 in that case.
+//     the term left out (φ¹⁰/10! < 2^-105.3), by < 3.9·2^-100 < 2^29.97 u. m1·z/2 and m1·T
+//     are separate products (the first need not wait for the tail): < 3u (with z's error)
+//     and < 2u.
+//  4. sin φ = φ − v + v·t with v = (φ/6)·z = φ³/6 off by < 3.1u (φ/6's 3.9u by z, z's 2u by
+//     φ/6, the product's 3u) and t = 2^-20 ζ p(ζ), p = 16·(1/20 − z/840 + z²/60480). The
+//     tail is formed as ((v·2^27)·ζ)·p, then times the high word of m2: off by < 4.19 of
+//     its last units 2^17 u (the last units of v·2^27 and ζ, p's < 3.32, the two products'),
+//     by < 2^15.4 u from m2's low word and by φ¹¹/11! < 2^11 u from the term left out, so in
+//     all by < 2^19.2 u; and since it and the true tail both lie in [0, v·z/20], also by
+//     < v·z/16: the full path's bound takes the smaller, which keeps it relative for a tiny
+//     φ. m2·(φ − v) is off by < 3u + 3.1u.
+//  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u;
+//     cos(π/2) = 0 is exact); in m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ)
+//     or (sin θ, cos θ), that adds < 1.01u.
+// In all < 15.4u + m1·2^29.97 u + min(2^19.2 u, v·z/16) with the full reduction, and
+// < 21.7u + m1·2^29.97 u + 2^19.2 u with the short one; the bound used is 18u + ⌊m1·2^30⌋u +
+// min(2^20 u, v·z/16), or 18u + ⌊m1·2^30⌋u + 2^20 u with the short reduction (whose m1 is
+// never 0). The result is at least sin(π/1024) unless the sine branch has j = 0, where it
+// is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below); relative to it the
+// bound is below 2^-96, and below 2^-88.8 in that case.
 namespace chua {
 namespace {
 
@@ -127,7 +143,6 @@ constexpr U128 PowerOverRounded(int bits, std::uint64_t d) {
   return ((U128{1} << bits) + d / 2) / d;
 }
 
-constexpr U128 kOneSixth = ~U128{0} / 6 + 1;                      // 2^128/6 rounded: 2^128 = 6q + 4
 constexpr std::uint64_t kOneSixth64 = ~std::uint64_t{0} / 6 + 1;  // 2^64/6 rounded up
 // 64-bit fractions of the tails, in ζ = z·2^16: r = 16·(1/4! − z/6! + z²/8!) and
 // p = 16·(1/20 − z/840 + z²/60480) = 16·6·(1/5! − z/7! + z²/9!).
@@ -139,7 +154,6 @@ constexpr std::uint64_t kP1 = static_cast<std::uint64_t>(PowerOverRounded(52, 84
 constexpr std::uint64_t kP2 = static_cast<std::uint64_t>(PowerOverRounded(36, 60480));
 
 constexpr unsigned kStepsPerQuadrant = 1u << cosine::kTableBits;
-constexpr unsigned kTableLast = kStepsPerQuadrant / 2;
 // A sine-branch φ below 2^-35 (at j = 0) leaves too few exact bits for the 128-bit sum.
 constexpr U128 kSmallestSinePhi = U128{1} << 93;
 constexpr std::uint64_t kSinTailErrorCap = std::uint64_t{1} << 20;
@@ -147,22 +161,32 @@ constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 63;
 constexpr U128 kStepAngle = Join(cosine::kStepAngle[0], cosine::kStepAngle[1]);
 constexpr U128 kStepAngleNormalized =
     Join(cosine::kStepAngleNormalized[0], cosine::kStepAngleNormalized[1]);
+// π/3072, that is kStepAngle/6 rounded to nearest.
+constexpr U128 kStepAngleSixth = (kStepAngle + 3) / 6;
 
-// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `phi` is φ in units of 2^-128;
-// `far` and `farLow` are |f|·2^192 for f = φ·512/π, the remainder before its scaling, whose
-// lower bits NearZero needs.
+// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `phi` is φ and `phiSixth` φ/6
+// in units of 2^-128; `far` and `farLow` are |f|·2^192 for f = φ·512/π, the remainder
+// before its scaling, whose lower bits NearZero needs.
 struct Reduction {
   U128 phi;
+  U128 phiSixth;
   U128 far;
   std::uint64_t farLow;
   unsigned n;  // N mod 1024
   bool negative;
 };
 
+// The reduction, in full or short. The short one leaves out the lowest product of the
+// window (below 2^-118 in f) and serves wherever that error is small beside the result;
+// the full one keeps the relative precision of a remainder next to a zero.
+enum class Reach { shortWindow, fullWindow };
+
+template <Reach reach>
 inline Reduction Reduce(std::uint64_t significand, int exponent) {
   const std::uint64_t* w = cosine::kReductionWindows[exponent - kTinyExponent].limb;
   // T = significand·W mod 2^256 without its lowest word: t3, t2, t1 from high to low.
-  const U128 a = U128{significand} * w[2] + High(U128{significand} * w[3]);
+  U128 a = U128{significand} * w[2];
+  if constexpr (reach == Reach::fullWindow) a += High(U128{significand} * w[3]);
   const U128 b = U128{significand} * w[1] + High(a);
   const std::uint64_t t3 = High(b) + significand * w[0];
   const std::uint64_t t2 = Low(b), t1 = Low(a);
@@ -176,7 +200,13 @@ inline Reduction Reduce(std::uint64_t significand, int exponent) {
   const std::uint64_t fLow = t1 << kIntegerBits;
   const bool negative = (High(fHigh) >> 63) != 0;
   const U128 far = fHigh ^ -U128{negative};  // one's complement when negative
-  return {MulHighShort(far, kStepAngle), far, fLow ^ -std::uint64_t{negative}, n, negative};
+  // φ and φ/6 side by side from the same remainder: neither waits for the other.
+  return {MulHighShort(far, kStepAngle),
+          MulHighShort(far, kStepAngleSixth),
+          far,
+          fLow ^ -std::uint64_t{negative},
+          n,
+          negative};
 }
 
 // value rounded to 64 bits, or nothing when value's error bound reaches the midpoint. value
@@ -240,12 +270,26 @@ template <bool weakened>
 enum class Function { cosine, sine };
 
 // The correctly rounded cos x or sin x for 2^-33 ≤ |x| < 2^63, or nothing when the
-// approximation cannot decide the rounding.
+// approximation cannot decide the rounding. The short reduction serves every case but the
+// sine branch at j = 0, where the result is about φ itself: that one is taken again with
+// the full reduction (about one argument in 512).
+template <Function function, bool weakened, Reach reach>
+[[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
+                                                                     int exponent,
+                                                                     bool negativeArgument);
+
 template <Function function, bool weakened>
+[[gnu::noinline]] std::optional<long double> ApproximateFully(std::uint64_t significand,
+                                                              int exponent, bool negativeArgument) {
+  return Approximate<function, weakened, Reach::fullWindow>(significand, exponent,
+                                                            negativeArgument);
+}
+
+template <Function function, bool weakened, Reach reach>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
                                                                      int exponent,
                                                                      bool negativeArgument) {
-  const Reduction phi = Reduce(significand, exponent);
+  const Reduction phi = Reduce<reach>(significand, exponent);
   const unsigned j = phi.n & (kStepsPerQuadrant - 1);
   // sin |x| = cos(|x| − π/2): one quadrant back.
   constexpr unsigned kQuadrantShift = function == Function::sine ? 3 : 0;
@@ -253,6 +297,10 @@ template <Function function, bool weakened>
   const bool sineBranch = (quadrant & 1) != 0;
   // At j = 0 a sine can be tiny and take φ's sign; elsewhere cos θ and sin θ dominate.
   const bool sineAtZero = sineBranch && j == 0;
+  if constexpr (reach == Reach::shortWindow) {
+    if (sineAtZero) [[unlikely]]
+      return ApproximateFully<function, weakened>(significand, exponent, negativeArgument);
+  }
   const bool oddFlip = function == Function::sine && negativeArgument;  // sin(−x) = −sin x
   const bool resultNegative =
       ((((quadrant + 1) & 2) != 0) != (sineAtZero && phi.negative)) != oddFlip;
@@ -261,25 +309,20 @@ template <Function function, bool weakened>
   const bool addCross = sineAtZero || (sineBranch != phi.negative);
 
   const U128 z = Square(phi.phi);
-  const U128 phiSixth = MulHighShort(phi.phi, kOneSixth);
   const std::uint64_t zeta = High(z << 16);
   const std::uint64_t zeta2 = MulHigh64(zeta, zeta);
   const std::uint64_t r = kR0 - MulHigh64(kR1, zeta) + MulHigh64(kR2, zeta2);
   const std::uint64_t cosTail = MulHigh64(zeta2, r);
   const std::uint64_t p = kP0 - MulHigh64(kP1, zeta) + MulHigh64(kP2, zeta2);
-  const std::uint64_t sinTailFactor = MulHigh64(zeta, p);
-  const U128 v = MulHighShort(phiSixth, z);  // φ³/6
-  const std::uint64_t sinTail = MulHigh64(High(v << 27), sinTailFactor);
+  const U128 v = MulHighShort(phi.phiSixth, z);  // φ³/6
+  // v·t as ((v·2^27)·ζ)·p: v·2^27·ζ need not wait for p.
+  const std::uint64_t sinTail = MulHigh64(MulHigh64(High(v << 27), zeta), p);
 
-  // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or (sin θ, cos θ).
-  const bool mirrored = j > kTableLast;
-  const cosine::TablePoint& entry = cosine::kTable[mirrored ? kStepsPerQuadrant - j : j];
-  const U128 tableCos = Join(entry.cosHigh, entry.cosLow);
-  const U128 tableSin = Join(entry.sinHigh, entry.sinLow);
-  const U128 cosTheta = mirrored ? tableSin : tableCos;
-  const U128 sinTheta = mirrored ? tableCos : tableSin;
-  const U128 m1 = sineBranch ? sinTheta : cosTheta;
-  const U128 m2 = sineBranch ? cosTheta : sinTheta;
+  // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or, in the sine branch,
+  // (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table point 256 − j.
+  const cosine::TablePoint& entry = cosine::kTable[sineBranch ? kStepsPerQuadrant - j : j];
+  const U128 m1 = Join(entry.cosHigh, entry.cosLow);
+  const U128 m2 = Join(entry.sinHigh, entry.sinLow);
   const U128 m1TimesTail = (U128{High(m1)} * cosTail + High(U128{Low(m1)} * cosTail)) >> 36;
   const U128 cross = MulHighShort(m2, phi.phi - v) + ((U128{High(m2)} * sinTail) >> 47);
   const U128 crossSign = -U128{!addCross};
@@ -288,9 +331,12 @@ template <Function function, bool weakened>
 
   // The value exceeds 2^92, so its leading one lies in the high word. The bound stays below
   // 2^56: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0 the bound is
-  // at most 2^20 + 18 and leadingZeros ≤ 35.
-  const std::uint64_t tailBound = std::min<std::uint64_t>(
-      kSinTailErrorCap, static_cast<std::uint64_t>((U128{High(v) + 1} * (High(z) + 1)) >> 4));
+  // at most 2^20 + 18 and leadingZeros ≤ 35. Only with m1 = 0 (the sine branch at j = 0,
+  // taken with the full reduction) does the sine tail's bound need to be finer than 2^20.
+  std::uint64_t tailBound = kSinTailErrorCap;
+  if constexpr (reach == Reach::fullWindow)
+    tailBound = std::min<std::uint64_t>(
+        tailBound, static_cast<std::uint64_t>((U128{High(v) + 1} * (High(z) + 1)) >> 4));
   const std::uint64_t bound = 18 + High(m1 >> 34) + tailBound;
   return Round<weakened>(value, bound, resultNegative, -1);
 }
@@ -308,6 +354,7 @@ long double InvalidResult() {
 [[gnu::noinline]] long double ExactValue(Function function, std::uint64_t significand, int exponent,
                                          bool negativeArgument) {
   static_assert(sizeof(unsigned long) == sizeof(std::uint64_t));
+  ReleaseMpfrCachesWhenThreadEnds();
   std::fenv_t environment;
   std::fegetenv(&environment);
   mpfr_t argument, value;
@@ -360,7 +407,7 @@ template <Function function, bool weakened>
   if (static_cast<unsigned>(exponent - kTinyExponent) >
       static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent)) [[unlikely]]
     return ValueOutsideFastRange<function>(x, exponent);
-  return Approximate<function, weakened>(significand, exponent, negative);
+  return Approximate<function, weakened, Reach::shortWindow>(significand, exponent, negative);
 }
 
 // The argument's bits. Both loads take their bytes from the caller's store of x; on the

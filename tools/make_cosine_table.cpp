@@ -15,8 +15,8 @@ constexpr int kLowestExponent = -33;
 constexpr int kHighestExponent = 62;
 // x·(512/π)·2^kWindowShift taken modulo 2^256 keeps N mod 1024 above 246 fraction bits.
 constexpr int kWindowShift = 246;
-constexpr int kTableBits = 8;                      // table points every 2^-8 of a quarter turn
-constexpr int kTableLast = 1 << (kTableBits - 1);  // the last point is π/4
+constexpr int kTableBits = 8;                // table points every 2^-8 of a quarter turn
+constexpr int kTableLast = 1 << kTableBits;  // the last point is π/2
 
 // The bits / 64 limbs, most significant first, of value · 2^(bits − drop) rounded as asked;
 // that must lie in [0, 2^bits).
@@ -74,20 +74,27 @@ int main() {
 
   std::printf("// {cos, sin} of j*pi/%d for j = 0 .. %d, each rounded to 128 fraction bits;\n",
               2 << kTableBits, kTableLast);
-  std::printf("// cos 0 = 1 is held as 2^128 - 1.\n");
+  std::printf("// cos 0 = 1 and sin(pi/2) = 1 are held as 2^128 - 1, cos(pi/2) as 0.\n");
   std::printf("inline constexpr TablePoint kTable[%d] = {\n", kTableLast + 1);
+  constexpr const char* kOne = "0xffffffffffffffffULL, 0xffffffffffffffffULL";
   for (int j = 0; j <= kTableLast; ++j) {
     mpfr_mul_ui(angle, pi, j, MPFR_RNDN);
     mpfr_div_2ui(angle, angle, kTableBits + 1, MPFR_RNDN);
     std::printf("    {");
     if (j == 0) {
-      std::printf("0xffffffffffffffffULL, 0xffffffffffffffffULL, ");
+      std::printf("%s, ", kOne);
+    } else if (j == kTableLast) {
+      std::printf("0x0000000000000000ULL, 0x0000000000000000ULL, ");
     } else {
       mpfr_cos(value, angle, MPFR_RNDN);
       PutLimbs(value, 128, MPFR_RNDN, ", ");
     }
-    mpfr_sin(value, angle, MPFR_RNDN);
-    PutLimbs(value, 128, MPFR_RNDN, "},\n");
+    if (j == kTableLast) {
+      std::printf("%s},\n", kOne);
+    } else {
+      mpfr_sin(value, angle, MPFR_RNDN);
+      PutLimbs(value, 128, MPFR_RNDN, "},\n");
+    }
   }
   std::printf("};\n");
   mpfr_clears(pi, value, angle, static_cast<mpfr_ptr>(nullptr));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ ExactRun RunExact(const CircuitParams& p, const SectionSettings& s) {
 
 struct CircuitRow {
   const char* name;
+  friend void PrintTo(const CircuitRow& r, std::ostream* os) { *os << r.name; }
   CircuitParams p;
   std::optional<int> period;
   bool chaotic;

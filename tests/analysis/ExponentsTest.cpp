@@ -2,6 +2,7 @@
 #include <mpfr.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "analysis/Exponents.h"
@@ -70,6 +71,7 @@ class Reference {
 
 struct LinearRow {
   const char* name;
+  friend void PrintTo(const LinearRow& r, std::ostream* os) { *os << r.name; }
   CircuitParams p;  // m1 = m2 and one diode piece: the circuit is linear
   Method method;
 };

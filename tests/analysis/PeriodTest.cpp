@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ CircuitState Cycle(int k, int p, long double scale = 1.0L, long double noise = 0
 
 struct PeriodRow {
   const char* name;
+  friend void PrintTo(const PeriodRow& r, std::ostream* os) { *os << r.name; }
   std::vector<CircuitState> samples;
   PeriodSettings settings;
   std::optional<int> period;
@@ -94,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PeriodTable, testing::ValuesIn(PeriodRows()),
 // period-1 orbit, with F = 0.8 on period 3, and the default circuit itself is chaotic.
 struct CircuitRow {
   const char* name;
+  friend void PrintTo(const CircuitRow& r, std::ostream* os) { *os << r.name; }
   CircuitParams p;
   Method method;
   std::optional<int> period;

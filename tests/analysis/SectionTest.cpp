@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ std::vector<CircuitState> Section(const CircuitParams& p, Method method, const S
 
 struct GridRow {
   const char* name;
+  friend void PrintTo(const GridRow& r, std::ostream* os) { *os << r.name; }
   CircuitParams p;
   Method method;
   long double phase;
@@ -91,6 +93,7 @@ TEST(GridSection, SampleTimesDriftFromWholePeriodsByRoundingOnly) {
 
 struct ProblemRow {
   const char* name;
+  friend void PrintTo(const ProblemRow& r, std::ostream* os) { *os << r.name; }
   CircuitParams p;
   Method method;
   SectionSettings s;

@@ -115,6 +115,12 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --threads takes a whole number of at least 1, not '0'\n"},
     {"BadSet", "section --set F=x", "chua-sim: 'x' is not a valid number\n"},
     {"MergeNothing", "merge", "chua-sim: merge needs the shards' files\n"},
+    {"SweepBeyondTheLargestNumber", "bifurcation --param F --from -1e4932 --to 1e4932 --count 3",
+     "chua-sim: --from, --to and --count step beyond the largest number\n"},
+    {"AxisBeyondTheLargestNumber", "plane --x F -1e4932 1e4932 5 --y w 1 2 3",
+     "chua-sim: --x steps beyond the largest number: from -1e4932 to 1e4932 in 5 values\n"},
+    {"PeriodsBeyondCounting", "section --transient 18446744073709551615 --periods 5",
+     "chua-sim: the transient and the sampled periods are more than can be counted\n"},
     {"PlaneBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
      "chua-sim: a plane has at most 2^40 points\n"},
     {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
@@ -169,6 +175,34 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[2].rfind("error ", 0), 0u);
   EXPECT_EQ(lines[3], "period 3");
 }
+
+// A circuit the exact solution refuses (a diode whose characteristic jumps) ends the command
+// with the refusal's message and status 1, whichever command it is.
+struct RefusedCircuitRow {
+  const char* name;
+  const char* args;
+  const char* out;
+  friend void PrintTo(const RefusedCircuitRow& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr RefusedCircuitRow kRefusedCircuits[] = {
+    {"Section", "section --set E1=-1", "k,t,iL,vC\n"},
+    {"Lyapunov", "lyapunov --set E1=-1", ""},
+    {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
+     "x,y,period,lambda1\n0.5,1,fault,nan\n"},
+};
+
+class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> {};
+
+TEST_P(AnalysisRefusedCircuit, EndsWithTheRefusalAndStatusOne) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Com E1 negativo e m1 diferente de m2"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisRefusedCircuit, testing::ValuesIn(kRefusedCircuits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalysisCommands, AFaultingValueIsReportedAndTheOthersWritten) {
   const Result r = RunSim(std::string("plane --x L 0 1 3 --y F 0.5 0.6 2 ") + kQuick);

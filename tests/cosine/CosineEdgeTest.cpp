@@ -169,16 +169,18 @@ std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index, mpfr_rnd_t rou
   return limb;
 }
 
-// The checked-in table is what its generator computes: cos and sin of jπ/512 rounded to
-// 128 fraction bits (cos 0 held as 2^128 − 1), π/512 at two scales, and the windows of
-// 512/π that the reduction multiplies by.
+// The checked-in table is what its generator computes: cos and sin of jπ/512 over the
+// quarter turn rounded to 128 fraction bits (cos 0 and sin(π/2) held as 2^128 − 1),
+// π/512 at two scales, and the windows of 512/π that the reduction multiplies by.
 TEST(CosineTable, HoldsTheRoundedValues) {
   mpfr_t pi, angle, value;
   mpfr_init2(pi, 600);
   mpfr_init2(angle, 600);
   mpfr_init2(value, 600);
   mpfr_const_pi(pi, MPFR_RNDN);
-  for (int j = 0; j <= (1 << (cosine::kTableBits - 1)); ++j) {
+  constexpr int kLast = 1 << cosine::kTableBits;
+  static_assert(std::size(cosine::kTable) == kLast + 1);
+  for (int j = 0; j <= kLast; ++j) {
     mpfr_mul_ui(angle, pi, j, MPFR_RNDN);
     mpfr_div_2ui(angle, angle, cosine::kTableBits + 1, MPFR_RNDN);
     const cosine::TablePoint& point = cosine::kTable[j];
@@ -186,8 +188,8 @@ TEST(CosineTable, HoldsTheRoundedValues) {
     EXPECT_EQ(point.cosHigh, j == 0 ? ~0ULL : RoundedLimb(value, 128, 1)) << "j = " << j;
     EXPECT_EQ(point.cosLow, j == 0 ? ~0ULL : RoundedLimb(value, 128, 0)) << "j = " << j;
     mpfr_sin(value, angle, MPFR_RNDN);
-    EXPECT_EQ(point.sinHigh, RoundedLimb(value, 128, 1)) << "j = " << j;
-    EXPECT_EQ(point.sinLow, RoundedLimb(value, 128, 0)) << "j = " << j;
+    EXPECT_EQ(point.sinHigh, j == kLast ? ~0ULL : RoundedLimb(value, 128, 1)) << "j = " << j;
+    EXPECT_EQ(point.sinLow, j == kLast ? ~0ULL : RoundedLimb(value, 128, 0)) << "j = " << j;
   }
   mpfr_div_2ui(value, pi, 9, MPFR_RNDN);
   for (int limb = 0; limb < 2; ++limb) {

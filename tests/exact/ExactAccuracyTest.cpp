@@ -138,23 +138,43 @@ TEST(ExactGrazing, TouchInTheMiddleOfAStepNeitherLoopsNorStalls) {
 
 // The tangent map against central differences of the reference, and its determinant
 // against the exponential of the trace integral (Liouville's formula).
-TEST(ExactTangent, MatchesDifferencesOfTheReferenceAndLiouville) {
-  const CircuitParams p;
+struct TangentCase {
+  const char* name;
+  CircuitParams p;
+  long double periods;  // the span, in source periods
+  int calls;            // the Advance calls it is cut into, the tangent carried along
+  friend void PrintTo(const TangentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const TangentCase kTangentCases[] = {
+    {"DefaultThreePeriods", {}, 3, 3},
+    {"SingularOuterPieces", {.R = 2.0L, .m1 = 0.3L, .m2 = 0.5L}, 3, 3},
+    {"NearResonantOuterPieces", NearResonant(), 3, 1},
+    // About 25 crossings in a quarter of the slow source's period.
+    {"ManyCrossings", {.R = 1.0L, .m1 = 0.7L, .m2 = 0.3L, .w = 0.05L}, 0.25L, 5},
+};
+
+class ExactTangentTest : public testing::TestWithParam<TangentCase> {};
+
+TEST_P(ExactTangentTest, MatchesDifferencesOfTheReferenceAndLiouville) {
+  const CircuitParams& p = GetParam().p;
   const ExactFlow flow(p);
-  const long double t1 = 3.0L * flow.Period();
+  const long double t1 = GetParam().periods * flow.Period();
   Tangent J;
   long double trace = 0.0L;
-  const CircuitState end = flow.Advance(InitialState(p), t1, J, &trace);
+  CircuitState s = InitialState(p);
+  for (int k = 1; k <= GetParam().calls; ++k)
+    s = flow.Advance(s, t1 * k / GetParam().calls, J, &trace);
   const Mp delta(1e-12L);
   for (int column = 0; column < 2; ++column) {
     std::array<Mp, 2> plus, minus;
     for (int sign = -1; sign <= 1; sign += 2) {
       Mp iL(p.iL0), vC(p.vC0);
-      // vC0 = E1 exactly: perturb the current, and the voltage only upwards (one side).
+      // Forward differences: vC0 = E1 exactly, where the one-sided derivative is the flow's.
       Mp& moved = column == 0 ? iL : vC;
       moved = moved + (sign > 0 ? delta : Mp(0.0L));
       ReferenceSolution r(p, iL, vC, Mp(0.0L));
-      (sign > 0 ? plus : minus) = r.At(Mp(t1));
+      (sign > 0 ? plus : minus) = r.At(Mp(s.t));
     }
     for (int row = 0; row < 2; ++row) {
       const long double derivative = ((plus[row] - minus[row]) / delta).ld();
@@ -162,12 +182,14 @@ TEST(ExactTangent, MatchesDifferencesOfTheReferenceAndLiouville) {
           << "row " << row << " column " << column;
     }
   }
-  EXPECT_TRUE(std::isfinite(end.iL));
   Mp volume(trace);
   mpfr_exp(volume.get(), volume.get(), MPFR_RNDN);
   const long double det = J.m[0][0] * J.m[1][1] - J.m[0][1] * J.m[1][0];
   EXPECT_NEAR(det / volume.ld(), 1.0L, 1e-15L);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactTangentTest, testing::ValuesIn(kTangentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {
   const char* name;
