@@ -39,8 +39,9 @@ shoot() {
   id=$(window_named "$title")
   xdotool windowmove "$id" 490 0
   wait_done "$id" "$seconds"
-  # The pointer over the picture, so the status line shows its values.
-  xdotool mousemove --window "$id" 420 420
+  # The pointer over the picture (in the upper panel of the two-panel ones), so the status line
+  # shows its values.
+  xdotool mousemove --window "$id" 420 300
   sleep 0.5
   import -window "$id" "$out"
   echo "Saved $out"
