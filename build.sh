@@ -5,6 +5,9 @@
 #   ./build.sh bench   build, then run the benchmarks
 #   ./build.sh package build, then write the Debian package chua_<version>_amd64.deb
 #   ./build.sh build   build only
+#   ./build.sh asan    every test under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./build.sh tsan    the threaded tests (label `threads`) under ThreadSanitizer
+#   ./build.sh fuzz    each libFuzzer target for FUZZ_SECONDS (default 45) from its corpus
 # Missing Debian packages are installed first (as root), or the exact command is printed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,6 +16,53 @@ task=${1:-build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 scripts/deps
+
+# Each target in build/fuzz/fuzz/ runs from its seeds (fuzz/corpus/NAME, never written) and
+# what earlier runs found (build/fuzz/corpus/NAME); a crash, leak, timeout or broken property
+# stops it with the input saved in build/fuzz/artifacts/.
+fuzz() {
+  local seconds=${FUZZ_SECONDS:-45}
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  mkdir -p build/fuzz/artifacts
+  local failed=0
+  for target in build/fuzz/fuzz/*_fuzzer; do
+    local name seeds dict=()
+    name=$(basename "$target")
+    seeds=fuzz/corpus/$name
+    [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+    mkdir -p "build/fuzz/corpus/$name"
+    echo "== $name: ${seconds} s"
+    if ! "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
+        -artifact_prefix="build/fuzz/artifacts/$name-" "build/fuzz/corpus/$name" "$seeds" \
+        >"build/fuzz/$name.log" 2>&1; then
+      tail -n 40 "build/fuzz/$name.log" >&2
+      echo "$name failed; its input is in build/fuzz/artifacts/ (log: build/fuzz/$name.log)" >&2
+      failed=1
+    else
+      grep -E '^stat::number_of_executed_units|^Done' "build/fuzz/$name.log" || true
+    fi
+  done
+  return "$failed"
+}
+
+case "$task" in
+  asan | tsan)
+    cmake --preset "$task" >/dev/null
+    cmake --build --preset "$task" -j "$jobs"
+    if [ "$task" = asan ]; then
+      ctest --preset asan -j "$jobs"
+    else
+      ctest --preset tsan -j "$jobs" -L threads
+    fi
+    exit
+    ;;
+  fuzz)
+    fuzz
+    exit
+    ;;
+esac
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 
@@ -29,5 +79,5 @@ case "$task" in
     (cd build/release && cpack --config CPackConfig.cmake)
     ls build/release/package/*.deb
     ;;
-  *) echo "usage: ./build.sh [build|run|test|bench|package]" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|fuzz]" >&2; exit 2 ;;
 esac

@@ -1,6 +1,8 @@
 #include "analysis/Orbit.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "analysis/OrbitRun.h"
 #include "analysis/Sampler.h"
@@ -11,6 +13,8 @@ namespace chua {
 std::string SectionProblem(const CircuitParams& p, Method method, const SectionSettings& s) {
   if (!(s.phase >= 0.0L && s.phase < kTwoPi)) return "the phase must be from 0 to below 2π";
   if (s.periods < 1) return "the section needs at least one sampled period";
+  if (s.transient > std::numeric_limits<std::uint64_t>::max() - s.periods)
+    return "the transient and the sampled periods are more than can be counted";
   switch (method) {
     case Method::euler:
     case Method::trapezoid:

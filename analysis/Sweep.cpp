@@ -1,5 +1,7 @@
 #include "analysis/Sweep.h"
 
+#include <cmath>
+
 namespace chua {
 
 long double SweepValue(const Sweep& sweep, std::uint64_t i) {
@@ -7,6 +9,11 @@ long double SweepValue(const Sweep& sweep, std::uint64_t i) {
   if (i + 1 >= sweep.count) return sweep.to;
   return sweep.from + (sweep.to - sweep.from) * static_cast<long double>(i) /
                           static_cast<long double>(sweep.count - 1);
+}
+
+bool SweepFits(const Sweep& sweep) {
+  if (sweep.count <= 2) return true;
+  return std::isfinite((sweep.to - sweep.from) * static_cast<long double>(sweep.count - 2));
 }
 
 ItemRange ShardItems(std::uint64_t count, std::uint64_t k, std::uint64_t n) {

@@ -19,6 +19,10 @@ struct Sweep {
 // when count is 1.
 long double SweepValue(const Sweep& sweep, std::uint64_t i);
 
+// Whether every value of the sweep is a finite number: (to − from)·(count − 2), the largest
+// product SweepValue forms (only for three values or more), stays within the 80-bit range.
+bool SweepFits(const Sweep& sweep);
+
 // The items [first, last) that shard k of n takes out of `count`: contiguous blocks in
 // order, sizes differing by one at most, so the shards' outputs concatenate to the whole.
 struct ItemRange {

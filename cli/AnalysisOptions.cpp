@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/Options.h"
+#include "io/Quoted.h"
 #include "model/Method.h"
 #include "model/NumberText.h"
 #include "model/Params.h"
@@ -25,7 +26,7 @@ int ValueCount(std::string_view option) {
 
 long double Real(const std::string& option, const std::string& text) {
   const std::optional<long double> v = ParseReal(text);
-  if (!v || !std::isfinite(*v)) throw UsageError(option + " takes a number, not '" + text + "'");
+  if (!v || !std::isfinite(*v)) throw UsageError(option + " takes a number, not " + Quoted(text));
   return *v;
 }
 
@@ -34,14 +35,14 @@ std::uint64_t Whole(const std::string& option, const std::string& text, std::uin
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size() || n < least)
     throw UsageError(option + " takes a whole number of at least " + std::to_string(least) +
-                     ", not '" + text + "'");
+                     ", not " + Quoted(text));
   return n;
 }
 
 long double CircuitParams::*Swept(const std::string& option, const std::string& name) {
   long double CircuitParams::*member = SweepMember(name);
   if (member == nullptr)
-    throw UsageError(option + " takes one of L C R m1 m2 E1 F w iL0 vC0, not '" + name + "'");
+    throw UsageError(option + " takes one of L C R m1 m2 E1 F w iL0 vC0, not " + Quoted(name));
   return member;
 }
 
@@ -55,7 +56,7 @@ void ParseSize(const std::string& text, AnalysisOptions& o) {
     if (cross == std::string::npos || error != std::errc() || end != part.data() + part.size() ||
         n < 1 || n > kMaxSide)
       throw UsageError("--size takes WxH with sides from 1 to " + std::to_string(kMaxSide) +
-                       ", not '" + text + "'");
+                       ", not " + Quoted(text));
     return n;
   };
   o.width = side(std::string_view(text).substr(0, cross));
@@ -65,7 +66,7 @@ void ParseSize(const std::string& text, AnalysisOptions& o) {
 
 void ParseShard(const std::string& text, AnalysisOptions& o) {
   const auto slash = text.find('/');
-  const std::string bad = "--shard takes K/N with 0 <= K < N, not '" + text + "'";
+  const std::string bad = "--shard takes K/N with 0 <= K < N, not " + Quoted(text);
   if (slash == std::string::npos) throw UsageError(bad);
   std::uint64_t k = 0, n = 0;
   const char* first = text.data();
@@ -89,6 +90,9 @@ void ParseAxis(const std::string& option, const std::string* v, Sweep& sweep, st
   if (sweep.from > sweep.to)
     throw UsageError(option + " needs its first value at most its second, not " + v[1] + " > " +
                      v[2]);
+  if (!SweepFits(sweep))
+    throw UsageError(option + " steps beyond the largest number: from " + v[1] + " to " + v[2] +
+                     " in " + v[3] + " values");
 }
 
 }  // namespace
@@ -112,10 +116,11 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
   std::vector<std::string> circuit;  // --circuit and --set, handed to the common parser
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("-", 0) != 0 || arg == "-") throw UsageError("unexpected argument '" + arg + "'");
+    if (arg.rfind("-", 0) != 0 || arg == "-")
+      throw UsageError("unexpected argument " + Quoted(arg));
     if (std::find(std::begin(kCommon), std::end(kCommon), arg) == std::end(kCommon) &&
         std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
-      throw UsageError("unknown option '" + arg + "'");
+      throw UsageError("unknown option " + Quoted(arg));
     const int values = ValueCount(arg);
     if (values > 0 && i + values >= args.size())
       throw UsageError(arg + " needs " + (values == 1 ? "a value" : "NAME FROM TO COUNT"));
@@ -140,12 +145,12 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
                                : m + 1 == kMethodCount ? " or "
                                                        : ", ") +
                    std::string(kMethods[m].name);
-        throw UsageError("--method takes " + names + ", not '" + *v + "'");
+        throw UsageError("--method takes " + names + ", not " + Quoted(*v));
       }
       o.method = *method;
     } else if (arg == "--threads") {
       const std::uint64_t n = Whole(arg, *v, 1);
-      if (n > 4096) throw UsageError("--threads takes at most 4096, not '" + *v + "'");
+      if (n > 4096) throw UsageError("--threads takes at most 4096, not " + Quoted(*v));
       o.threads = static_cast<int>(n);
     } else if (arg == "--output") {
       o.output = *v;
@@ -157,12 +162,12 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       o.section.phase = Real(arg, *v);
     } else if (arg == "--max-period") {
       const std::uint64_t n = Whole(arg, *v, 1);
-      if (n > 1000000) throw UsageError("--max-period takes at most 1000000, not '" + *v + "'");
+      if (n > 1000000) throw UsageError("--max-period takes at most 1000000, not " + Quoted(*v));
       o.period.maxPeriod = static_cast<int>(n);
     } else if (arg == "--tolerance") {
       o.period.tolerance = Real(arg, *v);
       if (!(o.period.tolerance >= 0.0L))
-        throw UsageError("--tolerance takes a number of at least 0, not '" + *v + "'");
+        throw UsageError("--tolerance takes a number of at least 0, not " + Quoted(*v));
     } else if (arg == "--param") {
       o.sweep.param = Swept(arg, *v);
       o.paramName = *v;
@@ -184,7 +189,7 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       else if (*v == "lyapunov")
         o.measureExponent = true;
       else
-        throw UsageError("--measure takes period or lyapunov, not '" + *v + "'");
+        throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
     } else if (arg == "--png") {
       o.png = *v;
     } else if (arg == "--svg") {

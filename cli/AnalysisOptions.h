@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Method.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
 #include "model/CircuitParams.h"
+#include "model/Method.h"
 
 namespace chua::cli {
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "io/FileError.h"
+#include "io/Quoted.h"
 
 namespace chua::cli {
 
@@ -12,7 +13,7 @@ CommandOutput::CommandOutput(std::FILE* out, const std::string& path) : out_(out
 
 std::string CommandOutput::FailureText(const std::string& path, const std::string& reason) {
   return (path.empty() ? std::string("cannot write standard output")
-                       : "cannot write '" + path + "'") +
+                       : "cannot write " + Quoted(path)) +
          ": " + reason;
 }
 

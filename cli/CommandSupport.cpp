@@ -1,6 +1,7 @@
 #include "cli/CommandSupport.h"
 
 #include "io/CircuitFile.h"
+#include "io/Quoted.h"
 
 namespace chua::cli {
 
@@ -25,7 +26,7 @@ std::optional<int> StartCommand(const std::vector<std::string>& args,
     return 0;
   }
   if (options.positional.size() > positionals)
-    return Fail(err, "unexpected argument '" + options.positional[positionals] + "'", 2);
+    return Fail(err, "unexpected argument " + Quoted(options.positional[positionals]), 2);
   if (options.positional.size() < positionals) return Fail(err, missing, 2);
   return std::nullopt;
 }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "cli/OrderedWriter.h"
 #include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
+#include "io/Quoted.h"
 #include "io/ShardFile.h"
 
 namespace chua::cli {
@@ -121,6 +123,8 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   for (const char* needed : {"--param", "--from", "--to", "--count"})
     if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
   if (o.sweep.from > o.sweep.to) return Fail(err, "--from must be at most --to", 2);
+  if (!SweepFits(o.sweep))
+    return Fail(err, "--from, --to and --count step beyond the largest number", 2);
   if (o.follow && o.shards > 0)
     return Fail(err, "--follow tracks one attractor value after value: it cannot be sharded", 2);
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
@@ -263,7 +267,7 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
       o.output = args[++i];
       continue;
     }
-    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option '" + args[i] + "'", 2);
+    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option " + Quoted(args[i]), 2);
     o.files.push_back(args[i]);
   }
   if (o.files.empty()) return Fail(err, "merge needs the shards' files", 2);
@@ -278,7 +282,7 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   const std::string& output = o.output;
   for (ShardText& shard : shards) {
     std::ifstream in(shard.name, std::ios::binary);
-    if (!in) return Fail(err, "cannot read '" + shard.name + "'", 1);
+    if (!in) return Fail(err, "cannot read " + Quoted(shard.name), 1);
     shard.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string merged;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "io/CircuitFile.h"
+#include "io/Quoted.h"
 #include "model/NumberText.h"
 #include "model/Params.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 long double& ParamByName(CircuitParams& p, std::string_view name) {
   const std::optional<Param> id = ParamNamed(name);
-  if (!id) throw UsageError("unknown parameter '" + std::string(name) + "'");
+  if (!id) throw UsageError("unknown parameter " + Quoted(name));
   return ValueOf(p, *id);
 }
 
@@ -30,11 +31,11 @@ std::string MethodNames() {
 void ApplySet(CircuitParams& p, const std::string& assignment) {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos)
-    throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
+    throw UsageError("--set takes NAME=VALUE, not " + Quoted(assignment));
   long double& target = ParamByName(p, std::string_view(assignment).substr(0, equals));
   const std::string value = assignment.substr(equals + 1);
   const std::optional<long double> parsed = ParseReal(value);
-  if (!parsed) throw UsageError("'" + value + "' is not a valid number");
+  if (!parsed) throw UsageError(Quoted(value) + " is not a valid number");
   target = *parsed;
 }
 
@@ -42,14 +43,14 @@ unsigned long long ParseCount(const std::string& text) {
   unsigned long long n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size() || n == 0)
-    throw UsageError("--every takes a whole number of at least 1, not '" + text + "'");
+    throw UsageError("--every takes a whole number of at least 1, not " + Quoted(text));
   return n;
 }
 
 PlotVariable ParseQuantity(const std::string& option, const std::string& text) {
   for (std::size_t i = 0; i < std::size(kPlotVariableNames); ++i)
     if (kPlotVariableNames[i] == text) return static_cast<PlotVariable>(i);
-  throw UsageError(option + " takes tempo, iL, vC or vin, not '" + text + "'");
+  throw UsageError(option + " takes tempo, iL, vC or vin, not " + Quoted(text));
 }
 
 // The largest side a picture may have; beyond it the image alone would take gigabytes.
@@ -60,7 +61,7 @@ int ParseSide(const std::string& text, const std::string& whole) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > kMaxSide)
     throw UsageError("--size takes WxH with sides from 1 to " + std::to_string(kMaxSide) +
-                     ", not '" + whole + "'");
+                     ", not " + Quoted(whole));
   return n;
 }
 
@@ -68,7 +69,7 @@ std::uint32_t ParseColour(const std::string& text) {
   std::uint32_t rgb = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
   if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
-    throw UsageError("--color takes six hexadecimal digits RRGGBB, not '" + text + "'");
+    throw UsageError("--color takes six hexadecimal digits RRGGBB, not " + Quoted(text));
   return rgb;
 }
 
@@ -91,7 +92,7 @@ Options ParseOptions(const std::vector<std::string>& args,
     // A circuit file goes with --set: it gives the values that the assignments then change.
     const std::string_view permission = arg == "--circuit" ? std::string_view("--set") : arg;
     if (std::find(allowed.begin(), allowed.end(), permission) == allowed.end())
-      throw UsageError("unknown option '" + arg + "'");
+      throw UsageError("unknown option " + Quoted(arg));
     if (arg == "--quiet" || arg == "--header") {
       (arg == "--quiet" ? options.quiet : options.header) = true;
       continue;
@@ -106,7 +107,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.circuit = value;
     } else if (arg == "--method") {
       const std::optional<Method> method = MethodNamed(value);
-      if (!method) throw UsageError("--method takes " + MethodNames() + ", not '" + value + "'");
+      if (!method) throw UsageError("--method takes " + MethodNames() + ", not " + Quoted(value));
       options.method = *method;
     } else if (arg == "--every") {
       options.every = ParseCount(value);
@@ -118,7 +119,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       options.y = ParseQuantity(arg, value);
     } else if (arg == "--size") {
       const auto cross = value.find('x');
-      if (cross == std::string::npos) throw UsageError("--size takes WxH, not '" + value + "'");
+      if (cross == std::string::npos) throw UsageError("--size takes WxH, not " + Quoted(value));
       options.width = ParseSide(value.substr(0, cross), value);
       options.height = ParseSide(value.substr(cross + 1), value);
     } else if (arg == "--listing") {
@@ -127,7 +128,7 @@ Options ParseOptions(const std::vector<std::string>& args,
       else if (value == "off")
         options.listing = false;
       else
-        throw UsageError("--listing takes on or off, not '" + value + "'");
+        throw UsageError("--listing takes on or off, not " + Quoted(value));
     } else if (arg == "--color") {
       options.colour = ParseColour(value);
     } else if (arg == "--png") {

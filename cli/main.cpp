@@ -9,6 +9,7 @@
 #include "cli/CommandOutput.h"
 #include "cli/CommandTable.h"
 #include "io/CircuitFile.h"
+#include "io/Quoted.h"
 #include "model/Version.h"
 
 namespace {
@@ -66,8 +67,7 @@ int RunNamedCommand(std::string_view command, const std::vector<std::string>& ar
     std::fprintf(stderr, "chua-sim: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "chua-sim: unknown command '%.*s'\n", static_cast<int>(command.size()),
-               command.data());
+  std::fprintf(stderr, "chua-sim: unknown command %s\n", chua::Quoted(command).c_str());
   return 2;
 }
 

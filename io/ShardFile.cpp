@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "io/Quoted.h"
+
 namespace chua {
 namespace {
 
@@ -27,7 +29,7 @@ bool ReadFraction(std::string_view& text, std::uint64_t& k, std::uint64_t& n) {
 
 Shard Parse(const ShardText& file) {
   const std::string_view text = file.text;
-  auto fail = [&](const std::string& why) { return MergeError("'" + file.name + "' " + why); };
+  auto fail = [&](const std::string& why) { return MergeError(Quoted(file.name) + " " + why); };
   const std::size_t firstEnd = text.find('\n');
   if (firstEnd == std::string_view::npos || text.substr(0, kOpening.size()) != kOpening)
     throw fail("is not a shard output (its first line is not '# chua-sim shard K/N: ...')");
@@ -65,14 +67,14 @@ std::string MergeShards(const std::vector<ShardText>& shards) {
   for (const ShardText& file : shards) {
     Shard s = Parse(file);
     if (s.n != first.n || s.description != first.description)
-      throw MergeError("'" + file.name + "' belongs to another run than '" + shards.front().name +
-                       "'");
+      throw MergeError(Quoted(file.name) + " belongs to another run than " +
+                       Quoted(shards.front().name));
     if (s.header != first.header)
-      throw MergeError("'" + file.name + "' has another CSV header than '" + shards.front().name +
-                       "'");
+      throw MergeError(Quoted(file.name) + " has another CSV header than " +
+                       Quoted(shards.front().name));
     if (!byK.emplace(s.k, s).second)
       throw MergeError("shard " + std::to_string(s.k) + "/" + std::to_string(s.n) +
-                       " is given twice ('" + file.name + "')");
+                       " is given twice (" + Quoted(file.name) + ")");
   }
   for (std::uint64_t k = 0; k < first.n; ++k)
     if (!byK.contains(k))

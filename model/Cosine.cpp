@@ -12,6 +12,7 @@
 
 #include "model/CosineFastPath.h"
 #include "model/CosineTable.h"
+#include "model/MpfrThreadCache.h"
 
 // How the cosine and the sine are computed. The sine is the cosine a quarter turn back,
 // sin |x| = cos(|x| − π/2), taken with the sign of x: the same reduction, table, series and
@@ -353,6 +354,7 @@ long double InvalidResult() {
 [[gnu::noinline]] long double ExactValue(Function function, std::uint64_t significand, int exponent,
                                          bool negativeArgument) {
   static_assert(sizeof(unsigned long) == sizeof(std::uint64_t));
+  ReleaseMpfrCachesWhenThreadEnds();
   std::fenv_t environment;
   std::fegetenv(&environment);
   mpfr_t argument, value;

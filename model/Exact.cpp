@@ -21,7 +21,6 @@ constexpr int kMaxCrossings = 64;
 constexpr int kSearchBudget = 4 * kMaxDepth;
 // The slack on the curvature bound for the rounding of its own computation.
 constexpr long double kBoundSlack = 1.0L + 0x1p-30L;
-constexpr long double kLargest = std::numeric_limits<long double>::max();
 constexpr long double kMostStepsPerPeriod = 0x1p26L;
 constexpr char kTooStiff[] =
     "O circuito tem constantes de tempo curtas demais diante do período da fonte: a solução "

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/ExactSystem.h"
+#include "model/MpfrThreadCache.h"
 
 namespace chua::exact {
 namespace {
@@ -100,6 +101,7 @@ Exact Compose(const Exact& a, const Exact& b) {
 
 // exp(M·τ) by scaling, the Taylor series of its top rows, and squaring.
 Exact Exponential(const Coefficients& c, long double tau, long double norm) {
+  ReleaseMpfrCachesWhenThreadEnds();
   int halvings = 0;
   long double size = std::fabs(norm * tau);
   while (size > 0.125L && halvings < 200) {

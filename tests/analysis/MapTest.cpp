@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,6 +103,39 @@ TEST(OrbitDiagram, ValuesAreSpreadEvenlyAndEndExactlyOnTheLast) {
   EXPECT_NEAR(SweepValue(sweep, 4), 0.5L, 1e-18L);
   EXPECT_TRUE(SameBits(SweepValue({&CircuitParams::F, 2.0L, 3.0L, 1}, 0), 2.0L));
 }
+
+constexpr long double kMax = std::numeric_limits<long double>::max();
+
+struct FitRow {
+  const char* name;
+  Sweep sweep;
+  bool fits;
+};
+
+const FitRow kFitRows[] = {
+    {"Ordinary", {&CircuitParams::F, 0.5L, 0.7L, 101}, true},
+    {"OneValueOfAnyRange", {&CircuitParams::F, -kMax, kMax, 1}, true},
+    {"TwoValuesOfAnyRange", {&CircuitParams::F, -kMax, kMax, 2}, true},
+    {"WidthBeyondTheRange", {&CircuitParams::F, -kMax, kMax, 3}, false},
+    {"WidestThatSteps", {&CircuitParams::F, 0, kMax, 3}, true},
+    {"WidthTimesStepsBeyond", {&CircuitParams::F, 0, kMax, 4}, false},
+    {"ManyValuesOfAWideRange", {&CircuitParams::F, 0, kMax / 1e6L, 1000000}, true},
+};
+
+class SweepFitsTest : public testing::TestWithParam<FitRow> {};
+
+// A sweep that fits gives finite values, checked value by value; one that does not would not.
+TEST_P(SweepFitsTest, ExactlyWhenEveryValueIsFinite) {
+  const Sweep& s = GetParam().sweep;
+  EXPECT_EQ(SweepFits(s), GetParam().fits);
+  bool allFinite = true;
+  for (std::uint64_t i = 0; i < s.count; ++i)
+    allFinite = allFinite && std::isfinite(SweepValue(s, i));
+  EXPECT_EQ(allFinite, GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SweepFitsTest, testing::ValuesIn(kFitRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OrbitDiagram, AFaultingValueNamesItsFaultAndTheOthersGoOn) {
   DiagramSettings s = Diagram(4);

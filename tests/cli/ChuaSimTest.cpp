@@ -240,6 +240,39 @@ TEST_P(ChuaSimRefusalTest, NamesTheFaultAndExitsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimRefusalTest, testing::ValuesIn(kRefusals),
                          chua::test::RowName);
 
+// The user's text in a message is quoted with its control characters escaped: the message
+// stays one line and sends the terminal no control sequence.
+struct QuotingCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+const QuotingCase kQuotingCases[] = {
+    {"NewlineInAnArgument",
+     {"run", "ida\001\nx"},
+     "chua-sim: unexpected argument 'ida\\x01\\x0Ax'\n"},
+    {"NewlineInAValue", {"run", "--set", "L=1\n2"}, "chua-sim: '1\\x0A2' is not a valid number\n"},
+    {"EscapeInAnOption", {"run", "--\033[2J"}, "chua-sim: unknown option '--\\x1B[2J'\n"},
+    {"NewlineInACommand", {"ru\nn"}, "chua-sim: unknown command 'ru\\x0An'\n"},
+    {"NewlineInAnAnalysisOption", {"section", "--x\ny"}, "chua-sim: unknown option '--x\\x0Ay'\n"},
+    {"EscapeInAnAnalysisValue",
+     {"plane", "--x", "F", "0", "1", "2", "--y", "w", "1", "2", "2", "--measure", "\033[31m"},
+     "chua-sim: --measure takes period or lyapunov, not '\\x1B[31m'\n"},
+};
+
+class ChuaSimQuotingTest : public testing::TestWithParam<QuotingCase> {};
+
+TEST_P(ChuaSimQuotingTest, EscapesControlCharactersInTheMessage) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, GetParam().message);
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChuaSimQuotingTest, testing::ValuesIn(kQuotingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ChuaSim, ParsesValuesAsTheNumericField) {
   const Result r = RunSim("info --set L=3.7e-1 --set C=.5 --set R=-.");
   EXPECT_EQ(r.status, 0);

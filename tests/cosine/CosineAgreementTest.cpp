@@ -289,8 +289,9 @@ TEST_P(CosineAgreementTest, MatchesMpfrBitForBitWithoutFaultFlags) {
   const Arguments args = set.make();
   ASSERT_FALSE(args.empty());
   ClearFloatFlags();
-  const Results results =
-      Evaluate(args, [&](long double x) { return std::optional(function.value(x)); });
+  // The function by value: clang before 16 cannot capture a structured binding.
+  const auto value = function.value;
+  const Results results = Evaluate(args, [&](long double x) { return std::optional(value(x)); });
   EXPECT_EQ(PendingFloatFlags(), 0u);
   const Comparison c = CompareWithMpfr(args, results, function.mpfr);
   EXPECT_EQ(c.compared, args.size());
