@@ -1,5 +1,8 @@
 #include "analysisui/AnalysisRequest.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "io/AnalysisCsv.h"
 #include "io/RunCsv.h"
 
@@ -30,6 +33,13 @@ void AddPeriod(std::vector<std::string>& args, const PeriodSettings& s) {
 }
 
 }  // namespace
+
+std::uint64_t NearestIndex(const Sweep& s, long double v) {
+  if (s.count < 2 || s.to == s.from) return 0;
+  const long double last = static_cast<long double>(s.count - 1);
+  const long double f = (v - s.from) / (s.to - s.from) * last;
+  return static_cast<std::uint64_t>(std::llround(std::clamp(f, 0.0L, last)));
+}
 
 std::vector<std::string> CommandArguments(const SectionRequest& r) {
   std::vector<std::string> args = CircuitArguments("section", r.params, r.method);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace chua {
 // The circuit values a diagram or a map may step, in the order the choosers list them.
 inline constexpr Param kSweepParams[] = {Param::L,  Param::C, Param::R, Param::m1,  Param::m2,
                                          Param::E1, Param::F, Param::w, Param::iL0, Param::vC0};
+
+// The index of the sweep's value nearest to `v` (the first or last beyond its ends).
+std::uint64_t NearestIndex(const Sweep& s, long double v);
 
 // What an analysis window computes, taken once when the computation starts: the main
 // window's values and the window's own settings.

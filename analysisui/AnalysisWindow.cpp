@@ -183,6 +183,18 @@ void AnalysisWindow::SetFaults(const QString& text) { faultLabel_->setText(text)
 void AnalysisWindow::SetStatus(const QString& text) { stateLabel_->setText(text); }
 void AnalysisWindow::RefreshBack() { backButton_->setEnabled(CanGoBack()); }
 
+void AnalysisWindow::ZoomTo(const ViewRange& range) {
+  // The first zoom remembers what was shown before it, for "Voltar".
+  if (!zoom_.CanGoBack()) zoom_.Reset(Frame(view_->size()).range);
+  zoom_.ZoomTo(range);
+  view_->update();
+}
+
+void AnalysisWindow::GoBack() {
+  zoom_.Back();
+  view_->update();
+}
+
 void AnalysisWindow::ShowMenu(QPoint globalPosition) { exportMenu_->popup(globalPosition); }
 
 void AnalysisWindow::Dragged(QPointF from, QPointF to) {

@@ -88,10 +88,16 @@ class AnalysisWindow : public QMainWindow {
   virtual PlotFrame Frame(QSize size) const = 0;
   // The status line's text for the world point (x, y) in the frame.
   virtual QString PositionText(long double x, long double y) const = 0;
-  virtual void ZoomTo(const ViewRange& range) = 0;
-  virtual void GoBack() = 0;
-  virtual bool CanGoBack() const = 0;
-  virtual void Choose(long double x, long double y) = 0;
+  // The ranges zoomed to; "Voltar" goes back one.
+  ZoomHistory& zoom() { return zoom_; }
+  const ZoomHistory& zoom() const { return zoom_; }
+  bool CanGoBack() const { return zoom_.CanGoBack(); }
+  // Zooming only enlarges the picture, by default; a window that computes the range shown
+  // afresh overrides both.
+  virtual void ZoomTo(const ViewRange& range);
+  virtual void GoBack();
+  // A double click at the world point (x, y); nothing by default.
+  virtual void Choose(long double /*x*/, long double /*y*/) {}
   // The exported CSV; empty when there is nothing to export.
   virtual std::string DataText() const = 0;
 
@@ -122,6 +128,7 @@ class AnalysisWindow : public QMainWindow {
   QFileDialog* imageDialog_;
   QFileDialog* dataDialog_;
   QTimer* timer_;
+  ZoomHistory zoom_;
   std::unique_ptr<WorkerThread> worker_;
 };
 

@@ -12,6 +12,7 @@
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/MapPanels.h"
+#include "analysisui/ValueLabels.h"
 #include "io/RunCsv.h"
 #include "model/FloatError.h"
 #include "render/AnalysisPicture.h"
@@ -29,13 +30,6 @@ constexpr double kUpperShare = 0.6;
 
 const QColor kColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e)};
 const QColor kExactColour = QColor(0x20, 0x20, 0x20);
-
-QString Number(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
-
-QString Title(Method m) {
-  const std::string_view t = MethodOf(m).title;
-  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 const QString kNames[] = {QStringLiteral("tempo"), QStringLiteral("iL"), QStringLiteral("vC"),
                           QStringLiteral("vin")};
@@ -59,7 +53,7 @@ void CompareWindow::Compute() {
   params_ = link().readParams();
   x_ = link().readX();
   y_ = link().readY();
-  zoom_.Reset({});
+  zoom().Reset({});
   traces_.clear();
   ShowDivergence();
   auto outcome = std::make_shared<Outcome>();
@@ -109,7 +103,7 @@ void CompareWindow::Arrived() {
   QStringList faults;
   for (const ComparedTrace& t : traces_)
     if (!t.fault.empty())
-      faults << text::kFaultsAt.arg(Title(t.method), QString::fromStdString(t.fault));
+      faults << text::kFaultsAt.arg(MethodTitle(t.method), QString::fromStdString(t.fault));
   SetFaults(faults.join(QStringLiteral("; ")));
   ShowDivergence();
 }
@@ -125,13 +119,14 @@ void CompareWindow::ShowDivergence() {
   const long double threshold = Threshold();
   for (const ComparedTrace& t : traces_) {
     const std::optional<long double> when = DivergenceTime(t, threshold);
-    parts << own::kDivergence.arg(Title(t.method), when ? Number(*when) : own::kNoDivergence);
+    parts << own::kDivergence.arg(MethodTitle(t.method),
+                                  when ? ShortNumber(*when) : own::kNoDivergence);
   }
   divergenceLabel->setText(parts.join(QStringLiteral("    ")));
 }
 
 ViewRange CompareWindow::Shown() const {
-  if (zoom_.CanGoBack()) return zoom_.Current();
+  if (CanGoBack()) return zoom().Current();
   Extent ex, ey;
   for (const ComparedTrace& t : traces_)
     for (const auto* states : {&t.states, &t.exact})
@@ -184,7 +179,7 @@ void CompareWindow::Draw(QPainter& painter, QSize size) const {
   QStringList names;
   std::vector<QColor> colours;
   for (std::size_t i = 0; i < std::size(kCompared); ++i) {
-    names << Title(kCompared[i]);
+    names << MethodTitle(kCompared[i]);
     colours.push_back(kColours[i]);
   }
   names << own::kExact;
@@ -246,18 +241,7 @@ void CompareWindow::Draw(QPainter& painter, QSize size) const {
 }
 
 QString CompareWindow::PositionText(long double x, long double y) const {
-  return own::kPosition.arg(VariableName(x_), Number(x), VariableName(y_), Number(y));
-}
-
-void CompareWindow::ZoomTo(const ViewRange& range) {
-  if (!zoom_.CanGoBack()) zoom_.Reset(Shown());
-  zoom_.ZoomTo(range);
-  view()->update();
-}
-
-void CompareWindow::GoBack() {
-  zoom_.Back();
-  view()->update();
+  return own::kPosition.arg(VariableName(x_), ShortNumber(x), VariableName(y_), ShortNumber(y));
 }
 
 std::string CompareWindow::DataText() const {

@@ -35,10 +35,6 @@ class CompareWindow : public AnalysisWindow {
   void Draw(QPainter& painter, QSize size) const override;
   PlotFrame Frame(QSize size) const override;
   QString PositionText(long double x, long double y) const override;
-  void ZoomTo(const ViewRange& range) override;
-  void GoBack() override;
-  bool CanGoBack() const override { return zoom_.CanGoBack(); }
-  void Choose(long double, long double) override {}
   std::string DataText() const override;
 
  private:
@@ -51,7 +47,6 @@ class CompareWindow : public AnalysisWindow {
 
   CircuitParams params_;
   PlotVariable x_ = PlotVariable::iL, y_ = PlotVariable::vC;
-  ZoomHistory zoom_;
   std::vector<ComparedTrace> traces_;
   std::shared_ptr<Outcome> outcome_;
 };

@@ -13,6 +13,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
+#include "analysisui/ValueLabels.h"
 #include "io/RunCsv.h"
 #include "render/AnalysisPicture.h"
 
@@ -23,19 +24,6 @@ namespace text = analysistext;
 namespace own = analysistext::diagram;
 
 constexpr double kUpperShare = 0.68;
-
-QString Name(Param p) {
-  const std::string_view n = ParamOf(p).name;
-  return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
-}
-
-QString Number(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
-
-QString PeriodName(const DiagramValue& v) {
-  if (!v.fault.empty()) return text::kPeriodFault;
-  if (v.period) return QString::number(*v.period);
-  return LooksChaotic(v.period, v.exponents) ? text::kChaos : text::kPeriodNone;
-}
 
 }  // namespace
 
@@ -69,7 +57,7 @@ DiagramWindow::DiagramWindow(MainWindowLink link, QWidget* parent)
 
   connect(paramChooser, &QComboBox::currentIndexChanged, this, [this] { RangeAroundMainValue(); });
   connect(showChooser, &QComboBox::currentIndexChanged, this, [this] {
-    if (!zoom_.Empty()) zoom_.Reset(zoom_.Current());
+    if (!zoom().Empty()) zoom().Reset(zoom().Current());
     RefreshBack();
     view()->update();
   });
@@ -77,11 +65,8 @@ DiagramWindow::DiagramWindow(MainWindowLink link, QWidget* parent)
 
 // A parameter just chosen is swept over a quarter of its main-window value either side.
 void DiagramWindow::RangeAroundMainValue() {
-  if (!link().readParams) return;
-  const long double v = ValueOf(link().readParams(), ChosenParam(paramChooser));
-  const long double reach = v == 0.0L ? 1.0L : std::fabs(v) / 4.0L;
-  ShowReal(fromField, v - reach);
-  ShowReal(toField, v + reach);
+  if (link().readParams)
+    ShowRangeAround(ValueOf(link().readParams(), ChosenParam(paramChooser)), fromField, toField);
 }
 
 void DiagramWindow::Compute() {
@@ -101,7 +86,7 @@ void DiagramWindow::Compute() {
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
-  zoom_.Reset({r.settings.sweep.from, r.settings.sweep.to, 0.0L, 1.0L});
+  zoom().Reset({r.settings.sweep.from, r.settings.sweep.to, 0.0L, 1.0L});
   Start(r);
 }
 
@@ -124,28 +109,25 @@ void DiagramWindow::Arrived() {
   if (!inbox_) return;
   for (DiagramValue& v : inbox_->Take()) {
     if (!v.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(Name(request_.param) + "=" + Number(v.value),
+      faults_.push_back(text::kFaultsAt.arg(ParamName(request_.param) + "=" + ShortNumber(v.value),
                                             QString::fromStdString(v.fault)));
     if (v.index < values_.size()) values_[v.index] = std::move(v);
   }
-  if (faults_.empty()) return;
-  QString shown = faults_.front();
-  if (faults_.size() > 1) shown += text::kMoreFaults.arg(faults_.size() - 1);
-  SetFaults(shown);
+  if (!faults_.empty()) SetFaults(FaultsText(faults_));
 }
 
 bool DiagramWindow::ShowsCurrent() const { return showChooser->currentIndex() == 1; }
 
 ViewRange DiagramWindow::Shown() const {
   const Sweep& s = request_.settings.sweep;
-  if (zoom_.Empty()) return {s.from, s.to, -1.0L, 1.0L};
-  if (zoom_.CanGoBack()) return zoom_.Current();
+  if (zoom().Empty()) return {s.from, s.to, -1.0L, 1.0L};
+  if (CanGoBack()) return zoom().Current();
   Extent extent;
   for (const auto& v : values_)
     if (v)
       for (const CircuitState& state : v->samples) extent.Add(ShowsCurrent() ? state.iL : state.vC);
   const auto [y0, y1] = extent.Padded(-1.0L, 1.0L);
-  const ViewRange& whole = zoom_.Current();
+  const ViewRange& whole = zoom().Current();
   return {whole.x0, whole.x1, y0, y1};
 }
 
@@ -158,7 +140,7 @@ void DiagramWindow::Draw(QPainter& painter, QSize size) const {
   const StackedPanels panels = StackPanels(size, kUpperShare);
   const ViewRange shown = Shown();
   const PlotFrame upper{panels.upper, shown};
-  const QString xName = Name(request_.param);
+  const QString xName = ParamName(request_.param);
 
   painter.save();
   painter.setClipRect(panels.upper);
@@ -206,21 +188,20 @@ void DiagramWindow::Draw(QPainter& painter, QSize size) const {
 const DiagramValue* DiagramWindow::Nearest(long double x) const {
   const Sweep& s = request_.settings.sweep;
   if (values_.empty()) return nullptr;
-  long double f = s.to == s.from ? 0.0L : (x - s.from) / (s.to - s.from);
-  const long double last = static_cast<long double>(values_.size() - 1);
-  const std::size_t i = static_cast<std::size_t>(std::llround(std::clamp(f * last, 0.0L, last)));
-  return values_[i] ? &*values_[i] : nullptr;
+  const std::optional<DiagramValue>& v = values_[NearestIndex(s, x)];
+  return v ? &*v : nullptr;
 }
 
 QString DiagramWindow::PositionText(long double x, long double y) const {
   const DiagramValue* v = Nearest(x);
-  return own::kPosition.arg(
-      Name(request_.param), Number(x), ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
-      Number(y), v ? PeriodName(*v) : QString(), v ? Number(v->exponents.lambda1) : QString());
+  return own::kPosition.arg(ParamName(request_.param), ShortNumber(x),
+                            ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
+                            ShortNumber(y),
+                            v ? PeriodText(v->fault, v->period, v->exponents) : QString(),
+                            v ? ShortNumber(v->exponents.lambda1) : QString());
 }
 
-void DiagramWindow::ZoomTo(const ViewRange& range) {
-  zoom_.ZoomTo(range);
+void DiagramWindow::StartOver(const ViewRange& range) {
   DiagramRequest r = request_;
   r.settings.sweep.from = range.x0;
   r.settings.sweep.to = range.x1;
@@ -229,24 +210,21 @@ void DiagramWindow::ZoomTo(const ViewRange& range) {
   Start(r);
 }
 
+void DiagramWindow::ZoomTo(const ViewRange& range) {
+  zoom().ZoomTo(range);
+  StartOver(range);
+}
+
 void DiagramWindow::GoBack() {
-  if (!zoom_.CanGoBack()) return;
-  zoom_.Back();
-  DiagramRequest r = request_;
-  r.settings.sweep.from = zoom_.Current().x0;
-  r.settings.sweep.to = zoom_.Current().x1;
-  ShowReal(fromField, r.settings.sweep.from);
-  ShowReal(toField, r.settings.sweep.to);
-  Start(r);
+  if (!CanGoBack()) return;
+  zoom().Back();
+  StartOver(zoom().Current());
 }
 
 void DiagramWindow::Choose(long double x, long double) {
   const Sweep& s = request_.settings.sweep;
   if (values_.empty()) return;
-  const long double f = s.to == s.from ? 0.0L : (x - s.from) / (s.to - s.from);
-  const long double last = static_cast<long double>(s.count - 1);
-  const auto i = static_cast<std::uint64_t>(std::llround(std::clamp(f * last, 0.0L, last)));
-  link().enterValue(request_.param, SweepValue(s, i));
+  link().enterValue(request_.param, SweepValue(s, NearestIndex(s, x)));
 }
 
 std::string DiagramWindow::DataText() const {

@@ -45,12 +45,13 @@ class DiagramWindow : public AnalysisWindow {
   QString PositionText(long double x, long double y) const override;
   void ZoomTo(const ViewRange& range) override;
   void GoBack() override;
-  bool CanGoBack() const override { return zoom_.CanGoBack(); }
   void Choose(long double x, long double y) override;
   std::string DataText() const override;
 
  private:
   void Start(const DiagramRequest& request);
+  // Computes the sweep afresh over the horizontal range of `range`.
+  void StartOver(const ViewRange& range);
   void RangeAroundMainValue();
   bool ShowsCurrent() const;
   // The range shown: the sweep's, and the samples' extent until the user zooms.
@@ -58,7 +59,6 @@ class DiagramWindow : public AnalysisWindow {
   const DiagramValue* Nearest(long double x) const;
 
   DiagramRequest request_;
-  ZoomHistory zoom_;
   std::vector<std::optional<DiagramValue>> values_;
   std::shared_ptr<Inbox<DiagramValue>> inbox_;
   std::vector<QString> faults_;

@@ -13,6 +13,7 @@
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/SettingFields.h"
+#include "analysisui/ValueLabels.h"
 #include "render/AnalysisPicture.h"
 
 namespace chua {
@@ -23,25 +24,11 @@ namespace own = analysistext::plane;
 
 constexpr int kLegendWidth = 110;
 
-QString Name(Param p) {
-  const std::string_view n = ParamOf(p).name;
-  return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
-}
-
-QString Number(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
-
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
   const long double half =
       s.count > 1 ? (s.to - s.from) / (2.0L * static_cast<long double>(s.count - 1)) : 0.5L;
   return {s.from - half, s.to + half};
-}
-
-std::uint64_t NearestIndex(const Sweep& s, long double v) {
-  if (s.count < 2 || s.to == s.from) return 0;
-  const long double last = static_cast<long double>(s.count - 1);
-  const long double f = (v - s.from) / (s.to - s.from) * last;
-  return static_cast<std::uint64_t>(std::llround(std::clamp(f, 0.0L, last)));
 }
 
 }  // namespace
@@ -90,11 +77,8 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
 }
 
 void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to) {
-  if (!link().readParams) return;
-  const long double v = ValueOf(link().readParams(), ChosenParam(chooser));
-  const long double reach = v == 0.0L ? 1.0L : std::fabs(v) / 4.0L;
-  ShowReal(from, v - reach);
-  ShowReal(to, v + reach);
+  if (link().readParams)
+    ShowRangeAround(ValueOf(link().readParams(), ChosenParam(chooser)), from, to);
 }
 
 void PlaneWindow::Compute() {
@@ -114,7 +98,7 @@ void PlaneWindow::Compute() {
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
-  zoom_.Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
+  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
   Start(r);
 }
 
@@ -138,15 +122,12 @@ void PlaneWindow::Arrived() {
   if (!inbox_) return;
   for (PlanePoint& p : inbox_->Take()) {
     if (!p.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(
-          Name(request_.x) + "=" + Number(p.x) + " " + Name(request_.y) + "=" + Number(p.y),
-          QString::fromStdString(p.fault)));
+      faults_.push_back(text::kFaultsAt.arg(ParamName(request_.x) + "=" + ShortNumber(p.x) + " " +
+                                                ParamName(request_.y) + "=" + ShortNumber(p.y),
+                                            QString::fromStdString(p.fault)));
     if (p.index < points_.size()) points_[p.index] = std::move(p);
   }
-  if (faults_.empty()) return;
-  QString shown = faults_.front();
-  if (faults_.size() > 1) shown += text::kMoreFaults.arg(faults_.size() - 1);
-  SetFaults(shown);
+  if (!faults_.empty()) SetFaults(FaultsText(faults_));
 }
 
 PlotFrame PlaneWindow::Frame(QSize size) const {
@@ -168,9 +149,9 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
   }
   const Sweep& x = request_.settings.x;
   const Sweep& y = request_.settings.y;
-  DrawParameterPlane(painter, size, {x.from, x.to, Name(request_.x)},
-                     {y.from, y.to, Name(request_.y)}, x.count, y.count, cells, request_.exponent,
-                     {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
+  DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
+                     {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
+                     request_.exponent, {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {
@@ -183,45 +164,35 @@ QString PlaneWindow::PositionText(long double x, long double y) const {
   const std::uint64_t i = Nearest(x, y);
   if (i < points_.size() && points_[i]) {
     const PlanePoint& p = *points_[i];
-    period = !p.fault.empty()                      ? text::kPeriodFault
-             : p.period                            ? QString::number(*p.period)
-             : LooksChaotic(p.period, p.exponents) ? text::kChaos
-                                                   : text::kPeriodNone;
-    lambda = Number(p.exponents.lambda1);
+    period = PeriodText(p.fault, p.period, p.exponents);
+    lambda = ShortNumber(p.exponents.lambda1);
   }
-  return own::kPosition.arg(Name(request_.x), Number(x), Name(request_.y), Number(y), period,
-                            lambda);
+  return own::kPosition.arg(ParamName(request_.x), ShortNumber(x), ParamName(request_.y),
+                            ShortNumber(y), period, lambda);
 }
 
-void PlaneWindow::ShowRange(const ViewRange& range) {
+void PlaneWindow::StartOver(const ViewRange& range) {
+  PlaneRequest r = request_;
+  r.settings.x.from = range.x0;
+  r.settings.x.to = range.x1;
+  r.settings.y.from = range.y0;
+  r.settings.y.to = range.y1;
   ShowReal(xFromField, range.x0);
   ShowReal(xToField, range.x1);
   ShowReal(yFromField, range.y0);
   ShowReal(yToField, range.y1);
+  Start(r);
 }
 
 void PlaneWindow::ZoomTo(const ViewRange& range) {
-  zoom_.ZoomTo(range);
-  PlaneRequest r = request_;
-  r.settings.x.from = range.x0;
-  r.settings.x.to = range.x1;
-  r.settings.y.from = range.y0;
-  r.settings.y.to = range.y1;
-  ShowRange(range);
-  Start(r);
+  zoom().ZoomTo(range);
+  StartOver(range);
 }
 
 void PlaneWindow::GoBack() {
-  if (!zoom_.CanGoBack()) return;
-  zoom_.Back();
-  const ViewRange& range = zoom_.Current();
-  PlaneRequest r = request_;
-  r.settings.x.from = range.x0;
-  r.settings.x.to = range.x1;
-  r.settings.y.from = range.y0;
-  r.settings.y.to = range.y1;
-  ShowRange(range);
-  Start(r);
+  if (!CanGoBack()) return;
+  zoom().Back();
+  StartOver(zoom().Current());
 }
 
 void PlaneWindow::Choose(long double x, long double y) {

@@ -46,7 +46,6 @@ class PlaneWindow : public AnalysisWindow {
   QString PositionText(long double x, long double y) const override;
   void ZoomTo(const ViewRange& range) override;
   void GoBack() override;
-  bool CanGoBack() const override { return zoom_.CanGoBack(); }
   void Choose(long double x, long double y) override;
   std::string DataText() const override;
 
@@ -55,10 +54,10 @@ class PlaneWindow : public AnalysisWindow {
   void RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to);
   // The grid point nearest to (x, y), as its index.
   std::uint64_t Nearest(long double x, long double y) const;
-  void ShowRange(const ViewRange& range);
+  // Computes the map afresh over `range`.
+  void StartOver(const ViewRange& range);
 
   PlaneRequest request_;
-  ZoomHistory zoom_;
   std::vector<std::optional<PlanePoint>> points_;
   std::shared_ptr<Inbox<PlanePoint>> inbox_;
   std::vector<QString> faults_;

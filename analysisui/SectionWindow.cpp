@@ -14,6 +14,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
+#include "analysisui/ValueLabels.h"
 #include "model/FloatError.h"
 #include "render/AnalysisPicture.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 namespace text = analysistext;
 namespace own = analysistext::section;
-
-QString Number(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void SectionWindow::Compute() {
   if (const std::string problem = SectionProblem(r.params, r.method, r.section); !problem.empty())
     throw std::runtime_error(problem);
   request_ = r;
-  zoom_.Reset({});
+  zoom().Reset({});
   samples_.clear();
   summary_.reset();
   ShowSummary();
@@ -120,16 +119,14 @@ void SectionWindow::ShowSummary() {
     return;
   }
   const DiagramValue& v = *summary_;
-  periodLabel->setText(own::kPeriod.arg(v.period ? QString::number(*v.period)
-                                        : LooksChaotic(v.period, v.exponents) ? text::kChaos
-                                                                              : text::kPeriodNone));
+  periodLabel->setText(own::kPeriod.arg(PeriodText(v.fault, v.period, v.exponents)));
   lambda1Label->setText(
-      own::kLambda1.arg(Number(v.exponents.lambda1), Number(v.exponents.halfWidth)));
-  lambda2Label->setText(own::kLambda2.arg(Number(v.exponents.lambda2)));
+      own::kLambda1.arg(ShortNumber(v.exponents.lambda1), ShortNumber(v.exponents.halfWidth)));
+  lambda2Label->setText(own::kLambda2.arg(ShortNumber(v.exponents.lambda2)));
 }
 
 ViewRange SectionWindow::Shown() const {
-  if (zoom_.CanGoBack()) return zoom_.Current();
+  if (CanGoBack()) return zoom().Current();
   Extent i, v;
   for (const CircuitState& s : samples_) {
     i.Add(s.iL);
@@ -158,19 +155,7 @@ void SectionWindow::Draw(QPainter& painter, QSize size) const {
 }
 
 QString SectionWindow::PositionText(long double x, long double y) const {
-  return own::kPosition.arg(Number(x), Number(y));
-}
-
-// The section is one run: zooming only enlarges the picture.
-void SectionWindow::ZoomTo(const ViewRange& range) {
-  if (!zoom_.CanGoBack()) zoom_.Reset(Shown());
-  zoom_.ZoomTo(range);
-  view()->update();
-}
-
-void SectionWindow::GoBack() {
-  zoom_.Back();
-  view()->update();
+  return own::kPosition.arg(ShortNumber(x), ShortNumber(y));
 }
 
 std::string SectionWindow::DataText() const {

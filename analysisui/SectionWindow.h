@@ -44,10 +44,6 @@ class SectionWindow : public AnalysisWindow {
   void Draw(QPainter& painter, QSize size) const override;
   PlotFrame Frame(QSize size) const override;
   QString PositionText(long double x, long double y) const override;
-  void ZoomTo(const ViewRange& range) override;
-  void GoBack() override;
-  bool CanGoBack() const override { return zoom_.CanGoBack(); }
-  void Choose(long double, long double) override {}
   std::string DataText() const override;
 
  private:
@@ -61,7 +57,6 @@ class SectionWindow : public AnalysisWindow {
   void ShowSummary();
 
   SectionRequest request_;
-  ZoomHistory zoom_;
   std::vector<CircuitState> samples_;
   std::optional<DiagramValue> summary_;
   std::shared_ptr<Inbox<CircuitState>> inbox_;

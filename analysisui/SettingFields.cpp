@@ -5,9 +5,11 @@
 #include <QLocale>
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "analysisui/AnalysisRequest.h"
+#include "analysisui/ValueLabels.h"
 #include "model/NumberText.h"
 
 namespace chua {
@@ -37,9 +39,7 @@ QLineEdit* NewRealField(QWidget* parent, const char* name, long double value) {
 QComboBox* NewMethodChooser(QWidget* parent) {
   auto* chooser = new QComboBox(parent);
   chooser->setObjectName(QStringLiteral("metodo"));
-  for (const MethodInfo& m : kMethods)
-    chooser->addItem(QString::fromUtf8(m.title.data(), static_cast<qsizetype>(m.title.size())),
-                     static_cast<int>(m.id));
+  for (const MethodInfo& m : kMethods) chooser->addItem(MethodTitle(m.id), static_cast<int>(m.id));
   return chooser;
 }
 
@@ -47,9 +47,7 @@ QComboBox* NewParamChooser(QWidget* parent, const char* name, Param chosen) {
   auto* chooser = new QComboBox(parent);
   chooser->setObjectName(QString::fromLatin1(name));
   for (Param p : kSweepParams) {
-    const std::string_view n = ParamOf(p).name;
-    chooser->addItem(QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size())),
-                     static_cast<int>(p));
+    chooser->addItem(ParamName(p), static_cast<int>(p));
     if (p == chosen) chooser->setCurrentIndex(chooser->count() - 1);
   }
   return chooser;
@@ -79,5 +77,11 @@ QString ShortestText(long double value) {
 }
 
 void ShowReal(QLineEdit* field, long double value) { field->setText(ShortestText(value)); }
+
+void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to) {
+  const long double reach = value == 0.0L ? 1.0L : std::fabs(value) / 4.0L;
+  ShowReal(from, value - reach);
+  ShowReal(to, value + reach);
+}
 
 }  // namespace chua

@@ -33,6 +33,9 @@ Param ChosenParam(const QComboBox* chooser);
 long double RealValue(const QLineEdit* field);
 // Shows `value` in a real field with the fewest digits that give it back.
 void ShowReal(QLineEdit* field, long double value);
+// Shows in `from` and `to` the range a value just chosen is swept over: a quarter of `value`
+// either side (one either side of zero).
+void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to);
 // The fewest digits that give `value` back.
 QString ShortestText(long double value);
 

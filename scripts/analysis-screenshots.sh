@@ -4,59 +4,26 @@
 # it into docs/: analysis-compare.png, analysis-section.png, analysis-diagram.png and
 # analysis-plane.png.
 #   scripts/analysis-screenshots.sh [BUILD_DIR]      BUILD_DIR defaults to build/release
-# Needs Xvfb, xdotool, ImageMagick and Openbox (see scripts/screenshot.sh).
+# Needs Xvfb, xdotool, ImageMagick and Openbox: scripts/virtual-display.sh installs them as root
+# or names them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 screen_size=1400x900
-for tool in Xvfb xdotool import openbox; do
-  command -v "$tool" >/dev/null || { echo "analysis-screenshots.sh: $tool is missing" >&2; exit 1; }
-done
-cmake --build "$build" --target chua -j "${JOBS:-4}"
-program="$build/app/chua"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=":$display"
+source scripts/virtual-display.sh
+need_tools
+build_program "$build"
+start_program "$screen_size"
+find_main_window
 
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
-
-Xvfb "$DISPLAY" -screen 0 "${screen_size}x24" -br -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-"$program" &
-pids+=($!)
-
-window_named() {
-  xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
-}
-
-main=$(window_named "Simulador do Circuito não-autônomo de Chua")
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu_height=$((HEIGHT - 467))
-
-# The menu bar's second title is "Análise", after "Arquivos"; its items are one under the other.
+# The menu bar's second title is "Análise", after "Arquivos"; its items are 22 pixels apart,
+# "Solução exata" first (item 0), then the four analysis windows.
 open_item() {
   xdotool mousemove --window "$main" 95 $((menu_height / 2)) click 1
   sleep 0.5
-  xdotool mousemove --window "$main" 110 $((menu_height + 14 + 24 * $1)) click 1
+  xdotool mousemove --window "$main" 110 $((menu_height + 13 + 22 * $1)) click 1
 }
 
 # Gives the window's computation time to end: $2 seconds, enough for the default circuit on a
@@ -72,8 +39,9 @@ shoot() {
   id=$(window_named "$title")
   xdotool windowmove "$id" 490 0
   wait_done "$id" "$seconds"
-  # The pointer over the picture, so the status line shows its values.
-  xdotool mousemove --window "$id" 420 420
+  # The pointer over the picture (in the upper panel of the two-panel ones), so the status line
+  # shows its values.
+  xdotool mousemove --window "$id" 420 300
   sleep 0.5
   import -window "$id" "$out"
   echo "Saved $out"
@@ -82,7 +50,7 @@ shoot() {
 }
 
 mkdir -p docs
-shoot "Comparar métodos" 0 "${COMPARE_SECONDS:-8}" docs/analysis-compare.png
-shoot "Seção estroboscópica" 1 "${SECTION_SECONDS:-10}" docs/analysis-section.png
-shoot "Diagrama de bifurcação" 2 "${DIAGRAM_SECONDS:-40}" docs/analysis-diagram.png
-shoot "Mapa de parâmetros" 3 "${PLANE_SECONDS:-60}" docs/analysis-plane.png
+shoot "Comparar métodos" 1 "${COMPARE_SECONDS:-8}" docs/analysis-compare.png
+shoot "Seção estroboscópica" 2 "${SECTION_SECONDS:-10}" docs/analysis-section.png
+shoot "Diagrama de bifurcação" 3 "${DIAGRAM_SECONDS:-40}" docs/analysis-diagram.png
+shoot "Mapa de parâmetros" 4 "${PLANE_SECONDS:-60}" docs/analysis-plane.png

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,27 @@ const WindowCase kWindowCases[] = {
      },
      [](AnalysisWindow* w) { return CommandArguments(AsPlane(w)->request()); }},
 };
+
+// Exports the window's data as the user would, choosing `chosen` in the file dialog: the text
+// of `written` (the file the window wrote), none when there is no such file.
+std::optional<std::string> ExportedData(AnalysisWindow* window, const QString& chosen,
+                                        const QString& written) {
+  window->runFileDialog = [&](QFileDialog* dialog) {
+    dialog->selectFile(chosen);
+    return true;
+  };
+  window->ExportDataClick();
+  QFile file(written);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll().toStdString();
+}
+
+// A diagram of `count` values with a short transient and few samples, done in a moment.
+void ShortDiagram(DiagramWindow* window, int count) {
+  window->countField->setValue(count);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+}
 
 // The standard output of chua-sim with `args`.
 std::string RunSim(const std::vector<std::string>& args) {
@@ -228,16 +250,10 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   const std::vector<std::string> args = GetParam().arguments(window);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("dados.csv"));
-  window->runFileDialog = [&](QFileDialog* dialog) {
-    dialog->selectFile(file);
-    return true;
-  };
-  window->ExportDataClick();
-  QFile written(file);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  const std::string text = written.readAll().toStdString();
-  EXPECT_NE(text.find("# F 0.61"), std::string::npos);
-  EXPECT_NE(text.find(RunSim(args)), std::string::npos);
+  const std::optional<std::string> text = ExportedData(window, file, file);
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("# F 0.61"), std::string::npos);
+  EXPECT_NE(text->find(RunSim(args)), std::string::npos);
 }
 
 TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
@@ -286,14 +302,11 @@ TEST_P(CommandWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheV
   AnalysisWindow* window = OpenWith(GetParam().quick);
   WaitUntilDone(window);
   QTemporaryDir dir;
-  window->runFileDialog = [&](QFileDialog* dialog) {
-    dialog->selectFile(dir.filePath(QStringLiteral("dados")));
-    return true;
-  };
-  window->ExportDataClick();
-  QFile written(dir.filePath(QStringLiteral("dados.csv")));  // the suffix of the type added
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  const std::string text = written.readAll().toStdString();
+  const std::optional<std::string> exported =
+      ExportedData(window, dir.filePath(QStringLiteral("dados")),
+                   dir.filePath(QStringLiteral("dados.csv")));  // the suffix of the type added
+  ASSERT_TRUE(exported);
+  const std::string& text = *exported;
 
   // The first line is the command that reproduces the rest; the circuit's values follow.
   const std::size_t end = text.find('\n');
@@ -384,9 +397,7 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
 
 TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
   DiagramWindow* window = windows().Diagram();
-  window->countField->setValue(3);
-  window->transientField->setValue(10);
-  window->periodsField->setValue(8);
+  ShortDiagram(window, 3);
   window->methodChooser->setCurrentIndex(
       window->methodChooser->findText(QStringLiteral("Solução exata")));
   windows().diagramAction->trigger();
@@ -394,14 +405,9 @@ TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
   EXPECT_EQ(window->request().method, Method::exact);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("exato.csv"));
-  window->runFileDialog = [&](QFileDialog* dialog) {
-    dialog->selectFile(file);
-    return true;
-  };
-  window->ExportDataClick();
-  QFile written(file);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  const std::string text = written.readAll().toStdString();
+  const std::optional<std::string> exported = ExportedData(window, file, file);
+  ASSERT_TRUE(exported);
+  const std::string& text = *exported;
   const std::vector<std::string> args = CommandArguments(window->request());
   EXPECT_EQ(args[2], "exact");
   const std::string rows = RunSim(args);
@@ -411,9 +417,7 @@ TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
 
 TEST_F(EachWindowTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
   DiagramWindow* window = windows().Diagram();
-  window->countField->setValue(5);
-  window->transientField->setValue(10);
-  window->periodsField->setValue(8);
+  ShortDiagram(window, 5);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("R")));
   ShowReal(window->fromField, 1.5L);
   ShowReal(window->toField, 1.9L);
@@ -451,9 +455,7 @@ TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
 
 TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = windows().Diagram();
-  window->countField->setValue(3);
-  window->transientField->setValue(10);
-  window->periodsField->setValue(8);
+  ShortDiagram(window, 3);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("L")));
   ShowReal(window->fromField, 0.0L);
   ShowReal(window->toField, 1.0L);
@@ -490,15 +492,10 @@ TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances
 
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("comparacao.csv"));
-  window->runFileDialog = [&](QFileDialog* dialog) {
-    dialog->selectFile(file);
-    return true;
-  };
-  window->ExportDataClick();
-  QFile written(file);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const std::optional<std::string> exported = ExportedData(window, file, file);
+  ASSERT_TRUE(exported);
   const QStringList lines =
-      QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      QString::fromStdString(*exported).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const qsizetype columns =
       lines.indexOf(QStringLiteral("method,t,iL,vC,exact_iL,exact_vC,distance"));
   ASSERT_EQ(columns, 15);  // after the fifteen values
