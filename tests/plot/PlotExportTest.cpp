@@ -16,6 +16,7 @@
 #include "controls/ErrorReporter.h"
 #include "controls/WorkerThread.h"
 #include "plot/PlotWindows.h"
+#include "tests/plot/WindowKinds.h"
 #include "tests/render/PictureFacts.h"
 #include "tests/support/RunSim.h"
 
@@ -65,8 +66,8 @@ class PlotExportFixture : public testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->exporting(); }, 60000));
   }
 
-  static QString boxName();
-  static QString methodName();
+  static QString boxName() { return test::WindowKind<Window>::BoxName(); }
+  static QString methodName() { return test::WindowKind<Window>::CommandName(); }
 
   QTemporaryDir dir_;
   TraceInputs inputs_;
@@ -76,38 +77,13 @@ class PlotExportFixture : public testing::Test {
   std::unique_ptr<Window> window_;
 };
 
-template <>
-QString PlotExportFixture<TForm2>::boxName() {
-  return QStringLiteral("PBplot");
-}
-template <>
-QString PlotExportFixture<TForm3>::boxName() {
-  return QStringLiteral("PBPlott");
-}
-template <>
-QString PlotExportFixture<TForm2>::methodName() {
-  return QStringLiteral("euler");
-}
-template <>
-QString PlotExportFixture<TForm3>::methodName() {
-  return QStringLiteral("trapezoid");
-}
-template <>
-QString PlotExportFixture<ExactWindow>::boxName() {
-  return QStringLiteral("PBexact");
-}
-template <>
-QString PlotExportFixture<ExactWindow>::methodName() {
-  return QStringLiteral("exact");
-}
-
 // The picture's exports, made on the GUI thread, and the data's, made on a worker.
 template <class Window>
 class PlotImageExportTest : public PlotExportFixture<Window> {};
 template <class Window>
 class PlotDataExportTest : public PlotExportFixture<Window> {};
 
-using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
+using Windows = test::PlotWindowTypes;
 TYPED_TEST_SUITE(PlotImageExportTest, Windows);
 TYPED_TEST_SUITE(PlotDataExportTest, Windows);
 

@@ -12,6 +12,7 @@
 #include "controls/ErrorReporter.h"
 #include "model/FloatError.h"
 #include "plot/PlotWindows.h"
+#include "tests/plot/WindowKinds.h"
 #include "tests/render/PictureFacts.h"
 #include "tests/support/RowName.h"
 
@@ -52,40 +53,15 @@ class PlotWindowTest : public testing::Test {
 
   void Repaint() { box().repaint(); }
 
-  static QString boxName();
-  static Method method();
+  static QString boxName() { return test::WindowKind<Window>::BoxName(); }
+  static Method method() { return test::WindowKind<Window>::kMethod; }
 
   TraceInputs inputs_;
   std::vector<QString> reports_;
   std::unique_ptr<Window> window_;
 };
 
-template <>
-QString PlotWindowTest<TForm2>::boxName() {
-  return QStringLiteral("PBplot");
-}
-template <>
-QString PlotWindowTest<TForm3>::boxName() {
-  return QStringLiteral("PBPlott");
-}
-template <>
-QString PlotWindowTest<ExactWindow>::boxName() {
-  return QStringLiteral("PBexact");
-}
-template <>
-Method PlotWindowTest<TForm2>::method() {
-  return Method::euler;
-}
-template <>
-Method PlotWindowTest<TForm3>::method() {
-  return Method::trapezoid;
-}
-template <>
-Method PlotWindowTest<ExactWindow>::method() {
-  return Method::exact;
-}
-
-using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
+using Windows = test::PlotWindowTypes;
 TYPED_TEST_SUITE(PlotWindowTest, Windows);
 
 TYPED_TEST(PlotWindowTest, ShowingRunsOnceAndCachesTheRendererPicture) {

@@ -10,6 +10,7 @@
 #include "controls/WorkerThread.h"
 #include "plot/PlotWindows.h"
 #include "plot/TraceJob.h"
+#include "tests/plot/WindowKinds.h"
 #include "tests/render/PictureFacts.h"
 
 namespace chua {
@@ -62,40 +63,15 @@ class PlotWorkerTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return CountPixels(Shown(), colour) >= pixels; }, 30000));
   }
 
-  static QString boxName();
-  static Method method();
+  static QString boxName() { return test::WindowKind<Window>::BoxName(); }
+  static Method method() { return test::WindowKind<Window>::kMethod; }
 
   TraceInputs inputs_;
   std::vector<QString> reports_;
   std::unique_ptr<Window> window_;
 };
 
-template <>
-QString PlotWorkerTest<TForm2>::boxName() {
-  return QStringLiteral("PBplot");
-}
-template <>
-QString PlotWorkerTest<TForm3>::boxName() {
-  return QStringLiteral("PBPlott");
-}
-template <>
-QString PlotWorkerTest<ExactWindow>::boxName() {
-  return QStringLiteral("PBexact");
-}
-template <>
-Method PlotWorkerTest<TForm2>::method() {
-  return Method::euler;
-}
-template <>
-Method PlotWorkerTest<TForm3>::method() {
-  return Method::trapezoid;
-}
-template <>
-Method PlotWorkerTest<ExactWindow>::method() {
-  return Method::exact;
-}
-
-using Windows = testing::Types<TForm2, TForm3, ExactWindow>;
+using Windows = test::PlotWindowTypes;
 TYPED_TEST_SUITE(PlotWorkerTest, Windows);
 
 TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
