@@ -131,25 +131,11 @@ void Check(const Args& args) {
   }
 }
 
-// The arguments are the input's parts between NUL bytes, which no real argument can hold.
-Args Arguments(std::string_view bytes) {
-  Args args;
-  if (bytes.empty()) return args;
-  std::size_t begin = 0;
-  while (true) {
-    const std::size_t end = bytes.find('\0', begin);
-    args.emplace_back(bytes.substr(begin, end - begin));
-    if (end == std::string_view::npos || args.size() >= 64) break;
-    begin = end + 1;
-  }
-  return args;
-}
-
 }  // namespace
 }  // namespace chua::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   chua::fuzz::Check(
-      chua::fuzz::Arguments(std::string_view(reinterpret_cast<const char*>(data), size)));
+      chua::fuzz::ArgumentsOf(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }

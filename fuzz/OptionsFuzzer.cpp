@@ -93,26 +93,12 @@ void Check(const cli::CommandInfo& command, const cli::CommandArgs& args) {
           "the same command line gets the same answer", shown);
 }
 
-// The arguments are the input's parts between NUL bytes, which no real argument can hold.
-cli::CommandArgs Arguments(std::string_view bytes) {
-  cli::CommandArgs args;
-  if (bytes.empty()) return args;
-  std::size_t begin = 0;
-  while (true) {
-    const std::size_t end = bytes.find('\0', begin);
-    args.emplace_back(bytes.substr(begin, end - begin));
-    if (end == std::string_view::npos || args.size() >= 64) break;
-    begin = end + 1;
-  }
-  return args;
-}
-
 }  // namespace
 }  // namespace chua::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const chua::cli::CommandArgs args =
-      chua::fuzz::Arguments(std::string_view(reinterpret_cast<const char*>(data), size));
+      chua::fuzz::ArgumentsOf(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const chua::cli::CommandInfo& command : chua::cli::Commands())
     chua::fuzz::Check(command, args);
   return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace chua::fuzz {
 
@@ -29,5 +30,20 @@ inline void Require(bool holds, std::string_view property, std::string_view inpu
 
 // The same 80-bit value, sign of zero included; the padding bytes do not count.
 inline bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// A command line from a fuzz input: the input's parts between NUL bytes (which no real
+// argument can hold), at most 64 of them.
+inline std::vector<std::string> ArgumentsOf(std::string_view bytes) {
+  std::vector<std::string> args;
+  if (bytes.empty()) return args;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t end = bytes.find('\0', begin);
+    args.emplace_back(bytes.substr(begin, end - begin));
+    if (end == std::string_view::npos || args.size() >= 64) break;
+    begin = end + 1;
+  }
+  return args;
+}
 
 }  // namespace chua::fuzz
