@@ -49,29 +49,35 @@
 //     < 3.27u (full) or < 9.54u (short); cos and sin move by no more. From here on the
 //     computed φ counts as exact. φ/6 is F times kStepAngleSixth (π/3072 within 0.59u),
 //     within 3.9u of the computed φ over 6.
-//  2. z = φ² − [0, 2u), so z < 2^-16.69; ζ = ⌊z·2^16⌋ < 0.62 as a 64-bit fraction.
+//  2. z = φ² − [0, 2u), so z < 2^-16.69. The series tails take ζ, a 64-bit fraction near
+//     z·2^16 = (256φ)², from F's high word, beside φ and not after it: g = ⌊2⌊F/2^64⌋·κ/2^64⌋
+//     with κ = π/4 rounded to 64 bits is 256φ within 3.08·2^-64 (the high word's 1.571, the
+//     product's 1, κ's 0.5; φ's own product and constant add < 2^-117), g < 0.786, and
+//     ζ = ⌊g²/2^64⌋ is off by < 5.85·2^-64, ζ < 0.62.
 //  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!): ζ² is off by
-//     < 2.24·2^-64, r by < 3.5·2^-64, ζ²·r by < 3.83·2^-64, so T by < 3.83·2^-100 and, with
-//     the term left out (φ¹⁰/10! < 2^-105.3), by < 3.9·2^-100 < 2^29.97 u. m1·z/2 and m1·T
+//     < 8.24·2^-64, r by < 3.5·2^-64, ζ²·r by < 7.83·2^-64, so T by < 7.83·2^-100 and, with
+//     the term left out (φ¹⁰/10! < 2^-105.3), by < 7.9·2^-100 < 2^30.98 u. m1·z/2 and m1·T
 //     are separate products (the first need not wait for the tail): < 3u (with z's error)
 //     and < 2u.
 //  4. sin φ = φ − v + v·t with v = (φ/6)·z = φ³/6 off by < 3.1u (φ/6's 3.9u by z, z's 2u by
-//     φ/6, the product's 3u) and t = 2^-20 ζ p(ζ), p = 16·(1/20 − z/840 + z²/60480). The
-//     tail is formed as ((v·2^27)·ζ)·p, then times the high word of m2: off by < 4.19 of
-//     its last units 2^17 u (the last units of v·2^27 and ζ, p's < 3.32, the two products'),
-//     by < 2^15.4 u from m2's low word and by φ¹¹/11! < 2^11 u from the term left out, so in
-//     all by < 2^19.2 u; and since it and the true tail both lie in [0, v·z/20], also by
+//     φ/6, the product's 3u) and t = z·(1/20 − z/840 + z²/60480 − …). The tail is
+//     v·t = 2^-46·g·ζ²·q(ζ), q = (2/3)·16·(1/20 − z/840 + z²/60480) < 0.54, formed as
+//     (ζ²·g)·q, then times the high word of m2: ζ²·g (< 0.31) is off by < 8.66·2^-64 (ζ²'s
+//     8.24, g's 3.08, the product's 1), so the tail by < 6.67 of its last units 2^18 u (with
+//     q's < 3.5 and the last product's 1), by < 2^15.4 u from m2's low word and by
+//     φ¹¹/11! < 2^11 u from the term left out, in all by < 2^20.78 u; and since it and the
+//     true tail both lie in [0, v·z/20] (the first within a relative 2^-60), also by
 //     < v·z/16: the full path's bound takes the smaller, which keeps it relative for a tiny
 //     φ. m2·(φ − v) is off by < 3u + 3.1u.
 //  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u;
 //     cos(π/2) = 0 is exact); in m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ)
 //     or (sin θ, cos θ), that adds < 1.01u.
-// In all < 15.4u + m1·2^29.97 u + min(2^19.2 u, v·z/16) with the full reduction, and
-// < 21.7u + m1·2^29.97 u + 2^19.2 u with the short one; the bound used is 18u + ⌊m1·2^30⌋u +
-// min(2^20 u, v·z/16), or 18u + ⌊m1·2^30⌋u + 2^20 u with the short reduction (whose m1 is
+// In all < 15.4u + m1·2^30.98 u + min(2^20.78 u, v·z/16) with the full reduction, and
+// < 21.7u + m1·2^30.98 u + 2^20.78 u with the short one; the bound used is 18u + ⌊m1·2^31⌋u +
+// min(2^21 u, v·z/16), or 18u + ⌊m1·2^31⌋u + 2^21 u with the short reduction (whose m1 is
 // never 0). The result is at least sin(π/1024) unless the sine branch has j = 0, where it
 // is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below); relative to it the
-// bound is below 2^-96, and below 2^-88.8 in that case.
+// bound is below 2^-95, and below 2^-86 in that case.
 namespace chua {
 namespace {
 
@@ -145,18 +151,21 @@ constexpr U128 PowerOverRounded(int bits, std::uint64_t d) {
 
 constexpr std::uint64_t kOneSixth64 = ~std::uint64_t{0} / 6 + 1;  // 2^64/6 rounded up
 // 64-bit fractions of the tails, in ζ = z·2^16: r = 16·(1/4! − z/6! + z²/8!) and
-// p = 16·(1/20 − z/840 + z²/60480) = 16·6·(1/5! − z/7! + z²/9!).
+// q = (2/3)·16·(1/20 − z/840 + z²/60480) = 16·(1/30 − z/1260 + z²/90720).
 constexpr std::uint64_t kR0 = static_cast<std::uint64_t>(PowerOverRounded(65, 3));
 constexpr std::uint64_t kR1 = static_cast<std::uint64_t>(PowerOverRounded(52, 720));
 constexpr std::uint64_t kR2 = static_cast<std::uint64_t>(PowerOverRounded(36, 40320));
-constexpr std::uint64_t kP0 = static_cast<std::uint64_t>(PowerOverRounded(68, 20));
-constexpr std::uint64_t kP1 = static_cast<std::uint64_t>(PowerOverRounded(52, 840));
-constexpr std::uint64_t kP2 = static_cast<std::uint64_t>(PowerOverRounded(36, 60480));
+constexpr std::uint64_t kQ0 = static_cast<std::uint64_t>(PowerOverRounded(68, 30));
+constexpr std::uint64_t kQ1 = static_cast<std::uint64_t>(PowerOverRounded(52, 1260));
+constexpr std::uint64_t kQ2 = static_cast<std::uint64_t>(PowerOverRounded(36, 90720));
+// π/4 as a 64-bit fraction, rounded to nearest: g = 2|f|·π/4 = 256·φ from the remainder's
+// high word alone.
+constexpr std::uint64_t kQuarterPi64 = 0xC90FDAA22168C235;
 
 constexpr unsigned kStepsPerQuadrant = 1u << cosine::kTableBits;
 // A sine-branch φ below 2^-35 (at j = 0) leaves too few exact bits for the 128-bit sum.
 constexpr U128 kSmallestSinePhi = U128{1} << 93;
-constexpr std::uint64_t kSinTailErrorCap = std::uint64_t{1} << 20;
+constexpr std::uint64_t kSinTailErrorCap = std::uint64_t{1} << 21;
 constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 63;
 constexpr U128 kStepAngle = Join(cosine::kStepAngle[0], cosine::kStepAngle[1]);
 constexpr U128 kStepAngleNormalized =
@@ -309,14 +318,16 @@ template <Function function, bool weakened, Reach reach>
   const bool addCross = sineAtZero || (sineBranch != phi.negative);
 
   const U128 z = Square(phi.phi);
-  const std::uint64_t zeta = High(z << 16);
+  // The tails' ζ = (256·φ)² comes from g = 256·φ, taken from the remainder's high word
+  // beside φ itself, so the series need not wait for φ and z.
+  const std::uint64_t g = MulHigh64(High(phi.far) << 1, kQuarterPi64);
+  const std::uint64_t zeta = MulHigh64(g, g);
   const std::uint64_t zeta2 = MulHigh64(zeta, zeta);
   const std::uint64_t r = kR0 - MulHigh64(kR1, zeta) + MulHigh64(kR2, zeta2);
   const std::uint64_t cosTail = MulHigh64(zeta2, r);
-  const std::uint64_t p = kP0 - MulHigh64(kP1, zeta) + MulHigh64(kP2, zeta2);
-  const U128 v = MulHighShort(phi.phiSixth, z);  // φ³/6
-  // v·t as ((v·2^27)·ζ)·p: v·2^27·ζ need not wait for p.
-  const std::uint64_t sinTail = MulHigh64(MulHigh64(High(v << 27), zeta), p);
+  const std::uint64_t q = kQ0 - MulHigh64(kQ1, zeta) + MulHigh64(kQ2, zeta2);
+  // v·t = 2^-46·(g·ζ²)·q in the result's units: g·ζ² need not wait for q.
+  const std::uint64_t sinTail = MulHigh64(MulHigh64(zeta2, g), q);
 
   // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or, in the sine branch,
   // (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table point 256 − j.
@@ -324,20 +335,23 @@ template <Function function, bool weakened, Reach reach>
   const U128 m1 = Join(entry.cosHigh, entry.cosLow);
   const U128 m2 = Join(entry.sinHigh, entry.sinLow);
   const U128 m1TimesTail = (U128{High(m1)} * cosTail + High(U128{Low(m1)} * cosTail)) >> 36;
-  const U128 cross = MulHighShort(m2, phi.phi - v) + ((U128{High(m2)} * sinTail) >> 47);
+  const U128 v = MulHighShort(phi.phiSixth, z);  // φ³/6
+  const U128 cross = MulHighShort(m2, phi.phi - v) + ((U128{High(m2)} * sinTail) >> 46);
   const U128 crossSign = -U128{!addCross};
   const U128 value =
       m1 - (MulHighShort(m1, z) >> 1) + m1TimesTail + ((cross ^ crossSign) - crossSign);
 
   // The value exceeds 2^92, so its leading one lies in the high word. The bound stays below
-  // 2^56: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0 the bound is
-  // at most 2^20 + 18 and leadingZeros ≤ 35. Only with m1 = 0 (the sine branch at j = 0,
-  // taken with the full reduction) does the sine tail's bound need to be finer than 2^20.
+  // 2^56 once scaled: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0
+  // it is 18 + min(2^21, v·z/16) and the value about φ·2^128, so the scaled bound is below
+  // 18·2^35 + 2^41.2. Only with m1 = 0 (the sine branch at j = 0, taken with the full
+  // reduction) does the sine tail's bound need to be finer than 2^21.
   std::uint64_t tailBound = kSinTailErrorCap;
-  if constexpr (reach == Reach::fullWindow)
+  if constexpr (reach == Reach::fullWindow) {
     tailBound = std::min<std::uint64_t>(
         tailBound, static_cast<std::uint64_t>((U128{High(v) + 1} * (High(z) + 1)) >> 4));
-  const std::uint64_t bound = 18 + High(m1 >> 34) + tailBound;
+  }
+  const std::uint64_t bound = 18 + High(m1 >> 33) + tailBound;
   return Round<weakened>(value, bound, resultNegative, -1);
 }
 
