@@ -38,43 +38,34 @@ QByteArray SimOutput(const QStringList& args) {
 // A window of either kind after a run of the start-up inputs, with its dialogs answered by
 // the test and a collector in place of the error box.
 template <class Window>
-class PlotExportFixture : public testing::Test {
+class PlotExportFixture : public test::PlotWindowFixture<Window> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    SetErrorReporter([this](const QString& message) { reports_.push_back(message); });
-    inputs_ = ProgramTraceInputs();
-    window_ = std::make_unique<Window>();
-    window_->setInputProvider([this] { return inputs_; });
-    window_->chooseFile = [this](TraceWindow::ExportKind) { return answer_; };
-    window_->askEvery = [this](QWidget*) { return every_; };
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    this->Open([this](Window& window) {
+      window.chooseFile = [this](TraceWindow::ExportKind) { return answer_; };
+      window.askEvery = [this](QWidget*) { return every_; };
+    });
+    if (this->HasFatalFailure()) return;
     QApplication::processEvents();
-    ASSERT_TRUE(window_->cache().valid());
+    ASSERT_TRUE(this->window_->cache().valid());
   }
 
   void TearDown() override {
-    window_.reset();
+    test::PlotWindowFixture<Window>::TearDown();
     EXPECT_EQ(WorkerThread::Live(), 0);
-    SetErrorReporter({});
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-  PaintBox& box() { return *window_->template findChild<PaintBox*>(boxName()); }
   void WaitUntilWritten() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->exporting(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !this->window_->exporting(); }, 60000));
   }
 
-  static QString boxName() { return test::WindowKind<Window>::BoxName(); }
   static QString methodName() { return test::WindowKind<Window>::CommandName(); }
 
   QTemporaryDir dir_;
-  TraceInputs inputs_;
   QString answer_;
   std::optional<std::uint64_t> every_ = 1;
-  std::vector<QString> reports_;
-  std::unique_ptr<Window> window_;
 };
 
 // The picture's exports, made on the GUI thread, and the data's, made on a worker.

@@ -29,36 +29,18 @@ void ProcessQueued() { QCoreApplication::processEvents(); }
 // A fresh window of either kind, with inputs the test changes between runs and a collector in
 // place of the error box.
 template <class Window>
-class PlotWindowTest : public testing::Test {
+class PlotWindowTest : public test::PlotWindowFixture<Window> {
  protected:
   void SetUp() override {
-    SetErrorReporter([this](const QString& message) { reports_.push_back(message); });
-    inputs_ = ProgramTraceInputs();
-    window_ = std::make_unique<Window>();
-    window_->setInputProvider([this] { return inputs_; });
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    this->Open();
+    if (this->HasFatalFailure()) return;
     ProcessQueued();
   }
 
-  void TearDown() override {
-    window_.reset();
-    SetErrorReporter({});
-  }
-
-  PaintBox& box() { return *window_->template findChild<PaintBox*>(boxName()); }
-
   // What the plot area shows now, painted synchronously.
-  QImage Shown() { return box().grab().toImage(); }
+  QImage Shown() { return this->box().grab().toImage(); }
 
-  void Repaint() { box().repaint(); }
-
-  static QString boxName() { return test::WindowKind<Window>::BoxName(); }
-  static Method method() { return test::WindowKind<Window>::kMethod; }
-
-  TraceInputs inputs_;
-  std::vector<QString> reports_;
-  std::unique_ptr<Window> window_;
+  void Repaint() { this->box().repaint(); }
 };
 
 using Windows = test::PlotWindowTypes;

@@ -26,49 +26,35 @@ constexpr long double kEndlessCiclos = 1e7L;
 // A fresh window of either kind whose runs all leave the GUI thread, with inputs the test
 // changes and a collector in place of the error box.
 template <class Window>
-class PlotWorkerTest : public testing::Test {
+class PlotWorkerTest : public test::PlotWindowFixture<Window> {
  protected:
   void SetUp() override {
-    SetErrorReporter([this](const QString& message) { reports_.push_back(message); });
-    inputs_ = ProgramTraceInputs();
-    window_ = std::make_unique<Window>();
-    window_->quickRunSteps = 0;
-    window_->setInputProvider([this] { return inputs_; });
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    this->Open([](Window& window) { window.quickRunSteps = 0; });
+    if (this->HasFatalFailure()) return;
     // The first exposure started a run of the start-up inputs: let it finish.
     WaitUntilDone();
-    window_->cache().Invalidate();
+    this->window_->cache().Invalidate();
   }
 
   void TearDown() override {
-    window_.reset();
+    test::PlotWindowFixture<Window>::TearDown();
     EXPECT_EQ(WorkerThread::Live(), 0);
-    SetErrorReporter({});
   }
 
-  PaintBox& box() { return *window_->template findChild<PaintBox*>(boxName()); }
-  QImage Shown() { return box().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Shown() { return this->box().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   void StartRun() {
-    window_->cache().Invalidate();
-    box().repaint();
-    ASSERT_TRUE(window_->running());
+    this->window_->cache().Invalidate();
+    this->box().repaint();
+    ASSERT_TRUE(this->window_->running());
   }
   void WaitUntilDone() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->running(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !this->window_->running(); }, 60000));
   }
   // Waits until the window shows at least `pixels` pixels of the trace's colour.
   void WaitUntilShown(QRgb colour, int pixels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return CountPixels(Shown(), colour) >= pixels; }, 30000));
   }
-
-  static QString boxName() { return test::WindowKind<Window>::BoxName(); }
-  static Method method() { return test::WindowKind<Window>::kMethod; }
-
-  TraceInputs inputs_;
-  std::vector<QString> reports_;
-  std::unique_ptr<Window> window_;
 };
 
 using Windows = test::PlotWindowTypes;

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTest>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/ErrorReporter.h"
 #include "model/Method.h"
 #include "plot/PlotWindows.h"
 
@@ -34,5 +40,36 @@ struct WindowKind<ExactWindow> {
 };
 
 using PlotWindowTypes = testing::Types<TForm2, TForm3, ExactWindow>;
+
+// A fresh window of either kind, shown, reading inputs the test changes between runs, with
+// a collector in place of the error box. `Open` takes what a suite sets on the window before
+// it is shown.
+template <class Window>
+class PlotWindowFixture : public testing::Test {
+ protected:
+  void Open(const std::function<void(Window&)>& configure = {}) {
+    SetErrorReporter([this](const QString& message) { reports_.push_back(message); });
+    inputs_ = ProgramTraceInputs();
+    window_ = std::make_unique<Window>();
+    window_->setInputProvider([this] { return inputs_; });
+    if (configure) configure(*window_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void TearDown() override {
+    window_.reset();
+    SetErrorReporter({});
+  }
+
+  PaintBox& box() { return *window_->template findChild<PaintBox*>(boxName()); }
+
+  static QString boxName() { return WindowKind<Window>::BoxName(); }
+  static Method method() { return WindowKind<Window>::kMethod; }
+
+  TraceInputs inputs_;
+  std::vector<QString> reports_;
+  std::unique_ptr<Window> window_;
+};
 
 }  // namespace chua::test
