@@ -289,7 +289,7 @@ ExactFlow::Crossing ExactFlow::Root(const long double* origin, int piece, long d
 }
 
 ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
-    : flow_(p), dt_(tb.dt), F_(p.F), w_(p.w) {
+    : flow_(p), dt_(tb.dt), inverseDt_(1.0L / tb.dt), F_(p.F), w_(p.w) {
   for (int r = 0; r < kPieces; ++r) {
     table_[r] = PropagatorPowers(p, r, dt_, spacing_);
     const PieceSystem& s = flow_.System(r);
@@ -325,6 +325,8 @@ void ExactGrid::Anchor(const CircuitState& s, long double cosine) {
   anchor_[3] = Sine(w_ * s.t);
   anchor_[4] = 1.0L;
   anchorTime_ = s.t;
+  last_[0] = s.iL;
+  last_[1] = s.vC;
   anchorStep_ = step_;
   piece_ = flow_.PieceAt(anchor_);
   // Over the block ‖X‖ grows at most by blockGrowth, after the drive has added at most
@@ -338,10 +340,9 @@ void ExactGrid::Anchor(const CircuitState& s, long double cosine) {
   previousClear_ = s.vC > band_[0] && s.vC < band_[1];
 }
 
-CircuitState ExactGrid::Slow(const CircuitState& previous, long double t, long double cosine) {
-  const CircuitState next = flow_.Advance(previous, t);
-  Anchor(next, cosine);
-  return next;
+void ExactGrid::Slow(CircuitState& state, long double t, long double cosine) {
+  state = flow_.Advance(state, t);
+  Anchor(state, cosine);
 }
 
 PieceSpectrum SpectrumOf(const CircuitParams& p, int piece) {

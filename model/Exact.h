@@ -119,25 +119,26 @@ class ExactGrid {
  public:
   // Throws FloatError for a circuit without a linear system (L = 0 or C = 0).
   ExactGrid(const CircuitParams& p, const TimeBase& tb);
-  // The state at the next grid time from `previous`, the state this grid delivered last (at
-  // first the initial state); throws FloatError on a fault.
-  inline CircuitState Next(const CircuitState& previous);
+  // Moves `state`, the state this grid delivered last (at first the initial state), to the
+  // next grid time; throws FloatError on a fault, leaving `state` as it was.
+  inline void Next(CircuitState& state);
   const ExactFlow& Flow() const { return flow_; }
 
   static constexpr int kAnchorSpacing = 128;
 
  private:
   void Anchor(const CircuitState& s, long double cosine);
-  CircuitState Slow(const CircuitState& previous, long double t, long double cosine);
+  void Slow(CircuitState& state, long double t, long double cosine);
 
   ExactFlow flow_;
   std::vector<exact::Propagator> table_[exact::kPieces];  // exp(M·j·dt), j = 1..spacing
   long double gridBound_[exact::kPieces];
-  long double dt_, dtHigh_, dtLow_, F_, w_;
+  long double dt_, inverseDt_, dtHigh_, dtLow_, F_, w_;
   int spacing_ = kAnchorSpacing;
   std::int64_t step_ = 0, anchorStep_ = 0;
   long double anchor_[exact::kStateSize];
   long double anchorTime_ = 0;
+  long double last_[2] = {0, 0};  // iL and vC of the state delivered last
   int piece_ = exact::kCentral;
   // The band of vC in which a step of the anchor's block cannot cross a break point:
   // the piece shrunk by the curvature bound over the block.
@@ -146,7 +147,7 @@ class ExactGrid {
   bool previousClear_ = false;
 };
 
-inline CircuitState ExactGrid::Next(const CircuitState& previous) {
+inline void ExactGrid::Next(CircuitState& state) {
   ++step_;
   const long double t = static_cast<long double>(step_) * dt_;
   // First, while no other 80-bit value is live: a call spills every x87 register.
@@ -161,25 +162,23 @@ inline CircuitState ExactGrid::Next(const CircuitState& previous) {
   }
   // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the roundings
   // of the two grid times, a lag of a few units in the last place of t. A first-order term
-  // absorbs it, its rate the step's difference quotient (off by dt·|x''|, relatively, which
-  // leaves the term's own error far below the last bit).
-  const long double lag = ((t - anchorTime_) - e.span[0]) - e.span[1];
-  const exact::PieceSystem& s = flow_.System(piece_);
-  const long double di = (s.a00 * x[0] + s.a01 * x[1]) + s.f * cosine;
-  const long double dv = (s.a10 * x[0] + s.a11 * x[1]) + s.b;
-  x[0] = x[0] + lag * di;
-  x[1] = x[1] + lag * dv;
+  // absorbs it, its rate the difference quotient over the last grid step (off by about
+  // dt·|x''|, relatively, which leaves the term's own error far below the last bit).
+  const long double lagInSteps = (((t - anchorTime_) - e.span[0]) - e.span[1]) * inverseDt_;
+  x[0] = x[0] + lagInSteps * (x[0] - last_[0]);
+  x[1] = x[1] + lagInSteps * (x[1] - last_[1]);
+  last_[0] = x[0];
+  last_[1] = x[1];
   // Both ends of the step in the band: no crossing (and vC is finite).
   if (!(previousClear_ && x[1] > band_[0] && x[1] < band_[1])) [[unlikely]]
-    return Slow(previous, t, cosine);
+    return Slow(state, t, cosine);
   // An overflow shows as an infinite current; an invalid operation as a NaN.
   constexpr long double kLargest = std::numeric_limits<long double>::max();
   if (!(std::fabs(x[0]) <= kLargest)) [[unlikely]]
     ThrowFloatError(x[0] == x[0] ? kOverflowFlag : kInvalidFlag);
-  const CircuitState next{t, x[0], x[1], cosine * F_};
+  state = {t, x[0], x[1], cosine * F_};
   if (j == spacing_) [[unlikely]]
-    Anchor(next, cosine);
-  return next;
+    Anchor(state, cosine);
 }
 
 // Delivers the initial state, then the exact state at each t_k = k·dt while the previous
@@ -200,7 +199,7 @@ RunEnd ExactRun(const CircuitParams& p, const TimeBase& tb, const RunControl& co
       control.Advance(kStepsPerCheck);
       if (control.StopRequested()) return RunEnd::stopped;
     }
-    state = grid.Next(state);
+    grid.Next(state);
     consume(std::as_const(state));
     ++sinceCheck;
   }
