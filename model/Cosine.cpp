@@ -190,9 +190,13 @@ struct Reduction {
 // the full one keeps the relative precision of a remainder next to a zero.
 enum class Reach { shortWindow, fullWindow };
 
+// The window of 512/π for arguments with this exponent.
+constexpr const std::uint64_t* WindowFor(int exponent) {
+  return cosine::kReductionWindows[exponent - kTinyExponent].limb;
+}
+
 template <Reach reach>
-inline Reduction Reduce(std::uint64_t significand, int exponent) {
-  const std::uint64_t* w = cosine::kReductionWindows[exponent - kTinyExponent].limb;
+inline Reduction Reduce(std::uint64_t significand, const std::uint64_t* w) {
   // T = significand·W mod 2^256 without its lowest word: t3, t2, t1 from high to low.
   U128 a = U128{significand} * w[2];
   if constexpr (reach == Reach::fullWindow) a += High(U128{significand} * w[3]);
@@ -221,12 +225,19 @@ inline Reduction Reduce(std::uint64_t significand, int exponent) {
 // value rounded to 64 bits, or nothing when value's error bound reaches the midpoint. value
 // is positive and has its leading one in its high word; `topExponent` is the result's
 // exponent when that one is bit 127, and `bound` the error bound in value's units (below
-// 2^56 once scaled by the leading zeros). `weakened` is the test-only flaw of
+// 2^56 once scaled by the leading zeros). `expectedLeadingZeros`, unless −1, is a guess at
+// value's leading zeros, used only once confirmed. `weakened` is the test-only flaw of
 // WeakenedFastCosine and WeakenedFastSine.
 template <bool weakened>
 [[gnu::always_inline]] inline std::optional<long double> Round(U128 value, std::uint64_t bound,
-                                                               bool negative, int topExponent) {
-  const int leadingZeros = std::countl_zero(High(value));
+                                                               bool negative, int topExponent,
+                                                               int expectedLeadingZeros = -1) {
+  // With a good guess, the shifts below need not wait for the count of leading zeros; a
+  // branch (not a select) confirms it.
+  int leadingZeros = expectedLeadingZeros;
+  if (leadingZeros < 0 || leadingZeros > 63 || (High(value) >> (63 - leadingZeros)) != 1)
+      [[unlikely]]
+    leadingZeros = std::countl_zero(High(value));
   U128 normalized = Join((High(value) << leadingZeros) | ((Low(value) >> 1) >> (63 - leadingZeros)),
                          Low(value) << leadingZeros);
   bound <<= leadingZeros;
@@ -285,20 +296,22 @@ enum class Function { cosine, sine };
 template <Function function, bool weakened, Reach reach>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
                                                                      int exponent,
+                                                                     const std::uint64_t* window,
                                                                      bool negativeArgument);
 
 template <Function function, bool weakened>
 [[gnu::noinline]] std::optional<long double> ApproximateFully(std::uint64_t significand,
                                                               int exponent, bool negativeArgument) {
   return Approximate<function, weakened, Reach::fullWindow>(significand, exponent,
-                                                            negativeArgument);
+                                                            WindowFor(exponent), negativeArgument);
 }
 
 template <Function function, bool weakened, Reach reach>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
                                                                      int exponent,
+                                                                     const std::uint64_t* window,
                                                                      bool negativeArgument) {
-  const Reduction phi = Reduce<reach>(significand, exponent);
+  const Reduction phi = Reduce<reach>(significand, window);
   const unsigned j = phi.n & (kStepsPerQuadrant - 1);
   // sin |x| = cos(|x| − π/2): one quadrant back.
   constexpr unsigned kQuadrantShift = function == Function::sine ? 3 : 0;
@@ -352,7 +365,8 @@ template <Function function, bool weakened, Reach reach>
         tailBound, static_cast<std::uint64_t>((U128{High(v) + 1} * (High(z) + 1)) >> 4));
   }
   const std::uint64_t bound = 18 + High(m1 >> 33) + tailBound;
-  return Round<weakened>(value, bound, resultNegative, -1);
+  // The value is m1 cos φ ± m2 sin φ, nearly always in m1's binade.
+  return Round<weakened>(value, bound, resultNegative, -1, std::countl_zero(entry.cosHigh));
 }
 
 // inf − inf raises the invalid flag for every NaN and infinity (x − x would let a quiet
@@ -421,7 +435,8 @@ template <Function function, bool weakened>
   if (static_cast<unsigned>(exponent - kTinyExponent) >
       static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent)) [[unlikely]]
     return ValueOutsideFastRange<function>(x, exponent);
-  return Approximate<function, weakened, Reach::shortWindow>(significand, exponent, negative);
+  return Approximate<function, weakened, Reach::shortWindow>(significand, exponent,
+                                                             WindowFor(exponent), negative);
 }
 
 // The argument's bits. Both loads take their bytes from the caller's store of x; on the
@@ -438,11 +453,43 @@ inline Argument ArgumentOf(const long double& x) {
           (signExponent & kSignBit) != 0};
 }
 
+// The reduction's window depends on the argument's exponent, and the exponent arrives well
+// after the significand: it is the top of the caller's 10-byte store, which a 2-byte load
+// cannot take straight from the store buffer. So the window is chosen by the exponent of this
+// thread's last argument in the fast range, which a run repeats for long stretches, and the
+// real exponent only confirms the choice, by a branch that predicts well. When they differ,
+// the value is taken again with the real exponent. No result depends on the guess.
+struct Binade {
+  int exponent;
+  const std::uint64_t* window;
+};
+constinit thread_local Binade expected = {0, WindowFor(0)};
+
+template <Function function>
+[[gnu::noinline]] long double ValueWithNewExponent(const long double& x) {
+  const Argument a = ArgumentOf(x);
+  const bool fastRange = (a.significand & kIntegerBit) != 0 &&
+                         static_cast<unsigned>(a.exponent - kTinyExponent) <=
+                             static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent);
+  if (fastRange) expected = {a.exponent, WindowFor(a.exponent)};
+  if (const std::optional<long double> fast =
+          ValueBeforeFallback<function, false>(x, a.significand, a.exponent, a.negative))
+    return *fast;
+  return ExactValue(function, a.significand, a.exponent, a.negative);
+}
+
 template <Function function>
 [[gnu::always_inline]] inline long double Value(const long double& x) {
+  const Binade guess = expected;
   const Argument a = ArgumentOf(x);
-  if (const std::optional<long double> fast =
-          ValueBeforeFallback<function, false>(x, a.significand, a.exponent, a.negative)) [[likely]]
+  if (a.exponent != guess.exponent || (a.significand & kIntegerBit) == 0) [[unlikely]]
+    return ValueWithNewExponent<function>(x);
+  // Hides that the exponents are equal here, so that nothing waits for the real one.
+  const std::uint64_t* window = guess.window;
+  int exponent = guess.exponent;
+  asm("" : "+r"(window), "+r"(exponent));
+  if (const std::optional<long double> fast = Approximate<function, false, Reach::shortWindow>(
+          a.significand, exponent, window, a.negative)) [[likely]]
     return *fast;
   return ExactValue(function, a.significand, a.exponent, a.negative);
 }

@@ -221,6 +221,20 @@ Arguments SineNearMidpointArguments() {
   return args;
 }
 
+// Random arguments whose binade changes from each call to the next, across the whole fast
+// range: each call's reduction window differs from the one the call before it used.
+Arguments AlternatingBinadeArguments() {
+  std::mt19937_64 random(20261225);
+  Arguments args;
+  for (int i = 0; i < 60000; ++i) {
+    const int exponent = -33 + static_cast<int>(random() % 96);
+    const long double x =
+        std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63);
+    args.push_back(i % 3 == 0 ? -x : x);
+  }
+  return args;
+}
+
 struct ArgumentSet {
   const char* name;
   Arguments (*make)();
@@ -236,6 +250,7 @@ const ArgumentSet kArgumentSets[] = {
     {"NearTablePoints", TablePointArguments},
     {"NearMidpoints", NearMidpointArguments},
     {"NearSineMidpoints", SineNearMidpointArguments},
+    {"AlternatingBinades", AlternatingBinadeArguments},
 };
 
 // A function, its path without the fallback, that path with the test-only flaw, and MPFR's.
