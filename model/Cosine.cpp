@@ -426,14 +426,19 @@ template <Function function>
   return 0.0L;
 }
 
+// The binades the fast path serves, 2^-33 ≤ |x| < 2^63.
+constexpr bool InFastBinades(int exponent) {
+  return static_cast<unsigned>(exponent - kTinyExponent) <=
+         static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent);
+}
+
 // The value without its fallback: a result, or nothing where only MPFR can give it.
 template <Function function, bool weakened>
 [[gnu::always_inline]] inline std::optional<long double> ValueBeforeFallback(
     const long double& x, std::uint64_t significand, int exponent, bool negative) {
   if ((significand & kIntegerBit) == 0) [[unlikely]]
     return ValueWithoutIntegerBit<function>(x);
-  if (static_cast<unsigned>(exponent - kTinyExponent) >
-      static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent)) [[unlikely]]
+  if (!InFastBinades(exponent)) [[unlikely]]
     return ValueOutsideFastRange<function>(x, exponent);
   return Approximate<function, weakened, Reach::shortWindow>(significand, exponent,
                                                              WindowFor(exponent), negative);
@@ -468,10 +473,8 @@ constinit thread_local Binade expected = {0, WindowFor(0)};
 template <Function function>
 [[gnu::noinline]] long double ValueWithNewExponent(const long double& x) {
   const Argument a = ArgumentOf(x);
-  const bool fastRange = (a.significand & kIntegerBit) != 0 &&
-                         static_cast<unsigned>(a.exponent - kTinyExponent) <=
-                             static_cast<unsigned>(kZeroExponent - 1 - kTinyExponent);
-  if (fastRange) expected = {a.exponent, WindowFor(a.exponent)};
+  if ((a.significand & kIntegerBit) != 0 && InFastBinades(a.exponent))
+    expected = {a.exponent, WindowFor(a.exponent)};
   if (const std::optional<long double> fast =
           ValueBeforeFallback<function, false>(x, a.significand, a.exponent, a.negative))
     return *fast;
