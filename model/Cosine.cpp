@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -47,37 +48,44 @@
 //     (short). φ is F times π/512 (kStepAngle, off by u/2): low by < 3u from the product,
 //     by < u/4 from the constant, by < 0.01u (full) or < 6.29u (short) from F, so off by
 //     < 3.27u (full) or < 9.54u (short); cos and sin move by no more. From here on the
-//     computed φ counts as exact. φ/6 is F times kStepAngleSixth (π/3072 within 0.59u),
-//     within 3.9u of the computed φ over 6.
+//     computed φ counts as exact.
 //  2. z = φ² − [0, 2u), so z < 2^-16.69. The series tails take ζ, a 64-bit fraction near
 //     z·2^16 = (256φ)², from F's high word, beside φ and not after it: g = ⌊2⌊F/2^64⌋·κ/2^64⌋
 //     with κ = π/4 rounded to 64 bits is 256φ within 3.08·2^-64 (the high word's 1.571, the
 //     product's 1, κ's 0.5; φ's own product and constant add < 2^-117), g < 0.786, and
-//     ζ = ⌊g²/2^64⌋ is off by < 5.85·2^-64, ζ < 0.62.
-//  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!): ζ² is off by
-//     < 8.24·2^-64, r by < 3.5·2^-64, ζ²·r by < 7.83·2^-64, so T by < 7.83·2^-100 and, with
-//     the term left out (φ¹⁰/10! < 2^-105.3), by < 7.9·2^-100 < 2^30.98 u. m1·z/2 and m1·T
-//     are separate products (the first need not wait for the tail): < 3u (with z's error)
-//     and < 2u.
-//  4. sin φ = φ − v + v·t with v = (φ/6)·z = φ³/6 off by < 3.1u (φ/6's 3.9u by z, z's 2u by
-//     φ/6, the product's 3u) and t = z·(1/20 − z/840 + z²/60480 − …). The tail is
-//     v·t = 2^-46·g·ζ²·q(ζ), q = (2/3)·16·(1/20 − z/840 + z²/60480) < 0.54, formed as
-//     (ζ²·g)·q, then times the high word of m2: ζ²·g (< 0.31) is off by < 8.66·2^-64 (ζ²'s
-//     8.24, g's 3.08, the product's 1), so the tail by < 6.67 of its last units 2^18 u (with
-//     q's < 3.5 and the last product's 1), by < 2^15.4 u from m2's low word and by
-//     φ¹¹/11! < 2^11 u from the term left out, in all by < 2^20.78 u; and since it and the
-//     true tail both lie in [0, v·z/20] (the first within a relative 2^-60), also by
-//     < v·z/16: the full path's bound takes the smaller, which keeps it relative for a tiny
-//     φ. m2·(φ − v) is off by < 3u + 3.1u.
+//     ζ = ⌊g²/2^64⌋ is off by < 5.85·2^-64, ζ < 0.618; its square ⌊ζ²/2^64⌋, called ζ²
+//     below, by < 8.24·2^-64, ζ² < 0.383.
+//  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!) < 0.667, off by
+//     < 3.5·2^-64. m1·T is formed as 2^-36·(m1·ζ²)·r, with m1's high word, so that m1·ζ²
+//     need not wait for r: m1·ζ² (< 0.383·m1) is off by < (8.24·m1 + 1.39)·2^-64 (ζ²'s error,
+//     m1's low word, the product's floor), its product with r by < (6.84·m1 + 0.93)·2^-64,
+//     and with the term left out (m1·φ¹⁰/10! < m1·2^-105.3) and the shift's floor m1·T is
+//     off by < m1·2^30.78 u + 2^27.88 u + 1u, where the middle term is absolute and is 0
+//     only for m1 = 0. m1·z/2 is a separate product: < 3u (with z's error).
+//  4. sin φ = φ − v + v·t with v = φ³/6 and t = z·(1/20 − z/840 + z²/60480 − …). m2·sin φ
+//     is formed as m2·φ − ((m2/6)·φ)·z + m2·v·t, so that nothing waits for φ³/6. m2/6 is a
+//     table value within u/2 of the stored m2 over 6. m2·φ is low by < 3u; (m2/6)·φ is off
+//     by < 3.002u, and its product with z by < 3u more (its own error times z and z's 2u
+//     times it add < 0.002u), so m2·(φ − v) is off by < 3.01u. The tail is
+//     m2·v·t = 2^-46·m2·g·ζ²·q(ζ), q = (2/3)·16·(1/20 − z/840 + z²/60480) < 0.534, off by
+//     < 3.5·2^-64, formed as ((m2·g)·ζ²)·q with m2's high word, so that m2·g waits for
+//     nothing and (m2·g)·ζ² not for q: m2·g (< 0.787·m2) is off by < (3.08·m2 + 1.79)·2^-64,
+//     its product with ζ² (< 0.302·m2) by < (7.67·m2 + 1.69)·2^-64, that with q by
+//     < (5.15·m2 + 0.9)·2^-64, so the tail by < 6.05 of its last units 2^18 u; with the
+//     shift's floor and φ¹¹/11! < 2^11 u from the term left out, by < 2^20.6 u. Every step
+//     of the tail rounds down but κ's, so it and the true tail both lie in [0, m2·v·z/20]
+//     (the first within a relative 2^-60); it is therefore also off by < m2·v·z/16: the full
+//     path's bound takes the smaller, which keeps it relative for a tiny φ.
 //  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u;
 //     cos(π/2) = 0 is exact); in m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ)
 //     or (sin θ, cos θ), that adds < 1.01u.
-// In all < 15.4u + m1·2^30.98 u + min(2^20.78 u, v·z/16) with the full reduction, and
-// < 21.7u + m1·2^30.98 u + 2^20.78 u with the short one; the bound used is 18u + ⌊m1·2^31⌋u +
-// min(2^21 u, v·z/16), or 18u + ⌊m1·2^31⌋u + 2^21 u with the short reduction (whose m1 is
-// never 0). The result is at least sin(π/1024) unless the sine branch has j = 0, where it
-// is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below); relative to it the
-// bound is below 2^-95, and below 2^-86 in that case.
+// In all < 11.3u + m1·2^30.78 u + 2^27.88 u + min(2^20.6 u, m2·v·z/16) with the full
+// reduction, and < 17.6u + m1·2^30.78 u + 2^27.88 u + 2^20.6 u with the short one. The full
+// reduction serves only the sine branch at j = 0, where m1 = 0 and m1·T is exactly 0, and
+// its bound is 18u + min(2^21 u, m2·v·z/16); the short one's is 18u + ⌊m1·2^31⌋u + 2^28 u +
+// 2^21 u. The result is at least sin(π/1024), and at least m1/2, unless the sine branch has
+// j = 0, where it is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below);
+// relative to it the bound is below 2^-91, and below 2^-86 in that case.
 namespace chua {
 namespace {
 
@@ -165,20 +173,34 @@ constexpr std::uint64_t kQuarterPi64 = 0xC90FDAA22168C235;
 constexpr unsigned kStepsPerQuadrant = 1u << cosine::kTableBits;
 // A sine-branch φ below 2^-35 (at j = 0) leaves too few exact bits for the 128-bit sum.
 constexpr U128 kSmallestSinePhi = U128{1} << 93;
+constexpr std::uint64_t kCosTailErrorFloor = std::uint64_t{1} << 28;
 constexpr std::uint64_t kSinTailErrorCap = std::uint64_t{1} << 21;
 constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 63;
 constexpr U128 kStepAngle = Join(cosine::kStepAngle[0], cosine::kStepAngle[1]);
 constexpr U128 kStepAngleNormalized =
     Join(cosine::kStepAngleNormalized[0], cosine::kStepAngleNormalized[1]);
-// π/3072, that is kStepAngle/6 rounded to nearest.
-constexpr U128 kStepAngleSixth = (kStepAngle + 3) / 6;
 
-// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `phi` is φ and `phiSixth` φ/6
-// in units of 2^-128; `far` and `farLow` are |f|·2^192 for f = φ·512/π, the remainder
-// before its scaling, whose lower bits NearZero needs.
+// A sixth of each table point's sine, rounded to nearest: the sine's cubic term takes
+// m2/6 times φ beside m2 times φ, rather than m2 times φ³/6 after it.
+constexpr std::size_t kTablePoints = std::size(cosine::kTable);
+struct SineSixths {
+  U128 value[kTablePoints];
+};
+constexpr SineSixths kSineSixths = [] {
+  SineSixths sixths{};
+  for (std::size_t i = 0; i < kTablePoints; ++i) {
+    // Not (m2 + 3)/6, which would overflow at sin(π/2) = 2^128 − 1.
+    const U128 m2 = Join(cosine::kTable[i].sinHigh, cosine::kTable[i].sinLow);
+    sixths.value[i] = m2 / 6 + (m2 % 6 >= 3);
+  }
+  return sixths;
+}();
+
+// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `phi` is φ in units of 2^-128;
+// `far` and `farLow` are |f|·2^192 for f = φ·512/π, the remainder before its scaling, whose
+// lower bits NearZero needs.
 struct Reduction {
   U128 phi;
-  U128 phiSixth;
   U128 far;
   std::uint64_t farLow;
   unsigned n;  // N mod 1024
@@ -213,13 +235,7 @@ inline Reduction Reduce(std::uint64_t significand, const std::uint64_t* w) {
   const std::uint64_t fLow = t1 << kIntegerBits;
   const bool negative = (High(fHigh) >> 63) != 0;
   const U128 far = fHigh ^ -U128{negative};  // one's complement when negative
-  // φ and φ/6 side by side from the same remainder: neither waits for the other.
-  return {MulHighShort(far, kStepAngle),
-          MulHighShort(far, kStepAngleSixth),
-          far,
-          fLow ^ -std::uint64_t{negative},
-          n,
-          negative};
+  return {MulHighShort(far, kStepAngle), far, fLow ^ -std::uint64_t{negative}, n, negative};
 }
 
 // value rounded to 64 bits, or nothing when value's error bound reaches the midpoint. value
@@ -337,19 +353,23 @@ template <Function function, bool weakened, Reach reach>
   const std::uint64_t zeta = MulHigh64(g, g);
   const std::uint64_t zeta2 = MulHigh64(zeta, zeta);
   const std::uint64_t r = kR0 - MulHigh64(kR1, zeta) + MulHigh64(kR2, zeta2);
-  const std::uint64_t cosTail = MulHigh64(zeta2, r);
   const std::uint64_t q = kQ0 - MulHigh64(kQ1, zeta) + MulHigh64(kQ2, zeta2);
-  // v·t = 2^-46·(g·ζ²)·q in the result's units: g·ζ² need not wait for q.
-  const std::uint64_t sinTail = MulHigh64(MulHigh64(zeta2, g), q);
 
   // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or, in the sine branch,
   // (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table point 256 − j.
-  const cosine::TablePoint& entry = cosine::kTable[sineBranch ? kStepsPerQuadrant - j : j];
+  const unsigned point = sineBranch ? kStepsPerQuadrant - j : j;
+  const cosine::TablePoint& entry = cosine::kTable[point];
   const U128 m1 = Join(entry.cosHigh, entry.cosLow);
   const U128 m2 = Join(entry.sinHigh, entry.sinLow);
-  const U128 m1TimesTail = (U128{High(m1)} * cosTail + High(U128{Low(m1)} * cosTail)) >> 36;
-  const U128 v = MulHighShort(phi.phiSixth, z);  // φ³/6
-  const U128 cross = MulHighShort(m2, phi.phi - v) + ((U128{High(m2)} * sinTail) >> 46);
+  // Each product below starts as soon as its first factors are known, so that none of the
+  // three chains waits for a series or for φ³/6 to be complete.
+  // m1·T = 2^-36·(m1·ζ²)·r.
+  const U128 m1TimesTail = (U128{MulHigh64(High(m1), zeta2)} * r) >> 36;
+  // m2·φ³/6 = ((m2/6)·φ)·z.
+  const U128 m2TimesV = MulHighShort(MulHighShort(kSineSixths.value[point], phi.phi), z);
+  // m2·v·t = 2^-46·((m2·g)·ζ²)·q.
+  const U128 m2TimesSinTail = (U128{MulHigh64(MulHigh64(High(m2), g), zeta2)} * q) >> 46;
+  const U128 cross = MulHighShort(m2, phi.phi) - m2TimesV + m2TimesSinTail;
   const U128 crossSign = -U128{!addCross};
   const U128 value =
       m1 - (MulHighShort(m1, z) >> 1) + m1TimesTail + ((cross ^ crossSign) - crossSign);
@@ -357,14 +377,17 @@ template <Function function, bool weakened, Reach reach>
   // The value exceeds 2^92, so its leading one lies in the high word. The bound stays below
   // 2^56 once scaled: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0
   // it is 18 + min(2^21, v·z/16) and the value about φ·2^128, so the scaled bound is below
-  // 18·2^35 + 2^41.2. Only with m1 = 0 (the sine branch at j = 0, taken with the full
-  // reduction) does the sine tail's bound need to be finer than 2^21.
-  std::uint64_t tailBound = kSinTailErrorCap;
+  // 18·2^35 + 2^41.2. m1 = 0 only in the sine branch at j = 0, which the full reduction
+  // takes: there m1·T is exactly 0, and m2 = cos 0, so m2TimesV is v. Only there does the
+  // sine tail's bound need to be finer than 2^21.
+  std::uint64_t bound = 18 + High(m1 >> 33);
   if constexpr (reach == Reach::fullWindow) {
-    tailBound = std::min<std::uint64_t>(
-        tailBound, static_cast<std::uint64_t>((U128{High(v) + 1} * (High(z) + 1)) >> 4));
+    bound += std::min<std::uint64_t>(
+        kSinTailErrorCap,
+        static_cast<std::uint64_t>((U128{High(m2TimesV) + 1} * (High(z) + 1)) >> 4));
+  } else {
+    bound += kCosTailErrorFloor + kSinTailErrorCap;
   }
-  const std::uint64_t bound = 18 + High(m1 >> 33) + tailBound;
   // The value is m1 cos φ ± m2 sin φ, nearly always in m1's binade.
   return Round<weakened>(value, bound, resultNegative, -1, std::countl_zero(entry.cosHigh));
 }
