@@ -7,7 +7,6 @@
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -21,6 +20,9 @@
 // |x| = N·π/512 + φ with |φ| ≤ π/1024, and N = 256k + j makes cos x = ±cos(θ + φ) or
 // ±sin(θ + φ), θ = jπ/512, by the quadrant k. cos θ and sin θ come from a table over
 // [0, π/2] (sin θ and cos θ are cos and sin at π/2 − θ), cos φ and sin φ from short series.
+// The series run in F = |φ|·512/π, the remainder as the reduction leaves it, with cos θ and
+// sin θ times the powers of π/512 they need taken from a second table, so that φ itself is
+// never formed and no product waits for it.
 // All of it is integer arithmetic on 128-bit fractions (units u = 2^-128), with 64-bit
 // fractions for the small tails of the series, so it raises no floating-point flag. Each
 // result carries a proven error bound; when the bound leaves its rounding to 64 bits open,
@@ -45,28 +47,32 @@
 //     T is low by < 2^64 + 1 units, f by < 2^-117.99. N is T's nearest integer and
 //     f = x·512/π − N, so |f| ≤ 1/2 + 2^-117; F, |f|·2^128 from T's fraction bits (negated
 //     as a one's complement), is off by < 1.001 units of 2^-128 (full) or < 2^10 + 1.001
-//     (short). φ is F times π/512 (kStepAngle, off by u/2): low by < 3u from the product,
-//     by < u/4 from the constant, by < 0.01u (full) or < 6.29u (short) from F, so off by
-//     < 3.27u (full) or < 9.54u (short); cos and sin move by no more. From here on the
-//     computed φ counts as exact.
-//  2. z = φ² − [0, 2u), so z < 2^-16.69. The series tails take ζ, a 64-bit fraction near
-//     z·2^16 = (256φ)², from F's high word, beside φ and not after it: g = ⌊2⌊F/2^64⌋·κ/2^64⌋
-//     with κ = π/4 rounded to 64 bits is 256φ within 3.08·2^-64 (the high word's 1.571, the
-//     product's 1, κ's 0.5; φ's own product and constant add < 2^-117), g < 0.786, and
-//     ζ = ⌊g²/2^64⌋ is off by < 5.85·2^-64, ζ < 0.618; its square ⌊ζ²/2^64⌋, called ζ²
-//     below, by < 8.24·2^-64, ζ² < 0.383.
-//  3. 1 − cos φ = z/2 − T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!) < 0.667, off by
-//     < 3.5·2^-64. m1·T is formed as 2^-36·(m1·ζ²)·r, with m1's high word, so that m1·ζ²
-//     need not wait for r: m1·ζ² (< 0.383·m1) is off by < (8.24·m1 + 1.39)·2^-64 (ζ²'s error,
-//     m1's low word, the product's floor), its product with r by < (6.84·m1 + 0.93)·2^-64,
-//     and with the term left out (m1·φ¹⁰/10! < m1·2^-105.3) and the shift's floor m1·T is
-//     off by < m1·2^30.78 u + 2^27.88 u + 1u, where the middle term is absolute and is 0
-//     only for m1 = 0. m1·z/2 is a separate product: < 3u (with z's error).
-//  4. sin φ = φ − v + v·t with v = φ³/6 and t = z·(1/20 − z/840 + z²/60480 − …). m2·sin φ
-//     is formed as m2·φ − ((m2/6)·φ)·z + m2·v·t, so that nothing waits for φ³/6. m2/6 is a
-//     table value within u/2 of the stored m2 over 6. m2·φ is low by < 3u; (m2/6)·φ is off
-//     by < 3.002u, and its product with z by < 3u more (its own error times z and z's 2u
-//     times it add < 0.002u), so m2·(φ − v) is off by < 3.01u. The tail is
+//     (short), and φ = F·π/512 by < 0.01u (full) or < 6.29u (short); cos and sin move by no
+//     more. From here on φ = F·π/512 with the computed F counts as exact; as fractions,
+//     F ≤ 1/2 + 2^-117 and F² < 0.2501.
+//  2. F² = Square(F) is low by < 2u. The series tails take ζ, a 64-bit fraction near
+//     z·2^16 = (256φ)² for z = φ², from F's high word, beside F² and not after it:
+//     g = ⌊2⌊F/2^64⌋·κ/2^64⌋ with κ = π/4 rounded to 64 bits is 256φ within 3.08·2^-64 (the
+//     high word's 1.571, the product's 1, κ's 0.5), g < 0.786, and ζ = ⌊g²/2^64⌋ is off by
+//     < 5.85·2^-64, ζ < 0.618; its square ⌊ζ²/2^64⌋, called ζ² below, by < 8.24·2^-64,
+//     ζ² < 0.383. z itself is below 2^-16.69.
+//  3. The second table holds, for each point, m2·(π/512), m1·(π/512)²/2 and m2·(π/512)³/6,
+//     where (m1, m2) is that point's (cos θ, sin θ), each from the exact values and rounded
+//     to 128 bits: each within u/2.
+//  4. cos φ = 1 − z/2 + T, T = 2^-36 ζ² r(ζ), r = 16·(1/4! − z/6! + z²/8!) < 0.667, off by
+//     < 3.5·2^-64. m1·z/2 = (m1·(π/512)²/2)·F² is low by < 3u from the product and off by
+//     < u/8 from the constant (times F²), F²'s error adding nothing: < 3.13u. m1·T is
+//     formed as 2^-36·(m1·ζ²)·r, with m1's high word, so that m1·ζ² need not wait for r:
+//     m1·ζ² (< 0.383·m1) is off by < (8.24·m1 + 1.39)·2^-64 (ζ²'s error, m1's low word, the
+//     product's floor), its product with r by < (6.84·m1 + 0.93)·2^-64, and with the term
+//     left out (m1·φ¹⁰/10! < m1·2^-105.3) and the shift's floor m1·T is off by
+//     < m1·2^30.78 u + 2^27.88 u + 1u, where the middle term is absolute and is 0 only for
+//     m1 = 0.
+//  5. sin φ = φ − v + v·t with v = φ³/6 and t = z·(1/20 − z/840 + z²/60480 − …).
+//     m2·φ = (m2·π/512)·F is off by < 3.26u (the product; the constant times F).
+//     m2·v = ((m2·(π/512)³/6)·F)·F² is off by < 3.26u from the first product and its
+//     constant, times F², and by < 3u from the second, F²'s error adding nothing: so
+//     m2·(φ − v) is off by < 7.1u. The tail is
 //     m2·v·t = 2^-46·m2·g·ζ²·q(ζ), q = (2/3)·16·(1/20 − z/840 + z²/60480) < 0.534, off by
 //     < 3.5·2^-64, formed as ((m2·g)·ζ²)·q with m2's high word, so that m2·g waits for
 //     nothing and (m2·g)·ζ² not for q: m2·g (< 0.787·m2) is off by < (3.08·m2 + 1.79)·2^-64,
@@ -74,18 +80,17 @@
 //     < (5.15·m2 + 0.9)·2^-64, so the tail by < 6.05 of its last units 2^18 u; with the
 //     shift's floor and φ¹¹/11! < 2^11 u from the term left out, by < 2^20.6 u. Every step
 //     of the tail rounds down but κ's, so it and the true tail both lie in [0, m2·v·z/20]
-//     (the first within a relative 2^-60); it is therefore also off by < m2·v·z/16: the full
-//     path's bound takes the smaller, which keeps it relative for a tiny φ.
-//  5. The table values are off by ≤ u/2 (cos 0 = sin(π/2) = 1 is held as 2^128 − 1: by 1u;
-//     cos(π/2) = 0 is exact); in m1·(1 − cos φ) ± m2·sin φ, where (m1, m2) is (cos θ, sin θ)
-//     or (sin θ, cos θ), that adds < 1.01u.
-// In all < 11.3u + m1·2^30.78 u + 2^27.88 u + min(2^20.6 u, m2·v·z/16) with the full
-// reduction, and < 17.6u + m1·2^30.78 u + 2^27.88 u + 2^20.6 u with the short one. The full
+//     (the first within a relative 2^-60); it is therefore also off by at most that bound
+//     and, as z < F²·2^-14.69, by < m2·v·F²·2^-18 (m2·v as computed, within 2^-18 of it):
+//     the full path's bound takes the smaller, which keeps it relative for a tiny φ.
+//  6. m1 is off by ≤ u/2 (cos 0 = 1 is held as 2^128 − 1: by 1u; cos(π/2) = 0 is exact).
+// In all < 12.3u + m1·2^30.78 u + 2^27.88 u + min(2^20.6 u, m2·v·F²·2^-18) with the full
+// reduction, and < 18.6u + m1·2^30.78 u + 2^27.88 u + 2^20.6 u with the short one. The full
 // reduction serves only the sine branch at j = 0, where m1 = 0 and m1·T is exactly 0, and
-// its bound is 18u + min(2^21 u, m2·v·z/16); the short one's is 18u + ⌊m1·2^31⌋u + 2^28 u +
-// 2^21 u. The result is at least sin(π/1024), and at least m1/2, unless the sine branch has
-// j = 0, where it is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero, below);
-// relative to it the bound is below 2^-91, and below 2^-86 in that case.
+// its bound is 20u + min(2^21 u, m2·v·F²·2^-18); the short one's is 20u + ⌊m1·2^31⌋u +
+// 2^28 u + 2^21 u. The result is at least sin(π/1024), and at least m1/2, unless the sine
+// branch has j = 0, where it is sin φ with φ ≥ 2^-35 (smaller remainders take NearZero,
+// below); relative to it the bound is below 2^-91, and below 2^-86 in that case.
 namespace chua {
 namespace {
 
@@ -180,27 +185,10 @@ constexpr U128 kStepAngle = Join(cosine::kStepAngle[0], cosine::kStepAngle[1]);
 constexpr U128 kStepAngleNormalized =
     Join(cosine::kStepAngleNormalized[0], cosine::kStepAngleNormalized[1]);
 
-// A sixth of each table point's sine, rounded to nearest: the sine's cubic term takes
-// m2/6 times φ beside m2 times φ, rather than m2 times φ³/6 after it.
-constexpr std::size_t kTablePoints = std::size(cosine::kTable);
-struct SineSixths {
-  U128 value[kTablePoints];
-};
-constexpr SineSixths kSineSixths = [] {
-  SineSixths sixths{};
-  for (std::size_t i = 0; i < kTablePoints; ++i) {
-    // Not (m2 + 3)/6, which would overflow at sin(π/2) = 2^128 − 1.
-    const U128 m2 = Join(cosine::kTable[i].sinHigh, cosine::kTable[i].sinLow);
-    sixths.value[i] = m2 / 6 + (m2 % 6 >= 3);
-  }
-  return sixths;
-}();
-
-// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `phi` is φ in units of 2^-128;
-// `far` and `farLow` are |f|·2^192 for f = φ·512/π, the remainder before its scaling, whose
-// lower bits NearZero needs.
+// x = N·π/512 ± φ for |x| = significand·2^(exponent − 63). `far` and `farLow` are the high
+// 128 and the next 64 bits of |f|·2^192 for f = ±φ·512/π, the remainder before its scaling
+// to φ: `far` is F, |f| in units of 2^-128, and NearZero needs the lower bits.
 struct Reduction {
-  U128 phi;
   U128 far;
   std::uint64_t farLow;
   unsigned n;  // N mod 1024
@@ -235,7 +223,7 @@ inline Reduction Reduce(std::uint64_t significand, const std::uint64_t* w) {
   const std::uint64_t fLow = t1 << kIntegerBits;
   const bool negative = (High(fHigh) >> 63) != 0;
   const U128 far = fHigh ^ -U128{negative};  // one's complement when negative
-  return {MulHighShort(far, kStepAngle), far, fLow ^ -std::uint64_t{negative}, n, negative};
+  return {far, fLow ^ -std::uint64_t{negative}, n, negative};
 }
 
 // value rounded to 64 bits, or nothing when value's error bound reaches the midpoint. value
@@ -342,13 +330,14 @@ template <Function function, bool weakened, Reach reach>
   const bool oddFlip = function == Function::sine && negativeArgument;  // sin(−x) = −sin x
   const bool resultNegative =
       ((((quadrant + 1) & 2) != 0) != (sineAtZero && phi.negative)) != oddFlip;
-  if (sineAtZero && phi.phi < kSmallestSinePhi) [[unlikely]]
-    return NearZero<weakened>(phi.far, phi.farLow, resultNegative);
+  if constexpr (reach == Reach::fullWindow) {
+    if (sineAtZero && MulHighShort(phi.far, kStepAngle) < kSmallestSinePhi) [[unlikely]]
+      return NearZero<weakened>(phi.far, phi.farLow, resultNegative);
+  }
   const bool addCross = sineAtZero || (sineBranch != phi.negative);
 
-  const U128 z = Square(phi.phi);
-  // The tails' ζ = (256·φ)² comes from g = 256·φ, taken from the remainder's high word
-  // beside φ itself, so the series need not wait for φ and z.
+  // F² and, from F's high word alone, the tails' g = 256·φ and ζ = (256·φ)², side by side.
+  const U128 farSquared = Square(phi.far);
   const std::uint64_t g = MulHigh64(High(phi.far) << 1, kQuarterPi64);
   const std::uint64_t zeta = MulHigh64(g, g);
   const std::uint64_t zeta2 = MulHigh64(zeta, zeta);
@@ -360,31 +349,37 @@ template <Function function, bool weakened, Reach reach>
   const unsigned point = sineBranch ? kStepsPerQuadrant - j : j;
   const cosine::TablePoint& entry = cosine::kTable[point];
   const U128 m1 = Join(entry.cosHigh, entry.cosLow);
-  const U128 m2 = Join(entry.sinHigh, entry.sinLow);
-  // Each product below starts as soon as its first factors are known, so that none of the
-  // three chains waits for a series or for φ³/6 to be complete.
+  // Each product below starts as soon as its first factors are known: φ itself is never
+  // formed, and no chain waits for φ³/6 or for a whole series.
+  const cosine::PointProducts& products = cosine::kPointProducts[point];
+  const U128 m2Step = Join(products.sinStep[0], products.sinStep[1]);
+  const U128 m1HalfStepSquared =
+      Join(products.cosHalfStepSquared[0], products.cosHalfStepSquared[1]);
+  const U128 m2SixthStepCubed = Join(products.sinSixthStepCubed[0], products.sinSixthStepCubed[1]);
+  // m1·φ²/2 = (m1·(π/512)²/2)·F².
+  const U128 m1HalfZ = MulHighShort(m1HalfStepSquared, farSquared);
   // m1·T = 2^-36·(m1·ζ²)·r.
   const U128 m1TimesTail = (U128{MulHigh64(High(m1), zeta2)} * r) >> 36;
-  // m2·φ³/6 = ((m2/6)·φ)·z.
-  const U128 m2TimesV = MulHighShort(MulHighShort(kSineSixths.value[point], phi.phi), z);
+  // m2·φ = (m2·π/512)·F and m2·v = m2·φ³/6 = ((m2·(π/512)³/6)·F)·F².
+  const U128 m2Phi = MulHighShort(m2Step, phi.far);
+  const U128 m2TimesV = MulHighShort(MulHighShort(m2SixthStepCubed, phi.far), farSquared);
   // m2·v·t = 2^-46·((m2·g)·ζ²)·q.
-  const U128 m2TimesSinTail = (U128{MulHigh64(MulHigh64(High(m2), g), zeta2)} * q) >> 46;
-  const U128 cross = MulHighShort(m2, phi.phi) - m2TimesV + m2TimesSinTail;
+  const U128 m2TimesSinTail = (U128{MulHigh64(MulHigh64(entry.sinHigh, g), zeta2)} * q) >> 46;
+  const U128 cross = m2Phi - m2TimesV + m2TimesSinTail;
   const U128 crossSign = -U128{!addCross};
-  const U128 value =
-      m1 - (MulHighShort(m1, z) >> 1) + m1TimesTail + ((cross ^ crossSign) - crossSign);
+  const U128 value = m1 - m1HalfZ + m1TimesTail + ((cross ^ crossSign) - crossSign);
 
   // The value exceeds 2^92, so its leading one lies in the high word. The bound stays below
   // 2^56 once scaled: with m1 ≠ 0 the value exceeds 2^119 (leadingZeros ≤ 8); with m1 = 0
-  // it is 18 + min(2^21, v·z/16) and the value about φ·2^128, so the scaled bound is below
-  // 18·2^35 + 2^41.2. m1 = 0 only in the sine branch at j = 0, which the full reduction
-  // takes: there m1·T is exactly 0, and m2 = cos 0, so m2TimesV is v. Only there does the
-  // sine tail's bound need to be finer than 2^21.
-  std::uint64_t bound = 18 + High(m1 >> 33);
+  // it is 20 + min(2^21, v·F²·2^-18) and the value about φ·2^128, so the scaled bound is
+  // below 20·2^35 + 2^41.2. m1 = 0 only in the sine branch at j = 0, which the full
+  // reduction takes: there m1·T is exactly 0, and m2 = cos 0, so m2TimesV is v. Only there
+  // does the sine tail's bound need to be finer than 2^21.
+  std::uint64_t bound = 20 + High(m1 >> 33);
   if constexpr (reach == Reach::fullWindow) {
     bound += std::min<std::uint64_t>(
         kSinTailErrorCap,
-        static_cast<std::uint64_t>((U128{High(m2TimesV) + 1} * (High(z) + 1)) >> 4));
+        static_cast<std::uint64_t>((U128{High(m2TimesV) + 1} * (High(farSquared) + 1)) >> 18));
   } else {
     bound += kCosTailErrorFloor + kSinTailErrorCap;
   }

@@ -12,6 +12,15 @@ struct TablePoint {
   std::uint64_t cosHigh, cosLow, sinHigh, sinLow;
 };
 
+// cos θ and sin θ at one table point times powers of the table step π/512, as 128-bit
+// fractions, high limb first: the terms of cos θ·cos φ and sin θ·sin φ that grow with φ,
+// so that none of them waits for φ itself.
+struct PointProducts {
+  std::uint64_t sinStep[2];             // sin θ·(π/512)
+  std::uint64_t cosHalfStepSquared[2];  // cos θ·(π/512)²/2
+  std::uint64_t sinSixthStepCubed[2];   // sin θ·(π/512)³/6
+};
+
 // One window of the binary expansion of 512/π, a 256-bit integer, high limb first.
 struct ReductionWindow {
   std::uint64_t limb[4];

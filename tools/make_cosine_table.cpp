@@ -96,7 +96,34 @@ int main() {
       PutLimbs(value, 128, MPFR_RNDN, "},\n");
     }
   }
+  std::printf("};\n\n");
+
+  std::printf("// {sin * pi/512, cos * (pi/512)^2/2, sin * (pi/512)^3/6} at the same points,\n");
+  std::printf("// from the exact cos and sin, each rounded to 128 fraction bits.\n");
+  std::printf("inline constexpr PointProducts kPointProducts[%d] = {\n", kTableLast + 1);
+  mpfr_t step, factor;
+  mpfr_inits2(kWorkingBits, step, factor, static_cast<mpfr_ptr>(nullptr));
+  mpfr_div_2ui(step, pi, 9, MPFR_RNDN);
+  for (int j = 0; j <= kTableLast; ++j) {
+    mpfr_mul_ui(angle, pi, j, MPFR_RNDN);
+    mpfr_div_2ui(angle, angle, kTableBits + 1, MPFR_RNDN);
+    std::printf("    {{");
+    mpfr_sin(value, angle, MPFR_RNDN);
+    mpfr_mul(value, value, step, MPFR_RNDN);
+    PutLimbs(value, 128, MPFR_RNDN, "}, {");
+    mpfr_cos(value, angle, MPFR_RNDN);
+    mpfr_sqr(factor, step, MPFR_RNDN);
+    mpfr_div_2ui(factor, factor, 1, MPFR_RNDN);
+    mpfr_mul(value, value, factor, MPFR_RNDN);
+    PutLimbs(value, 128, MPFR_RNDN, "}, {");
+    mpfr_sin(value, angle, MPFR_RNDN);
+    mpfr_pow_ui(factor, step, 3, MPFR_RNDN);
+    mpfr_div_ui(factor, factor, 6, MPFR_RNDN);
+    mpfr_mul(value, value, factor, MPFR_RNDN);
+    PutLimbs(value, 128, MPFR_RNDN, "}},\n");
+  }
   std::printf("};\n");
+  mpfr_clears(step, factor, static_cast<mpfr_ptr>(nullptr));
   mpfr_clears(pi, value, angle, static_cast<mpfr_ptr>(nullptr));
   return 0;
 }

@@ -170,8 +170,9 @@ std::uint64_t RoundedLimb(mpfr_srcptr value, int bits, int index, mpfr_rnd_t rou
 }
 
 // The checked-in table is what its generator computes: cos and sin of jπ/512 over the
-// quarter turn rounded to 128 fraction bits (cos 0 and sin(π/2) held as 2^128 − 1),
-// π/512 at two scales, and the windows of 512/π that the reduction multiplies by.
+// quarter turn rounded to 128 fraction bits (cos 0 and sin(π/2) held as 2^128 − 1), their
+// products with π/512, (π/512)²/2 and (π/512)³/6 from the exact values, π/512 at two
+// scales, and the windows of 512/π that the reduction multiplies by.
 TEST(CosineTable, HoldsTheRoundedValues) {
   mpfr_t pi, angle, value;
   mpfr_init2(pi, 600);
@@ -190,7 +191,30 @@ TEST(CosineTable, HoldsTheRoundedValues) {
     mpfr_sin(value, angle, MPFR_RNDN);
     EXPECT_EQ(point.sinHigh, j == kLast ? ~0ULL : RoundedLimb(value, 128, 1)) << "j = " << j;
     EXPECT_EQ(point.sinLow, j == kLast ? ~0ULL : RoundedLimb(value, 128, 0)) << "j = " << j;
+
+    const cosine::PointProducts& products = cosine::kPointProducts[j];
+    const auto expectProduct = [&](const std::uint64_t(&limbs)[2], bool ofCos, int power,
+                                   unsigned divisor) {
+      mpfr_t factor;
+      mpfr_init2(factor, 600);
+      mpfr_div_2ui(factor, pi, 9, MPFR_RNDN);
+      mpfr_pow_ui(factor, factor, power, MPFR_RNDN);
+      mpfr_div_ui(factor, factor, divisor, MPFR_RNDN);
+      if (ofCos)
+        mpfr_cos(value, angle, MPFR_RNDN);
+      else
+        mpfr_sin(value, angle, MPFR_RNDN);
+      mpfr_mul(value, value, factor, MPFR_RNDN);
+      for (int limb = 0; limb < 2; ++limb)
+        EXPECT_EQ(limbs[1 - limb], RoundedLimb(value, 128, limb))
+            << "j = " << j << ", power " << power << ", limb " << limb;
+      mpfr_clear(factor);
+    };
+    expectProduct(products.sinStep, false, 1, 1);
+    expectProduct(products.cosHalfStepSquared, true, 2, 2);
+    expectProduct(products.sinSixthStepCubed, false, 3, 6);
   }
+  static_assert(std::size(cosine::kPointProducts) == kLast + 1);
   mpfr_div_2ui(value, pi, 9, MPFR_RNDN);
   for (int limb = 0; limb < 2; ++limb) {
     EXPECT_EQ(cosine::kStepAngle[1 - limb], RoundedLimb(value, 128, limb)) << "limb " << limb;
