@@ -226,16 +226,24 @@ inline Reduction Reduce(std::uint64_t significand, const std::uint64_t* w) {
   return {far, fLow ^ -std::uint64_t{negative}, n, negative};
 }
 
+// The fast path as it runs, with the test-only flaw of WeakenedFastCosine and
+// WeakenedFastSine, or recording its approximation for CosineApproximation and
+// SineApproximation.
+enum class Variant { plain, weakened, probed };
+
+constinit thread_local std::optional<FastApproximation> lastApproximation;
+
 // value rounded to 64 bits, or nothing when value's error bound reaches the midpoint. value
 // is positive and has its leading one in its high word; `topExponent` is the result's
 // exponent when that one is bit 127, and `bound` the error bound in value's units (below
 // 2^56 once scaled by the leading zeros). `expectedLeadingZeros`, unless −1, is a guess at
-// value's leading zeros, used only once confirmed. `weakened` is the test-only flaw of
-// WeakenedFastCosine and WeakenedFastSine.
-template <bool weakened>
+// value's leading zeros, used only once confirmed.
+template <Variant variant>
 [[gnu::always_inline]] inline std::optional<long double> Round(U128 value, std::uint64_t bound,
                                                                bool negative, int topExponent,
                                                                int expectedLeadingZeros = -1) {
+  if constexpr (variant == Variant::probed)
+    lastApproximation = FastApproximation{High(value), Low(value), bound, topExponent};
   // With a good guess, the shifts below need not wait for the count of leading zeros; a
   // branch (not a select) confirms it.
   int leadingZeros = expectedLeadingZeros;
@@ -245,7 +253,7 @@ template <bool weakened>
   U128 normalized = Join((High(value) << leadingZeros) | ((Low(value) >> 1) >> (63 - leadingZeros)),
                          Low(value) << leadingZeros);
   bound <<= leadingZeros;
-  if constexpr (weakened) normalized += 4 * U128{bound};
+  if constexpr (variant == Variant::weakened) normalized += 4 * U128{bound};
   std::uint64_t result = High(normalized);
   const std::uint64_t rest = Low(normalized);
   const std::uint64_t distance = rest >= kMidpoint ? rest - kMidpoint : kMidpoint - rest;
@@ -272,7 +280,7 @@ template <bool weakened>
 // correction c = H·φ²/6 < 2^57 is formed from a = High(H) by three 64-bit products, each
 // relatively off by < 2^-55, and a shift: < 7 units; φ⁵/120 is below one unit. In all
 // < 2^19.04 units; the bound used is 2^20, below 2^-106 relative to the result.
-template <bool weakened>
+template <Variant variant>
 [[gnu::noinline]] std::optional<long double> NearZero(U128 far, std::uint64_t farLow,
                                                       bool negative) {
   if (far < (U128{1} << 56)) return std::nullopt;
@@ -287,7 +295,7 @@ template <bool weakened>
   const int shift = 2 * k - 50;  // c = c6·2^(50 − 2k)
   const std::uint64_t correction = shift < 64 ? c6 >> shift : 0;
   constexpr std::uint64_t kNearZeroBound = std::uint64_t{1} << 20;
-  return Round<weakened>(h - correction, kNearZeroBound, negative, -8 - k);
+  return Round<variant>(h - correction, kNearZeroBound, negative, -8 - k);
 }
 
 // Which function a path computes.
@@ -297,20 +305,20 @@ enum class Function { cosine, sine };
 // approximation cannot decide the rounding. The short reduction serves every case but the
 // sine branch at j = 0, where the result is about φ itself: that one is taken again with
 // the full reduction (about one argument in 512).
-template <Function function, bool weakened, Reach reach>
+template <Function function, Variant variant, Reach reach>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
                                                                      int exponent,
                                                                      const std::uint64_t* window,
                                                                      bool negativeArgument);
 
-template <Function function, bool weakened>
+template <Function function, Variant variant>
 [[gnu::noinline]] std::optional<long double> ApproximateFully(std::uint64_t significand,
                                                               int exponent, bool negativeArgument) {
-  return Approximate<function, weakened, Reach::fullWindow>(significand, exponent,
-                                                            WindowFor(exponent), negativeArgument);
+  return Approximate<function, variant, Reach::fullWindow>(significand, exponent,
+                                                           WindowFor(exponent), negativeArgument);
 }
 
-template <Function function, bool weakened, Reach reach>
+template <Function function, Variant variant, Reach reach>
 [[gnu::always_inline]] inline std::optional<long double> Approximate(std::uint64_t significand,
                                                                      int exponent,
                                                                      const std::uint64_t* window,
@@ -325,14 +333,14 @@ template <Function function, bool weakened, Reach reach>
   const bool sineAtZero = sineBranch && j == 0;
   if constexpr (reach == Reach::shortWindow) {
     if (sineAtZero) [[unlikely]]
-      return ApproximateFully<function, weakened>(significand, exponent, negativeArgument);
+      return ApproximateFully<function, variant>(significand, exponent, negativeArgument);
   }
   const bool oddFlip = function == Function::sine && negativeArgument;  // sin(−x) = −sin x
   const bool resultNegative =
       ((((quadrant + 1) & 2) != 0) != (sineAtZero && phi.negative)) != oddFlip;
   if constexpr (reach == Reach::fullWindow) {
     if (sineAtZero && MulHighShort(phi.far, kStepAngle) < kSmallestSinePhi) [[unlikely]]
-      return NearZero<weakened>(phi.far, phi.farLow, resultNegative);
+      return NearZero<variant>(phi.far, phi.farLow, resultNegative);
   }
   const bool addCross = sineAtZero || (sineBranch != phi.negative);
 
@@ -384,7 +392,7 @@ template <Function function, bool weakened, Reach reach>
     bound += kCosTailErrorFloor + kSinTailErrorCap;
   }
   // The value is m1 cos φ ± m2 sin φ, nearly always in m1's binade.
-  return Round<weakened>(value, bound, resultNegative, -1, std::countl_zero(entry.cosHigh));
+  return Round<variant>(value, bound, resultNegative, -1, std::countl_zero(entry.cosHigh));
 }
 
 // inf − inf raises the invalid flag for every NaN and infinity (x − x would let a quiet
@@ -451,15 +459,15 @@ constexpr bool InFastBinades(int exponent) {
 }
 
 // The value without its fallback: a result, or nothing where only MPFR can give it.
-template <Function function, bool weakened>
+template <Function function, Variant variant>
 [[gnu::always_inline]] inline std::optional<long double> ValueBeforeFallback(
     const long double& x, std::uint64_t significand, int exponent, bool negative) {
   if ((significand & kIntegerBit) == 0) [[unlikely]]
     return ValueWithoutIntegerBit<function>(x);
   if (!InFastBinades(exponent)) [[unlikely]]
     return ValueOutsideFastRange<function>(x, exponent);
-  return Approximate<function, weakened, Reach::shortWindow>(significand, exponent,
-                                                             WindowFor(exponent), negative);
+  return Approximate<function, variant, Reach::shortWindow>(significand, exponent,
+                                                            WindowFor(exponent), negative);
 }
 
 // The argument's bits. Both loads take their bytes from the caller's store of x; on the
@@ -494,7 +502,7 @@ template <Function function>
   if ((a.significand & kIntegerBit) != 0 && InFastBinades(a.exponent))
     expected = {a.exponent, WindowFor(a.exponent)};
   if (const std::optional<long double> fast =
-          ValueBeforeFallback<function, false>(x, a.significand, a.exponent, a.negative))
+          ValueBeforeFallback<function, Variant::plain>(x, a.significand, a.exponent, a.negative))
     return *fast;
   return ExactValue(function, a.significand, a.exponent, a.negative);
 }
@@ -509,16 +517,17 @@ template <Function function>
   const std::uint64_t* window = guess.window;
   int exponent = guess.exponent;
   asm("" : "+r"(window), "+r"(exponent));
-  if (const std::optional<long double> fast = Approximate<function, false, Reach::shortWindow>(
-          a.significand, exponent, window, a.negative)) [[likely]]
+  if (const std::optional<long double> fast =
+          Approximate<function, Variant::plain, Reach::shortWindow>(a.significand, exponent, window,
+                                                                    a.negative)) [[likely]]
     return *fast;
   return ExactValue(function, a.significand, a.exponent, a.negative);
 }
 
-template <Function function, bool weakened>
+template <Function function, Variant variant>
 std::optional<long double> FastValue(const long double& x) {
   const Argument a = ArgumentOf(x);
-  return ValueBeforeFallback<function, weakened>(x, a.significand, a.exponent, a.negative);
+  return ValueBeforeFallback<function, variant>(x, a.significand, a.exponent, a.negative);
 }
 
 }  // namespace
@@ -530,17 +539,31 @@ long double Sine(long double x) { return Value<Function::sine>(x); }
 const char* CosineKind() { return "correctly-rounded"; }
 
 std::optional<long double> FastCosine(long double x) {
-  return FastValue<Function::cosine, false>(x);
+  return FastValue<Function::cosine, Variant::plain>(x);
 }
 
 std::optional<long double> WeakenedFastCosine(long double x) {
-  return FastValue<Function::cosine, true>(x);
+  return FastValue<Function::cosine, Variant::weakened>(x);
 }
 
-std::optional<long double> FastSine(long double x) { return FastValue<Function::sine, false>(x); }
+std::optional<long double> FastSine(long double x) {
+  return FastValue<Function::sine, Variant::plain>(x);
+}
 
 std::optional<long double> WeakenedFastSine(long double x) {
-  return FastValue<Function::sine, true>(x);
+  return FastValue<Function::sine, Variant::weakened>(x);
+}
+
+std::optional<FastApproximation> CosineApproximation(long double x) {
+  lastApproximation.reset();
+  FastValue<Function::cosine, Variant::probed>(x);
+  return lastApproximation;
+}
+
+std::optional<FastApproximation> SineApproximation(long double x) {
+  lastApproximation.reset();
+  FastValue<Function::sine, Variant::probed>(x);
+  return lastApproximation;
 }
 
 }  // namespace chua

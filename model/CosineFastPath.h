@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace chua {
@@ -18,5 +19,18 @@ std::optional<long double> WeakenedFastCosine(long double x);
 // The same two for Sine (which leaves to MPFR the arguments within 2^-79 of a multiple of π).
 std::optional<long double> FastSine(long double x);
 std::optional<long double> WeakenedFastSine(long double x);
+
+// The fast path's approximation before its rounding, for tests of its error bound: |cos x|
+// (or |sin x|) lies within bound·2^(exponent − 127) of value·2^(exponent − 127), where
+// value = high·2^64 + low. Nothing where the fast path decides without approximating (an
+// argument below 2^-33 or from 2^63 on, NaN, infinity, a non-normal number) or gives up
+// before it (x within 2^-79 of a zero of the result).
+struct FastApproximation {
+  std::uint64_t high, low;
+  std::uint64_t bound;
+  int exponent;
+};
+std::optional<FastApproximation> CosineApproximation(long double x);
+std::optional<FastApproximation> SineApproximation(long double x);
 
 }  // namespace chua

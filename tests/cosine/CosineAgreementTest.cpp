@@ -253,18 +253,23 @@ const ArgumentSet kArgumentSets[] = {
     {"AlternatingBinades", AlternatingBinadeArguments},
 };
 
-// A function, its path without the fallback, that path with the test-only flaw, and MPFR's.
+// A function, its path without the fallback, that path with the test-only flaw, MPFR's
+// function, and the fast path's approximation before rounding.
 struct FunctionUnderTest {
   const char* name;
   long double (*value)(long double);
   std::optional<long double> (*fast)(long double);
   std::optional<long double> (*weakened)(long double);
   long double (*mpfr)(long double);
+  int (*mpfrFunction)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+  std::optional<FastApproximation> (*approximation)(long double);
 };
 
-const FunctionUnderTest kCosine = {"Cosine", Cosine, FastCosine, WeakenedFastCosine,
-                                   test::MpfrCosine};
-const FunctionUnderTest kSine = {"Sine", Sine, FastSine, WeakenedFastSine, test::MpfrSine};
+const FunctionUnderTest kCosine = {"Cosine",           Cosine,           FastCosine,
+                                   WeakenedFastCosine, test::MpfrCosine, mpfr_cos,
+                                   CosineApproximation};
+const FunctionUnderTest kSine = {"Sine",         Sine,     FastSine,         WeakenedFastSine,
+                                 test::MpfrSine, mpfr_sin, SineApproximation};
 const FunctionUnderTest kFunctions[] = {kCosine, kSine};
 
 using Results = std::vector<std::optional<long double>>;
@@ -311,6 +316,42 @@ TEST_P(CosineAgreementTest, MatchesMpfrBitForBitWithoutFaultFlags) {
   const Comparison c = CompareWithMpfr(args, results, function.mpfr);
   EXPECT_EQ(c.compared, args.size());
   EXPECT_EQ(c.mismatches, 0u) << "first at x = " << std::hexfloat << c.firstMismatch;
+}
+
+// The bound is what the rounding test trusts, so it must hold for every approximation, not
+// only where a result lands next to a midpoint: the approximation's distance from the exact
+// value, taken by MPFR at 320 bits, stays below it.
+TEST_P(CosineAgreementTest, ApproximationStaysWithinItsBound) {
+  const auto& [function, set] = GetParam();
+  const Arguments args = set.make();
+  mpfr_t exact, approximation;
+  mpfr_init2(exact, 320);
+  mpfr_init2(approximation, 320);
+  std::size_t inFastRange = 0, checked = 0, outside = 0;
+  long double firstOutside = 0;
+  for (long double x : args) {
+    inFastRange += std::fabs(x) >= 0x1p-33L && std::fabs(x) < 0x1p63L;
+    const std::optional<FastApproximation> a = function.approximation(x);
+    if (!a) continue;
+    ++checked;
+    mpfr_set_ld(approximation, x, MPFR_RNDN);
+    function.mpfrFunction(exact, approximation, MPFR_RNDN);
+    mpfr_abs(exact, exact, MPFR_RNDN);
+    mpfr_set_ui_2exp(approximation, a->high, a->exponent - 63, MPFR_RNDN);
+    mpfr_t low;
+    mpfr_init2(low, 64);
+    mpfr_set_ui_2exp(low, a->low, a->exponent - 127, MPFR_RNDN);
+    mpfr_add(approximation, approximation, low, MPFR_RNDN);
+    mpfr_clear(low);
+    mpfr_sub(approximation, approximation, exact, MPFR_RNDN);
+    mpfr_abs(approximation, approximation, MPFR_RNDN);
+    mpfr_div_2si(approximation, approximation, a->exponent - 127, MPFR_RNDN);
+    if (mpfr_cmp_ui(approximation, a->bound) >= 0 && outside++ == 0) firstOutside = x;
+  }
+  mpfr_clear(exact);
+  mpfr_clear(approximation);
+  EXPECT_GE(checked, inFastRange * 9 / 10);
+  EXPECT_EQ(outside, 0u) << "first at x = " << std::hexfloat << firstOutside;
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CosineAgreementTest,
