@@ -352,8 +352,9 @@ template <Function function, Variant variant, Reach reach>
   const std::uint64_t r = kR0 - MulHigh64(kR1, zeta) + MulHigh64(kR2, zeta2);
   const std::uint64_t q = kQ0 - MulHigh64(kQ1, zeta) + MulHigh64(kQ2, zeta2);
 
-  // m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ) or, in the sine branch,
-  // (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table point 256 − j.
+  // m1·cos φ ± m2·sin φ = m1 − m1·(1 − cos φ) ± m2·sin φ, with (m1, m2) = (cos θ, sin θ)
+  // or, in the sine branch, (sin θ, cos θ) = (cos θ', sin θ') at θ' = π/2 − θ, the table
+  // point 256 − j.
   const unsigned point = sineBranch ? kStepsPerQuadrant - j : j;
   const cosine::TablePoint& entry = cosine::kTable[point];
   const U128 m1 = Join(entry.cosHigh, entry.cosLow);
