@@ -19,6 +19,21 @@
 namespace chua::test {
 namespace {
 
+// Whether a window's controls are public members; the main window keeps them to itself, and
+// the tests reach them by their names as everything else does.
+// clang-format off
+template <class Form>
+concept ControlsArePublic =
+    requires(Form& f) { f.NEL; } || requires(Form& f) { f.Button1; } ||
+    requires(Form& f) { f.RGXItems; } || requires(Form& f) { f.PBdiodo; } ||
+    requires(Form& f) { f.analysisMenu; } || requires(Form& f) { f.OD1; };
+// clang-format on
+struct OpenForm {
+  TNEdit* NEL;
+};
+static_assert(ControlsArePublic<OpenForm>);
+static_assert(!ControlsArePublic<TForm1>);
+
 using StartupTest = ProgramTest;
 
 TEST_F(StartupTest, WindowsHaveTheirCaptionsAndOnlyTheMainWindowIsShown) {
