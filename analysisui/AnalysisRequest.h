@@ -55,6 +55,12 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r);
 // the rows below it), then "# NAME VALUE" for each circuit value.
 std::string ExportPreamble(const std::vector<std::string>& args, const CircuitParams& p);
 
+// The first line of a file exported before its run ended, so that it cannot be taken for the
+// whole run, which the "# chua-sim" line below it names: "# partial export: D of N points
+// computed; missing: 0-3, 7" (the points' numbers in the order of the run's rows, from 0).
+// Empty when `missing` is.
+std::string PartialExportLine(std::size_t total, std::span<const std::size_t> missing);
+
 // The exported CSVs: the preamble, then the columns and rows of the matching command.
 // `values` and `points` are in index order.
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);

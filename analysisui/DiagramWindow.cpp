@@ -229,10 +229,15 @@ void DiagramWindow::Choose(long double x, long double) {
 
 std::string DiagramWindow::DataText() const {
   std::vector<DiagramValue> done;
-  for (const auto& v : values_)
-    if (v) done.push_back(*v);
+  std::vector<std::size_t> missing;  // while the run goes on
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    if (values_[i])
+      done.push_back(*values_[i]);
+    else
+      missing.push_back(i);
+  }
   if (done.empty()) return {};
-  return DiagramCsv(request_, done);
+  return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }
 
 }  // namespace chua

@@ -204,10 +204,15 @@ void PlaneWindow::Choose(long double x, long double y) {
 
 std::string PlaneWindow::DataText() const {
   std::vector<PlanePoint> done;
-  for (const auto& p : points_)
-    if (p) done.push_back(*p);
+  std::vector<std::size_t> missing;  // while the run goes on
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (points_[i])
+      done.push_back(*points_[i]);
+    else
+      missing.push_back(i);
+  }
   if (done.empty()) return {};
-  return PlaneCsv(request_, done);
+  return PartialExportLine(points_.size(), missing) + PlaneCsv(request_, done);
 }
 
 }  // namespace chua

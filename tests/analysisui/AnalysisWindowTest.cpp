@@ -3,19 +3,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -294,6 +300,125 @@ TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
   }
 }
 
+// Answers the real dialogs as a user would: types `typed` into the next export dialog (of
+// type `filter` when given) and confirms it; asked whether to replace a file, keeps the
+// question and answers `replace`. A file dialog still open after a No is cancelled.
+class DialogUser {
+ public:
+  DialogUser(QString typed, QString filter, bool replace)
+      : typed_(std::move(typed)), filter_(std::move(filter)), replace_(replace) {
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Look(); });
+    poll_.start(10);
+  }
+  const QString& question() const { return question_; }
+
+ private:
+  void Look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+      question_ = box->text();
+      box->button(replace_ ? QMessageBox::Yes : QMessageBox::No)->click();
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog || !dialog->isVisible()) return;
+    if (typedOnce_) {
+      dialog->reject();
+      return;
+    }
+    typedOnce_ = true;
+    if (!filter_.isEmpty()) dialog->selectNameFilter(filter_);
+    // Into the folder, the name typed in its field (and any file picked before let go).
+    dialog->selectFile(typed_);
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QFileInfo(typed_).fileName());
+    // Later, from the event loop: a question it asks runs its own loop, which this poll
+    // must answer.
+    QMetaObject::invokeMethod(
+        dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); }, Qt::QueuedConnection);
+  }
+
+  QString typed_, filter_;
+  bool replace_;
+  bool typedOnce_ = false;
+  QString question_;
+  QTimer poll_;
+};
+
+struct DialogCase {
+  const char* name;
+  const char* filter;  // "": the data dialog; otherwise the image dialog with this type
+  const char* existing;  // a name in the folder holding "old" ("name>target": a link), or ""
+  const char* typed;
+  bool replace;          // the answer when asked
+  const char* question;  // the file the dialog asks about, "" when it asks nothing
+  const char* written;   // the name that gets the export, "" for none in the folder
+};
+
+const DialogCase kDialogCases[] = {
+    {"newNameGetsTheSuffix", "", "", "dados", true, "", "dados.csv"},
+    {"replacingIsAskedAboutTheSuffixedName", "", "dados.csv", "dados", false, "dados.csv", ""},
+    {"replacingTheSuffixedNameWhenConfirmed", "", "dados.csv", "dados", true, "dados.csv",
+     "dados.csv"},
+    {"anImageTypeGivesItsSuffix", "Imagem SVG (*.svg)", "figura.svg", "figura", false,
+     "figura.svg", ""},
+    // A name that stands as it is keeps it: no "dados.csv" beside "dados".
+    {"aStandingNameIsKept", "", "dados", "dados", true, "dados", "dados"},
+    // A device behind a link is written through: nothing new in the folder.
+    {"aLinkToADeviceIsWrittenThrough", "", "sink>/dev/null", "sink", true, "sink", ""},
+};
+
+TEST_P(AnalysisWindowTest, ExportDialogsAskAboutTheFileReallyWritten) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  WaitUntilDone(window);
+  window->runFileDialog = [](QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; };
+  for (const DialogCase& c : kDialogCases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString existing = QString::fromUtf8(c.existing);
+    QStringList expected;
+    if (const qsizetype arrow = existing.indexOf(u'>'); arrow >= 0) {
+      ASSERT_TRUE(QFile::link(existing.mid(arrow + 1), dir.filePath(existing.left(arrow))));
+      expected << existing.left(arrow);
+    } else if (!existing.isEmpty()) {
+      QFile file(dir.filePath(existing));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("old");
+      expected << existing;
+    }
+    const QString written = QString::fromUtf8(c.written);
+    if (!written.isEmpty() && !expected.contains(written)) expected << written;
+    expected.sort();
+    const bool image = *c.filter != 0;
+    {
+      DialogUser user(dir.filePath(QString::fromUtf8(c.typed)), QString::fromUtf8(c.filter),
+                      c.replace);
+      if (image)
+        window->SaveImageClick();
+      else
+        window->ExportDataClick();
+      const QString question = QString::fromUtf8(c.question);
+      if (question.isEmpty())
+        EXPECT_TRUE(user.question().isEmpty()) << user.question().toStdString();
+      else
+        EXPECT_TRUE(user.question().startsWith(question + QStringLiteral(" already exists")))
+            << user.question().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              expected);
+    for (const QString& name : expected) {
+      QFile file(dir.filePath(name));
+      if (QFileInfo(file).isSymLink()) continue;
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      if (name == written)
+        EXPECT_TRUE(bytes.startsWith("#")) << name.toStdString();
+      else
+        EXPECT_EQ(bytes, "old") << name.toStdString();
+    }
+  }
+}
+
 // The windows whose results a chua-sim command computes too.
 class CommandWindowTest : public AnalysisWindowTest {};
 
@@ -376,6 +501,91 @@ INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
 
 // What one window alone does: its double click, failures, figures and export.
 class EachWindowTest : public AnalysisWindowTest {};
+
+struct PartialCase {
+  const char* name;
+  // Opens the window with a computation of `points` points that lasts a few seconds.
+  AnalysisWindow* (*open)(AnalysisWindows&, std::size_t& points);
+  std::size_t rowsPerPoint;
+};
+
+const PartialCase kPartialCases[] = {
+    {"Diagram",
+     [](AnalysisWindows& w, std::size_t& points) -> AnalysisWindow* {
+       DiagramWindow* window = w.Diagram();
+       window->countField->setValue(400);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+       w.diagramAction->trigger();
+       return window;
+     },
+     2},
+    {"Plane",
+     [](AnalysisWindows& w, std::size_t& points) -> AnalysisWindow* {
+       PlaneWindow* window = w.Plane();
+       window->xCountField->setValue(20);
+       window->yCountField->setValue(20);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+       w.planeAction->trigger();
+       return window;
+     },
+     1},
+};
+
+// Data exported while the window computes say first that they are a part, and which points
+// are missing; the line naming the run (which gives every point) comes after it.
+TEST_F(EachWindowTest, DataExportedWhileComputingAreMarkedPartial) {
+  for (const PartialCase& c : kPartialCases) {
+    SCOPED_TRACE(c.name);
+    std::size_t points = 0;
+    AnalysisWindow* window = c.open(windows(), points);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("parte.csv"));
+    std::optional<std::string> text;
+    for (int i = 0; i < 3000 && window->Computing() && !text; ++i) {
+      QTest::qWait(10);
+      text = ExportedData(window, file, file);
+    }
+    ASSERT_TRUE(window->Computing()) << "done before any export: the case is too short";
+    ASSERT_TRUE(text);
+    window->Cancel();
+    const std::string first = text->substr(0, text->find('\n'));
+    std::size_t done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(first.c_str(), "# partial export: %zu of %zu points computed; missing: ",
+                          &done, &total),
+              2)
+        << first;
+    EXPECT_EQ(total, points);
+    EXPECT_LT(done, total);
+    // The missing ones, counted from the list of ranges.
+    std::size_t missing = 0;
+    const std::string list = first.substr(first.find("missing: ") + 9);
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t from = 0, to = 0;
+      int used = 0;
+      if (std::sscanf(list.c_str() + at, "%zu-%zu%n", &from, &to, &used) == 2)
+        missing += to - from + 1;
+      else if (std::sscanf(list.c_str() + at, "%zu%n", &from, &used) == 1)
+        ++missing;
+      else
+        break;
+      at += static_cast<std::size_t>(used);
+      if (list.compare(at, 2, ", ") == 0) at += 2;
+    }
+    EXPECT_EQ(missing, total - done);
+    const std::size_t second = text->find('\n') + 1;
+    EXPECT_EQ(text->compare(second, 11, "# chua-sim "), 0);
+    // As many rows as points done.
+    const std::size_t columns = text->find(c.rowsPerPoint == 1 ? "x,y,period" : "value,k,iL");
+    ASSERT_NE(columns, std::string::npos);
+    const std::string rows = text->substr(text->find('\n', columns) + 1);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')),
+              done * c.rowsPerPoint);
+  }
+}
 
 TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
   QStringList titles;
