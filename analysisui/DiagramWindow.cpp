@@ -228,14 +228,8 @@ void DiagramWindow::Choose(long double x, long double) {
 }
 
 std::string DiagramWindow::DataText() const {
-  std::vector<DiagramValue> done;
   std::vector<std::size_t> missing;  // while the run goes on
-  for (std::size_t i = 0; i < values_.size(); ++i) {
-    if (values_[i])
-      done.push_back(*values_[i]);
-    else
-      missing.push_back(i);
-  }
+  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
   return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }

@@ -203,14 +203,8 @@ void PlaneWindow::Choose(long double x, long double y) {
 }
 
 std::string PlaneWindow::DataText() const {
-  std::vector<PlanePoint> done;
   std::vector<std::size_t> missing;  // while the run goes on
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    if (points_[i])
-      done.push_back(*points_[i]);
-    else
-      missing.push_back(i);
-  }
+  const std::vector<PlanePoint> done = ArrivedResults(points_, missing);
   if (done.empty()) return {};
   return PartialExportLine(points_.size(), missing) + PlaneCsv(request_, done);
 }
