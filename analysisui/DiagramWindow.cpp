@@ -228,11 +228,10 @@ void DiagramWindow::Choose(long double x, long double) {
 }
 
 std::string DiagramWindow::DataText() const {
-  std::vector<DiagramValue> done;
-  for (const auto& v : values_)
-    if (v) done.push_back(*v);
+  std::vector<std::size_t> missing;  // while the run goes on
+  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
-  return DiagramCsv(request_, done);
+  return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }
 
 }  // namespace chua

@@ -203,11 +203,10 @@ void PlaneWindow::Choose(long double x, long double y) {
 }
 
 std::string PlaneWindow::DataText() const {
-  std::vector<PlanePoint> done;
-  for (const auto& p : points_)
-    if (p) done.push_back(*p);
+  std::vector<std::size_t> missing;  // while the run goes on
+  const std::vector<PlanePoint> done = ArrivedResults(points_, missing);
   if (done.empty()) return {};
-  return PlaneCsv(request_, done);
+  return PartialExportLine(points_.size(), missing) + PlaneCsv(request_, done);
 }
 
 }  // namespace chua

@@ -117,6 +117,10 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   AnalysisOptions o;
   if (auto done = LyapunovPreamble(args, out, err, o)) return *done;
 
+  // The target is checked before the work; the text is written after it.
+  CsvOutput csv;
+  std::string message;
+  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   StopFlag stop;
   Progress progress;
   progress.SetTotal(OrbitPeriods(o.section));
@@ -129,11 +133,7 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   }
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);
-  const std::string text = ExponentLines(*result);
-  CsvOutput csv;
-  std::string message;
-  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
-  csv.Write(text);
+  csv.Write(ExponentLines(*result));
   if (!csv.Commit(message)) return Fail(err, message, 1);
   return 0;
 }

@@ -156,6 +156,8 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (!rows.Open(o.output, out, kDiagramColumns, message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Open(o.summary, out, kDiagramSummaryColumns, message))
     return Fail(err, message, 1);
+  CheckedTargets pictures;  // written after the work, checked before it
+  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
 
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<DiagramValue> kept;
@@ -223,6 +225,8 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   std::string message;
   MapOutput rows(o, "plane", "rows");
   if (!rows.Open(o.output, out, kPlaneColumns, message)) return Fail(err, message, 1);
+  CheckedTargets pictures;  // written after the work, checked before it
+  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<PlanePoint> kept;
   std::vector<std::string> faults;
@@ -264,6 +268,7 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
     }
     if (args[i] == "--output") {
       if (i + 1 >= args.size()) return Fail(err, "--output needs a value", 2);
+      if (args[i + 1].empty()) return Fail(err, "--output needs a file name", 2);
       o.output = args[++i];
       continue;
     }
@@ -280,6 +285,9 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   std::vector<ShardText> shards;
   for (const std::string& file : o.files) shards.push_back({file, {}});
   const std::string& output = o.output;
+  CsvOutput csv;  // its target is checked before the shards are read
+  std::string message;
+  if (!csv.Open(output, out, message)) return Fail(err, message, 1);
   for (ShardText& shard : shards) {
     std::ifstream in(shard.name, std::ios::binary);
     if (!in) return Fail(err, "cannot read " + Quoted(shard.name), 1);
@@ -291,9 +299,6 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   } catch (const MergeError& e) {
     return Fail(err, e.what(), 2);
   }
-  CsvOutput csv;
-  std::string message;
-  if (!csv.Open(output, out, message)) return Fail(err, message, 1);
   csv.Write(merged);
   if (!csv.Commit(message)) return Fail(err, message, 1);
   return 0;

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -13,8 +15,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -36,6 +41,7 @@
 #include "controls/WorkerThread.h"
 #include "io/AnalysisCsv.h"
 #include "tests/support/Child.h"
+#include "tests/support/DialogUser.h"
 #include "tests/support/RunSim.h"
 
 namespace chua {
@@ -299,6 +305,80 @@ TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
   }
 }
 
+struct DialogCase {
+  const char* name;
+  const char* filter;  // "": the data dialog; otherwise the image dialog with this type
+  const char* existing;  // a name in the folder holding "old" ("name>target": a link), or ""
+  const char* typed;
+  bool replace;          // the answer when asked
+  const char* question;  // the file the dialog asks about, "" when it asks nothing
+  const char* written;   // the name that gets the export, "" for none in the folder
+};
+
+const DialogCase kDialogCases[] = {
+    {"newNameGetsTheSuffix", "", "", "dados", true, "", "dados.csv"},
+    {"replacingIsAskedAboutTheSuffixedName", "", "dados.csv", "dados", false, "dados.csv", ""},
+    {"replacingTheSuffixedNameWhenConfirmed", "", "dados.csv", "dados", true, "dados.csv",
+     "dados.csv"},
+    {"anImageTypeGivesItsSuffix", "Imagem SVG (*.svg)", "figura.svg", "figura", false,
+     "figura.svg", ""},
+    // A name that stands as it is keeps it: no "dados.csv" beside "dados".
+    {"aStandingNameIsKept", "", "dados", "dados", true, "dados", "dados"},
+    // A device behind a link is written through: nothing new in the folder.
+    {"aLinkToADeviceIsWrittenThrough", "", "sink>/dev/null", "sink", true, "sink", ""},
+};
+
+TEST_P(AnalysisWindowTest, ExportDialogsAskAboutTheFileReallyWritten) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  WaitUntilDone(window);
+  window->runFileDialog = [](QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; };
+  for (const DialogCase& c : kDialogCases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString existing = QString::fromUtf8(c.existing);
+    QStringList expected;
+    if (const qsizetype arrow = existing.indexOf(u'>'); arrow >= 0) {
+      ASSERT_TRUE(QFile::link(existing.mid(arrow + 1), dir.filePath(existing.left(arrow))));
+      expected << existing.left(arrow);
+    } else if (!existing.isEmpty()) {
+      QFile file(dir.filePath(existing));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("old");
+      expected << existing;
+    }
+    const QString written = QString::fromUtf8(c.written);
+    if (!written.isEmpty() && !expected.contains(written)) expected << written;
+    expected.sort();
+    const bool image = *c.filter != 0;
+    {
+      test::DialogUser user(dir.filePath(QString::fromUtf8(c.typed)), QString::fromUtf8(c.filter),
+                      c.replace);
+      if (image)
+        window->SaveImageClick();
+      else
+        window->ExportDataClick();
+      const QString question = QString::fromUtf8(c.question);
+      if (question.isEmpty())
+        EXPECT_TRUE(user.question().isEmpty()) << user.question().toStdString();
+      else
+        EXPECT_TRUE(user.question().startsWith(question + QStringLiteral(" already exists")))
+            << user.question().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              expected);
+    for (const QString& name : expected) {
+      QFile file(dir.filePath(name));
+      if (QFileInfo(file).isSymLink()) continue;
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      if (name == written)
+        EXPECT_TRUE(bytes.startsWith("#")) << name.toStdString();
+      else
+        EXPECT_EQ(bytes, "old") << name.toStdString();
+    }
+  }
+}
+
 // The windows whose results a chua-sim command computes too.
 class CommandWindowTest : public AnalysisWindowTest {};
 
@@ -381,6 +461,90 @@ INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
 
 // What one window alone does: its double click, failures, figures and export.
 class EachWindowTest : public AnalysisWindowTest {};
+
+struct PartialCase {
+  const char* name;
+  const char* item;  // the menu item that opens the window
+  // Sets the window to a computation of `points` points that lasts a few seconds.
+  void (*settings)(AnalysisWindow*, std::size_t& points);
+  std::size_t rowsPerPoint;
+};
+
+const PartialCase kPartialCases[] = {
+    {"Diagram", "diagramAction",
+     [](AnalysisWindow* w, std::size_t& points) {
+       auto* window = static_cast<DiagramWindow*>(w);
+       window->countField->setValue(400);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+     },
+     2},
+    {"Plane", "planeAction",
+     [](AnalysisWindow* w, std::size_t& points) {
+       auto* window = static_cast<PlaneWindow*>(w);
+       window->xCountField->setValue(20);
+       window->yCountField->setValue(20);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+     },
+     1},
+};
+
+// Data exported while the window computes say first that they are a part, and which points
+// are missing; the line naming the run (which gives every point) comes after it.
+TEST_F(EachWindowTest, DataExportedWhileComputingAreMarkedPartial) {
+  for (const PartialCase& c : kPartialCases) {
+    SCOPED_TRACE(c.name);
+    std::size_t points = 0;
+    AnalysisWindow* window = WindowOf(c.item);
+    c.settings(window, points);
+    Find<QAction>(c.item)->trigger();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("parte.csv"));
+    std::optional<std::string> text;
+    for (int i = 0; i < 3000 && window->Computing() && !text; ++i) {
+      QTest::qWait(10);
+      text = ExportedData(window, file, file);
+    }
+    ASSERT_TRUE(window->Computing()) << "done before any export: the case is too short";
+    ASSERT_TRUE(text);
+    window->Cancel();
+    const std::string first = text->substr(0, text->find('\n'));
+    std::size_t done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(first.c_str(), "# partial export: %zu of %zu points computed; missing: ",
+                          &done, &total),
+              2)
+        << first;
+    EXPECT_EQ(total, points);
+    EXPECT_LT(done, total);
+    // The missing ones, counted from the list of ranges.
+    std::size_t missing = 0;
+    const std::string list = first.substr(first.find("missing: ") + 9);
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t from = 0, to = 0;
+      int used = 0;
+      if (std::sscanf(list.c_str() + at, "%zu-%zu%n", &from, &to, &used) == 2)
+        missing += to - from + 1;
+      else if (std::sscanf(list.c_str() + at, "%zu%n", &from, &used) == 1)
+        ++missing;
+      else
+        break;
+      at += static_cast<std::size_t>(used);
+      if (list.compare(at, 2, ", ") == 0) at += 2;
+    }
+    EXPECT_EQ(missing, total - done);
+    const std::size_t second = text->find('\n') + 1;
+    EXPECT_EQ(text->compare(second, 11, "# chua-sim "), 0);
+    // As many rows as points done.
+    const std::size_t columns = text->find(c.rowsPerPoint == 1 ? "x,y,period" : "value,k,iL");
+    ASSERT_NE(columns, std::string::npos);
+    const std::string rows = text->substr(text->find('\n', columns) + 1);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')),
+              done * c.rowsPerPoint);
+  }
+}
 
 TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
   QStringList titles;
