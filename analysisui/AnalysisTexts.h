@@ -22,6 +22,10 @@ inline const QString kPeriodNone = QStringLiteral("nenhum");
 inline const QString kPeriodFault = QStringLiteral("falha");
 inline const QString kChaos = QStringLiteral("caos");
 inline const QString kPeriodName = QStringLiteral("período");
+// The refusals of a circuit without section times: w of the main window, or a range of w.
+inline const QString kWPositive = QStringLiteral("A análise precisa de w maior que 0");
+inline const QString kSweptWPositive =
+    QStringLiteral("Com o parâmetro w, \"De\" e \"Até\" devem ser maiores que 0");
 
 // The menu items of the main window.
 inline const QString kMenuCompare = QStringLiteral("Comparar métodos");

@@ -83,6 +83,7 @@ void DiagramWindow::Compute() {
     throw std::runtime_error(own::kFromAfterTo.toStdString());
   if (r.settings.follow && (r.param == Param::iL0 || r.param == Param::vC0))
     throw std::runtime_error(own::kFollowInitial.toStdString());
+  RequirePositiveW(r.params, {&r.settings.sweep});
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
@@ -211,6 +212,10 @@ void DiagramWindow::StartOver(const ViewRange& range) {
 }
 
 void DiagramWindow::ZoomTo(const ViewRange& range) {
+  Sweep zoomed = request_.settings.sweep;
+  zoomed.from = range.x0;
+  zoomed.to = range.x1;
+  RequirePositiveW(request_.params, {&zoomed});
   zoom().ZoomTo(range);
   StartOver(range);
 }

@@ -59,6 +59,7 @@ void SectionWindow::Compute() {
   r.section.transient = static_cast<std::uint64_t>(transientField->value());
   r.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.section.phase = RealValue(phaseField);
+  RequirePositiveW(r.params, {});
   if (const std::string problem = SectionProblem(r.params, r.method, r.section); !problem.empty())
     throw std::runtime_error(problem);
   request_ = r;

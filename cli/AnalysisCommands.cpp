@@ -14,6 +14,7 @@
 #include "io/AnalysisCsv.h"
 #include "io/CircuitFile.h"
 #include "model/FloatError.h"
+#include "model/NumberText.h"
 
 namespace chua::cli {
 namespace {
@@ -43,10 +44,17 @@ constexpr char kLyapunovHelp[] =
 
 // Checks shared by the commands that compute sections; the message, or empty.
 std::string SectionCheck(const AnalysisOptions& o) {
+  if (std::string problem = FrequencyCheck(o.params, {}); !problem.empty()) return problem;
   return SectionProblem(o.params, o.method, o.section);
 }
 
 }  // namespace
+
+std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps) {
+  const long double w = SmallestValue(p, &CircuitParams::w, sweeps);
+  if (w > 0.0L) return {};
+  return "w must be above 0 for an analysis, not " + GeneralText(w);
+}
 
 std::optional<int> StartAnalysis(const std::vector<std::string>& args,
                                  const std::vector<std::string_view>& allowed, const char* help,

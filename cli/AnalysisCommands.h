@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,9 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
 std::optional<int> StartAnalysis(const std::vector<std::string>& args,
                                  const std::vector<std::string_view>& allowed, const char* help,
                                  std::FILE* out, std::FILE* err, AnalysisOptions& o);
+
+// The refusal of a circuit whose runs would have w ≤ 0 (the circuit's own w, or a sweep's
+// lower end), where no section time exists; empty when every w is above 0.
+std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
 
 }  // namespace chua::cli

@@ -129,6 +129,8 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
     return Fail(err, "--follow tracks one attractor value after value: it cannot be sharded", 2);
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.sweep}); !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
   const unsigned __int128 samples =
       static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
@@ -200,6 +202,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.x, &o.y}); !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
   const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);

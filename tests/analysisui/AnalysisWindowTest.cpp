@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
@@ -469,6 +470,102 @@ TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   EXPECT_TRUE(window->values()[1]->fault.empty());
   EXPECT_EQ(window->values()[2]->samples.size(), 8u);
   // No error box: TearDown checks that nothing was reported.
+}
+
+// A circuit without section times (w ≤ 0, in the main window or in a swept range) is refused
+// with the window's own text in the error box, before anything is computed.
+struct NoSectionTimeRow {
+  const char* name;
+  const char* w;                                 // typed into the main window's w
+  AnalysisWindow* (*open)(AnalysisWindows&);  // sets the window up and starts it
+  const QString* message;
+};
+
+const NoSectionTimeRow kNoSectionTimes[] = {
+    {"CompareAtZeroW", "0",
+     [](AnalysisWindows& w) -> AnalysisWindow* {
+       w.compareAction->trigger();
+       return w.Compare();
+     },
+     &analysistext::kWPositive},
+    {"SectionAtNegativeW", "-1",
+     [](AnalysisWindows& w) -> AnalysisWindow* {
+       w.sectionAction->trigger();
+       return w.Section();
+     },
+     &analysistext::kWPositive},
+    {"DiagramOverFAtNegativeW", "-1",
+     [](AnalysisWindows& w) -> AnalysisWindow* {
+       ShortDiagram(w.Diagram(), 3);
+       w.diagramAction->trigger();
+       return w.Diagram();
+     },
+     &analysistext::kWPositive},
+    {"DiagramOverWFromBelowZero", "1.1",
+     [](AnalysisWindows& w) -> AnalysisWindow* {
+       DiagramWindow* d = w.Diagram();
+       ShortDiagram(d, 3);
+       d->paramChooser->setCurrentIndex(d->paramChooser->findText(QStringLiteral("w")));
+       ShowReal(d->fromField, -1.0L);
+       ShowReal(d->toField, 1.0L);
+       w.diagramAction->trigger();
+       return d;
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverWFromZero", "1.1",
+     [](AnalysisWindows& w) -> AnalysisWindow* {
+       PlaneWindow* p = w.Plane();
+       ShowReal(p->yFromField, 0.0L);
+       ShowReal(p->yToField, 1.0L);
+       w.planeAction->trigger();
+       return p;
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverFAndRAtZeroW", "0",
+     [](AnalysisWindows& w) -> AnalysisWindow* {
+       PlaneWindow* p = w.Plane();
+       p->yChooser->setCurrentIndex(p->yChooser->findText(QStringLiteral("R")));
+       w.planeAction->trigger();
+       return p;
+     },
+     &analysistext::kWPositive},
+};
+
+TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
+  for (const NoSectionTimeRow& row : kNoSectionTimes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(form1().NEw, QString::fromLatin1(row.w));
+    AnalysisWindow* window = row.open(windows());
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(reported, QStringList{*row.message});
+    reported.clear();
+  }
+}
+
+// Zooming a map over w past its lowest cell's edge below zero is refused the same way, and
+// leaves the map as it was.
+TEST_F(EachWindowTest, AZoomOfTheMapBelowZeroWIsRefused) {
+  PlaneWindow* window = windows().Plane();
+  window->xCountField->setValue(2);
+  window->yCountField->setValue(2);
+  window->transientField->setValue(5);
+  window->periodsField->setValue(4);
+  ShowReal(window->yFromField, 0.01L);
+  ShowReal(window->yToField, 1.0L);
+  windows().planeAction->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  ASSERT_LT(frame.range.y0, 0.0L);  // the lower cell reaches half a cell below 0.01
+  const std::vector<std::string> before = CommandArguments(window->request());
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, frame.area.center());
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.bottomRight());
+  EXPECT_EQ(reported, QStringList{analysistext::kSweptWPositive});
+  reported.clear();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_FALSE(window->backButton()->isEnabled());
+  EXPECT_EQ(CommandArguments(window->request()), before);
 }
 
 TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
