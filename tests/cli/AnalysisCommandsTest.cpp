@@ -187,20 +187,33 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[3], "period 3");
 }
 
-// A circuit the exact solution refuses (a diode whose characteristic jumps) ends the command
-// with the refusal's message and status 1, whichever command it is.
+// A circuit the exact solution refuses (a diode whose characteristic jumps, time constants
+// far below the source's period) ends the command with the refusal's English message and
+// status 1, whichever command it is.
 struct RefusedCircuitRow {
   const char* name;
   const char* args;
   const char* out;
+  const char* where;  // the value or point named before the message
+  const char* err;
   friend void PrintTo(const RefusedCircuitRow& c, std::ostream* os) { *os << c.name; }
 };
 
-constexpr RefusedCircuitRow kRefusedCircuits[] = {
-    {"Section", "section --set E1=-1", "k,t,iL,vC\n"},
-    {"Lyapunov", "lyapunov --set E1=-1", ""},
+constexpr char kJumping[] =
+    "with E1 negative and m1 different from m2 the diode's characteristic jumps at v = 0: the "
+    "exact solution does not apply\n";
+constexpr char kStiff[] =
+    "the circuit's time constants are too short for the source's period: the exact solution "
+    "would need more than 67 million steps per period\n";
+
+const RefusedCircuitRow kRefusedCircuits[] = {
+    {"Section", "section --set E1=-1", "k,t,iL,vC\n", "", kJumping},
+    {"Lyapunov", "lyapunov --set E1=-1", "", "", kJumping},
     {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
-     "x,y,period,lambda1\n0.5,1,fault,nan\n"},
+     "x,y,period,lambda1\n0.5,1,fault,nan\n", "F=0.5 w=1: ", kJumping},
+    {"StiffLyapunov", "lyapunov --set L=1e-9", "", "", kStiff},
+    {"StiffDiagram", "bifurcation --set L=1e-9 --param F --from 0.5 --to 0.5 --count 1",
+     "value,k,iL,vC\n", "F=0.5: ", kStiff},
 };
 
 class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> {};
@@ -208,12 +221,22 @@ class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> 
 TEST_P(AnalysisRefusedCircuit, EndsWithTheRefusalAndStatusOne) {
   const Result r = RunSim(GetParam().args);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Com E1 negativo e m1 diferente de m2"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, std::string("chua-sim: ") + GetParam().where + GetParam().err);
   EXPECT_EQ(r.out, GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisRefusedCircuit, testing::ValuesIn(kRefusedCircuits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// oneTBB's limit caps the threads asked for, without a word: the results are the same.
+TEST(AnalysisCommands, MoreThreadsThanCoresRunQuietly) {
+  const std::string args = std::string("bifurcation --param F --from 0.5 --to 0.6 --count 3 ") +
+                           kQuick + " --threads ";
+  const Result many = RunSim(args + "4096");
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.err, "");
+  EXPECT_EQ(many.out, RunSim(args + "1").out);
+}
 
 TEST(AnalysisCommands, AFaultingValueIsReportedAndTheOthersWritten) {
   const Result r = RunSim(std::string("plane --x L 0 1 3 --y F 0.5 0.6 2 ") + kQuick);
