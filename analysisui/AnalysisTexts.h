@@ -52,6 +52,8 @@ inline const QString kPhase = QStringLiteral("Fase (rad)");
 inline const QString kPeriod = QStringLiteral("Período: %1");
 inline const QString kLambda1 = QStringLiteral("λ1 = %1 ± %2");
 inline const QString kLambda2 = QStringLiteral("λ2 = %1");
+inline const QString kUnresolved = QStringLiteral(
+    "λ1 e λ2 não se distinguem do arredondamento de 80 bits: o período da fonte é curto demais");
 inline const QString kWhat = QStringLiteral("a seção");
 inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
 }  // namespace section

@@ -83,6 +83,8 @@ void SectionWindow::Compute() {
                                         });
           if (end.end == RunEnd::stopped) return;
           result.exponents = end.exponents;
+          RequireSettledFrame(result.exponents, r.params,
+                              static_cast<long double>(r.section.periods) * (kTwoPi / r.params.w));
           result.period = DetectPeriod(result.samples, r.period);
         } catch (const FloatError& e) {
           result.fault = e.what();
@@ -110,6 +112,8 @@ void SectionWindow::Ended() {
   ShowSummary();
   if (summary_ && !summary_->fault.empty())
     SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
+  else if (summary_ && summary_->exponents.unresolved != Exponents::Unresolved::no)
+    SetFaults(own::kUnresolved);
 }
 
 void SectionWindow::ShowSummary() {

@@ -162,12 +162,20 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<DiagramValue> kept;
   std::vector<std::string> faults;
+  std::uint64_t written = 0, unresolved = 0;
+  std::string firstUnresolved;
+  Exponents::Unresolved why = Exponents::Unresolved::no;
   auto write = [&](DiagramValue& v) {
+    ++written;
     rows.Write(DiagramRows(v));
     if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
     std::string value;
     AppendNumber(value, v.value);
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
+    if (v.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
+      firstUnresolved = o.paramName + "=" + value;
+      why = v.exponents.unresolved;
+    }
     if (picture) kept.push_back(std::move(v));
   };
   OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
@@ -187,6 +195,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WriteDiagramPictures(o, kept, message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
   if (!finished) return Cancelled(err);
   return faults.empty() ? 0 : 1;
 }
@@ -230,13 +239,21 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<PlanePoint> kept;
   std::vector<std::string> faults;
+  std::uint64_t written = 0, unresolved = 0;
+  std::string firstUnresolved;
+  Exponents::Unresolved why = Exponents::Unresolved::no;
   auto write = [&](PlanePoint& point) {
+    ++written;
     std::string x, y;
     AppendNumber(x, point.x);
     AppendNumber(y, point.y);
     const std::string where = o.xName + "=" + x + " " + o.yName + "=" + y;
     rows.Write(PlaneRow(point));
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
+    if (point.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
+      firstUnresolved = where;
+      why = point.exponents.unresolved;
+    }
     if (picture) kept.push_back(std::move(point));
   };
   OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
@@ -255,6 +272,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
   if (!finished) return Cancelled(err);
   return faults.empty() ? 0 : 1;
 }

@@ -228,6 +228,48 @@ TEST_P(AnalysisRefusedCircuit, EndsWithTheRefusalAndStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisRefusedCircuit, testing::ValuesIn(kRefusedCircuits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Exponents that cannot be told from rounding, or from a run shorter than the circuit's
+// fastest time constant, are refused (lyapunov, status 1) or nan with a note (the maps).
+struct UnresolvedRow {
+  const char* name;
+  const char* args;
+  int status;
+  const char* out;
+  const char* err;
+  friend void PrintTo(const UnresolvedRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const UnresolvedRow kUnresolvedRows[] = {
+    {"LyapunovPeriodsRoundToNothing", "lyapunov --set w=1e30", 1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 100 periods of 6.28318530717959E-30 time "
+     "units are too short: the frame's growth stays below the 80-bit rounding (2^-40 a period)\n"},
+    {"LyapunovShorterThanATimeConstant", "lyapunov --set w=1e12 --transient 1 --periods 20", 1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 20 periods of 6.28318530717959E-12 time "
+     "units are too short: the periods cover less than the circuit's fastest time constant "
+     "1/|A|, in which the frame has not turned\n"},
+    {"EulerPeriodsRoundToNothing", "lyapunov --method euler --set w=1e30 --transient 1 --periods 3",
+     1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 3 periods of 6.28318530717959E-30 time "
+     "units are too short: the frame's growth stays below the 80-bit rounding (2^-40 a period)\n"},
+    {"PlaneNotesTheNanPoints", "plane --x F 0.5 0.5 1 --y w 1e30 1e31 2 --transient 1 --periods 4",
+     0, "x,y,period,lambda1\n0.5,1.00000000000000000002e+30,1,nan\n0.5,9.99999999999999999983e+30,1,nan\n",
+     "chua-sim: lambda1 and lambda2 are nan for 2 of 2 values, the first at F=0.5 "
+     "w=1.00000000000000000002e+30: the frame's growth stays below the 80-bit rounding (2^-40 a "
+     "period)\n"},
+};
+
+class AnalysisUnresolved : public testing::TestWithParam<UnresolvedRow> {};
+
+TEST_P(AnalysisUnresolved, SaysWhyInsteadOfZero) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisUnresolved, testing::ValuesIn(kUnresolvedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // oneTBB's limit caps the threads asked for, without a word: the results are the same.
 TEST(AnalysisCommands, MoreThreadsThanCoresRunQuietly) {
   const std::string args = std::string("bifurcation --param F --from 0.5 --to 0.6 --count 3 ") +
