@@ -280,15 +280,60 @@ TEST(AnalysisCommands, MoreThreadsThanCoresRunQuietly) {
   EXPECT_EQ(many.out, RunSim(args + "1").out);
 }
 
-TEST(AnalysisCommands, AFaultingValueIsReportedAndTheOthersWritten) {
-  const Result r = RunSim(std::string("plane --x L 0 1 3 --y F 0.5 0.6 2 ") + kQuick);
+// A value that faults is named on standard error and the status is 1; the others are written.
+struct FaultingValueRow {
+  const char* name;
+  const char* args;  // before kQuick
+  const char* err;
+  std::size_t lines;
+  std::size_t line;  // a line to look at
+  const char* text;  // what it starts with
+  friend void PrintTo(const FaultingValueRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr FaultingValueRow kFaultingValues[] = {
+    {"Plane", "plane --x L 0 1 3 --y F 0.5 0.6 2 ",
+     "chua-sim: L=0 F=0.5: Floating point division by zero\n"
+     "chua-sim: L=0 F=0.600000000000000000022: Floating point division by zero\n",
+     7, 1, "0,0.5,fault,nan"},
+    // The faulting value has no samples; the two others have all 30.
+    {"Diagram", "bifurcation --param L --from 0 --to 1 --count 3 ",
+     "chua-sim: L=0: Floating point division by zero\n", 61, 1, "0.5,0,"},
+    {"DiagramFollowing", "bifurcation --param L --from -1 --to 1 --count 3 --follow ",
+     "chua-sim: L=0: Floating point division by zero\n", 61, 31, "1,0,"},
+};
+
+class AnalysisFaultingValue : public testing::TestWithParam<FaultingValueRow> {};
+
+TEST_P(AnalysisFaultingValue, IsReportedWithStatusOneAndTheOthersWritten) {
+  const FaultingValueRow& row = GetParam();
+  const Result r = RunSim(std::string(row.args) + kQuick);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "chua-sim: L=0 F=0.5: Floating point division by zero\n"
-            "chua-sim: L=0 F=0.600000000000000000022: Floating point division by zero\n");
+  EXPECT_EQ(r.err, row.err);
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[1], "0,0.5,fault,nan");
+  ASSERT_EQ(lines.size(), row.lines) << r.out;
+  EXPECT_EQ(lines[row.line].rfind(row.text, 0), 0u) << lines[row.line];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisFaultingValue, testing::ValuesIn(kFaultingValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Following the attractor, a value after one that faulted has no state to follow and starts
+// afresh from the circuit's initial state: its rows are those of that value run alone.
+TEST(AnalysisCommands, FollowingStartsAfreshAfterAFaultingValue) {
+  const Result followed =
+      RunSim(std::string("bifurcation --param L --from -1 --to 1 --count 3 --follow ") + kQuick);
+  EXPECT_EQ(followed.status, 1);
+  const Result alone = RunSim(std::string("bifurcation --param L --from 1 --to 1 --count 1 ") + kQuick);
+  EXPECT_EQ(alone.status, 0);
+  const std::vector<std::string> all = Lines(followed.out);
+  const std::vector<std::string> last = Lines(alone.out);
+  ASSERT_EQ(all.size(), 61u);
+  ASSERT_EQ(last.size(), 31u);
+  // The values before: L = -1 runs away (no fault within these periods), L = 0 faults at once.
+  EXPECT_NE(all[30].find("e+"), std::string::npos) << all[30];
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 31, all.end()),
+            std::vector<std::string>(last.begin() + 1, last.end()));
 }
 
 // The same work on one thread or many, whole or in shards merged, gives the same bytes.
