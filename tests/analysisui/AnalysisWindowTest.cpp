@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -602,6 +603,42 @@ TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances
   // The first row is the initial state, where every method is exact.
   EXPECT_TRUE(lines[columns + 1].startsWith(QStringLiteral("euler,0,0,1,0,1,0")))
       << lines[columns + 1].toStdString();
+}
+
+// The section's status line says why it has no exponents, in the window's words: the exact
+// solution's refusal keeps its Portuguese, and a source period too short for exponents is named.
+struct SectionNoteRow {
+  const char* name;
+  const char* field;  // the main window's field typed into
+  const char* value;
+  QString note;
+};
+
+const SectionNoteRow kSectionNotes[] = {
+    {"JumpingDiode", "NEE1", "-1",
+     analysistext::kFaultsAt.arg(analysistext::section::kTitle,
+                                 QStringLiteral("Com E1 negativo e m1 diferente de m2 a "
+                                                "característica do diodo salta em v = 0: a "
+                                                "solução exata não se aplica"))},
+    {"PeriodsRoundToNothing", "NEw", "1e30", analysistext::section::kUnresolved},
+};
+
+TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
+  for (const SectionNoteRow& row : kSectionNotes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(form1().findChild<TNEdit*>(QString::fromLatin1(row.field)), QString::fromLatin1(row.value));
+    SectionWindow* window = windows().Section();
+    window->methodChooser->setCurrentIndex(
+        window->methodChooser->findText(QStringLiteral("Solução exata")));
+    window->transientField->setValue(5);
+    window->periodsField->setValue(8);
+    windows().sectionAction->trigger();
+    WaitUntilDone(window);
+    EXPECT_EQ(window->faultLabel()->text(), row.note);
+    ASSERT_TRUE(window->summary().has_value());
+    EXPECT_TRUE(std::isnan(window->summary()->exponents.lambda1));
+  }
 }
 
 TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
