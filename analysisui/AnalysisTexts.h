@@ -22,6 +22,9 @@ inline const QString kPeriodNone = QStringLiteral("nenhum");
 inline const QString kPeriodFault = QStringLiteral("falha");
 inline const QString kChaos = QStringLiteral("caos");
 inline const QString kPeriodName = QStringLiteral("período");
+// Why a computed value has no exponents (they are NaN).
+inline const QString kUnresolved = QStringLiteral(
+    "λ1 e λ2 não se distinguem do arredondamento de 80 bits: o período da fonte é curto demais");
 // The refusals of a circuit without section times: w of the main window, or a range of w.
 inline const QString kWPositive = QStringLiteral("A análise precisa de w maior que 0");
 inline const QString kSweptWPositive =
@@ -52,8 +55,6 @@ inline const QString kPhase = QStringLiteral("Fase (rad)");
 inline const QString kPeriod = QStringLiteral("Período: %1");
 inline const QString kLambda1 = QStringLiteral("λ1 = %1 ± %2");
 inline const QString kLambda2 = QStringLiteral("λ2 = %1");
-inline const QString kUnresolved = QStringLiteral(
-    "λ1 e λ2 não se distinguem do arredondamento de 80 bits: o período da fonte é curto demais");
 inline const QString kWhat = QStringLiteral("a seção");
 inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
 }  // namespace section

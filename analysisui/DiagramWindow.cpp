@@ -109,9 +109,11 @@ void DiagramWindow::Start(const DiagramRequest& request) {
 void DiagramWindow::Arrived() {
   if (!inbox_) return;
   for (DiagramValue& v : inbox_->Take()) {
+    const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(ParamName(request_.param) + "=" + ShortNumber(v.value),
-                                            QString::fromStdString(v.fault)));
+      faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
+    else if (v.exponents.unresolved != Exponents::Unresolved::no)
+      faults_.push_back(where + QStringLiteral(": ") + text::kUnresolved);
     if (v.index < values_.size()) values_[v.index] = std::move(v);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));

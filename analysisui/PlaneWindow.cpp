@@ -122,10 +122,12 @@ void PlaneWindow::Start(const PlaneRequest& request) {
 void PlaneWindow::Arrived() {
   if (!inbox_) return;
   for (PlanePoint& p : inbox_->Take()) {
+    const QString where = ParamName(request_.x) + "=" + ShortNumber(p.x) + " " +
+                          ParamName(request_.y) + "=" + ShortNumber(p.y);
     if (!p.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(ParamName(request_.x) + "=" + ShortNumber(p.x) + " " +
-                                                ParamName(request_.y) + "=" + ShortNumber(p.y),
-                                            QString::fromStdString(p.fault)));
+      faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(p.fault)));
+    else if (p.exponents.unresolved != Exponents::Unresolved::no)
+      faults_.push_back(where + QStringLiteral(": ") + text::kUnresolved);
     if (p.index < points_.size()) points_[p.index] = std::move(p);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));

@@ -113,7 +113,7 @@ void SectionWindow::Ended() {
   if (summary_ && !summary_->fault.empty())
     SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
   else if (summary_ && summary_->exponents.unresolved != Exponents::Unresolved::no)
-    SetFaults(own::kUnresolved);
+    SetFaults(text::kUnresolved);
 }
 
 void SectionWindow::ShowSummary() {

@@ -455,6 +455,24 @@ TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
 }
 
+// A value whose exponents cannot be told from rounding is named in the status line, and the
+// others keep theirs.
+TEST_F(EachWindowTest, AValueWithoutExponentsIsNamedInTheStatusLine) {
+  DiagramWindow* window = windows().Diagram();
+  ShortDiagram(window, 2);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("w")));
+  ShowReal(window->fromField, 1.0L);
+  ShowReal(window->toField, 1e30L);
+  windows().diagramAction->trigger();
+  WaitUntilDone(window);
+  const QString shown = window->faultLabel()->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("w="))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(": ") + analysistext::kUnresolved)) << shown.toStdString();
+  ASSERT_EQ(window->values().size(), 2u);
+  EXPECT_FALSE(std::isnan(window->values()[0]->exponents.lambda1));
+  EXPECT_TRUE(std::isnan(window->values()[1]->exponents.lambda1));
+}
+
 TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = windows().Diagram();
   ShortDiagram(window, 3);
@@ -620,7 +638,7 @@ const SectionNoteRow kSectionNotes[] = {
                                  QStringLiteral("Com E1 negativo e m1 diferente de m2 a "
                                                 "característica do diodo salta em v = 0: a "
                                                 "solução exata não se aplica"))},
-    {"PeriodsRoundToNothing", "NEw", "1e30", analysistext::section::kUnresolved},
+    {"PeriodsRoundToNothing", "NEw", "1e30", analysistext::kUnresolved},
 };
 
 TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
