@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -18,6 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <source_location>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
 #include "io/AnalysisCsv.h"
+#include "tests/support/Child.h"
+#include "tests/support/RunSim.h"
 
 namespace chua {
 namespace {
@@ -49,8 +52,7 @@ void Type(TNEdit* field, const QString& text) {
 // What the tests need to know of each window, whatever it computes.
 struct WindowCase {
   const char* name;
-  QAction* AnalysisWindows::*action;
-  AnalysisWindow* (*window)(AnalysisWindows&);
+  const char* item;  // the object name of its item in "Análise"
   CircuitParams (*requested)(AnalysisWindow*);
   // Small settings that finish in a moment, and settings that would run for minutes.
   void (*quick)(AnalysisWindow*, TForm1&);
@@ -71,27 +73,23 @@ SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>
 CompareWindow* AsCompare(AnalysisWindow* w) { return static_cast<CompareWindow*>(w); }
 
 const WindowCase kWindowCases[] = {
-    {"Compare", &AnalysisWindows::compareAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Compare(); },
-     [](AnalysisWindow* w) { return AsCompare(w)->params(); },
-     [](AnalysisWindow*, TForm1& f) { Type(f.NEciclos, QStringLiteral("20")); },
+    {"Compare", "compareAction", [](AnalysisWindow* w) { return AsCompare(w)->params(); },
      [](AnalysisWindow*, TForm1& f) {
-       Type(f.NEciclos, QStringLiteral("100000000"));
-       Type(f.NEpontos, QStringLiteral("10001"));
+       Type(test::Child<TNEdit>(f, "NEciclos"), QStringLiteral("20"));
+     },
+     [](AnalysisWindow*, TForm1& f) {
+       Type(test::Child<TNEdit>(f, "NEciclos"), QStringLiteral("100000000"));
+       Type(test::Child<TNEdit>(f, "NEpontos"), QStringLiteral("10001"));
      },
      nullptr, false},
-    {"Section", &AnalysisWindows::sectionAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Section(); },
-     [](AnalysisWindow* w) { return AsSection(w)->request().params; },
+    {"Section", "sectionAction", [](AnalysisWindow* w) { return AsSection(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsSection(w)->transientField->setValue(20);
        AsSection(w)->periodsField->setValue(64);
      },
      [](AnalysisWindow* w, TForm1&) { AsSection(w)->transientField->setValue(100000000); },
      [](AnalysisWindow* w) { return CommandArguments(AsSection(w)->request()); }, false},
-    {"Diagram", &AnalysisWindows::diagramAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Diagram(); },
-     [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
+    {"Diagram", "diagramAction", [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsDiagram(w)->countField->setValue(6);
        AsDiagram(w)->transientField->setValue(20);
@@ -102,9 +100,7 @@ const WindowCase kWindowCases[] = {
        AsDiagram(w)->transientField->setValue(1000000);
      },
      [](AnalysisWindow* w) { return CommandArguments(AsDiagram(w)->request()); }},
-    {"Plane", &AnalysisWindows::planeAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Plane(); },
-     [](AnalysisWindow* w) { return AsPlane(w)->request().params; },
+    {"Plane", "planeAction", [](AnalysisWindow* w) { return AsPlane(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsPlane(w)->xCountField->setValue(4);
        AsPlane(w)->yCountField->setValue(3);
@@ -140,15 +136,11 @@ void ShortDiagram(DiagramWindow* window, int count) {
   window->periodsField->setValue(8);
 }
 
-// The standard output of chua-sim with `args`.
-std::string RunSim(const std::vector<std::string>& args) {
-  QStringList list;
-  for (const std::string& a : args) list << QString::fromStdString(a);
-  QProcess process;
-  process.start(QStringLiteral(CHUA_SIM_PATH), list);
-  process.waitForFinished(120000);
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput().toStdString();
+// The standard output of chua-sim with `args`, which must succeed.
+std::string SimOutput(const std::vector<std::string>& args) {
+  const test::SimResult r = test::RunSim(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
 }
 
 class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
@@ -157,8 +149,8 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
     SetErrorReporter([this](const QString& message) { reported.append(message); });
     program = std::make_unique<ProgramWindows>();
     // A coarse grid keeps every computation short: 100 steps per source period.
-    Type(form1().NEpontos, QStringLiteral("101"));
-    Type(form1().NEpct, QStringLiteral("101"));
+    Type(Find<TNEdit>("NEpontos"), QStringLiteral("101"));
+    Type(Find<TNEdit>("NEpct"), QStringLiteral("101"));
   }
   void TearDown() override {
     program.reset();
@@ -168,13 +160,26 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
   }
 
   TForm1& form1() { return *program->form1; }
-  AnalysisWindows& windows() { return *form1().analysisWindows; }
-  AnalysisWindow* Window() { return GetParam().window(windows()); }
+  template <class Widget>
+  Widget* Find(const char* name, std::source_location where = std::source_location::current()) {
+    return test::Child<Widget>(form1(), name, where);
+  }
+  // The window of the menu item `item`, made now if it was never opened; the test stops when
+  // the item has no window of type W.
+  template <class W = AnalysisWindow>
+  W* WindowOf(const char* item, std::source_location where = std::source_location::current()) {
+    if (W* window = form1().analysisWindows().Window<W>(item)) return window;
+    const std::string message = std::string("no window of type ") +
+                                W::staticMetaObject.className() + " for the item " + item;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << message;
+    throw test::MissingChild(message);
+  }
+  AnalysisWindow* Window() { return WindowOf(GetParam().item); }
 
   // Opens the window from its menu item with `settings` applied first.
   AnalysisWindow* OpenWith(void (*settings)(AnalysisWindow*, TForm1&)) {
     settings(Window(), form1());
-    (windows().*GetParam().action)->trigger();
+    Find<QAction>(GetParam().item)->trigger();
     return Window();
   }
 
@@ -188,10 +193,10 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
 };
 
 TEST_P(AnalysisWindowTest, OpensFromItsMenuItemWithTheMainWindowsValues) {
-  const QList<QAction*> items = form1().analysisMenu->actions();
-  EXPECT_TRUE(items.contains(windows().*GetParam().action));
-  Type(form1().NEF, QStringLiteral("0.62"));
-  Type(form1().NER, QStringLiteral("1.8"));
+  const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
+  EXPECT_TRUE(items.contains(Find<QAction>(GetParam().item)));
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.62"));
+  Type(Find<TNEdit>("NER"), QStringLiteral("1.8"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->Computing());
@@ -223,8 +228,8 @@ TEST_P(AnalysisWindowTest, CancelAndCloseStopTheComputationAndLeaveNoThread) {
     QTest::qWait(150);  // well under way
     ASSERT_TRUE(window->Computing());
     // The main window answers meanwhile.
-    Type(form1().NEL, QStringLiteral("1.5"));
-    EXPECT_EQ(form1().NEL->panel_real(), 1.5L);
+    Type(Find<TNEdit>("NEL"), QStringLiteral("1.5"));
+    EXPECT_EQ(Find<TNEdit>("NEL")->panel_real(), 1.5L);
     const auto before = std::chrono::steady_clock::now();
     c.stop(window);
     const auto took = std::chrono::steady_clock::now() - before;
@@ -238,11 +243,11 @@ TEST_P(AnalysisWindowTest, CancelAndCloseStopTheComputationAndLeaveNoThread) {
 }
 
 TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingInIt) {
-  Type(form1().NEF, QStringLiteral("0.61"));
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.61"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   ASSERT_TRUE(window->Computing());
-  Type(form1().NEF, QStringLiteral("0.7"));
-  Type(form1().NEpontos, QStringLiteral("201"));
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.7"));
+  Type(Find<TNEdit>("NEpontos"), QStringLiteral("201"));
   WaitUntilDone(window);
   const CircuitParams p = GetParam().requested(window);
   EXPECT_EQ(p.F, 0.61L);
@@ -255,7 +260,7 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   const std::optional<std::string> text = ExportedData(window, file, file);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("# F 0.61"), std::string::npos);
-  EXPECT_NE(text->find(RunSim(args)), std::string::npos);
+  EXPECT_NE(text->find(SimOutput(args)), std::string::npos);
 }
 
 TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
@@ -300,7 +305,7 @@ TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
 class CommandWindowTest : public AnalysisWindowTest {};
 
 TEST_P(CommandWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheValues) {
-  Type(form1().NEm1, QStringLiteral("0.72"));
+  Type(Find<TNEdit>("NEm1"), QStringLiteral("0.72"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   WaitUntilDone(window);
   QTemporaryDir dir;
@@ -326,7 +331,7 @@ TEST_P(CommandWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheV
   }
   EXPECT_EQ(valueLines, 15);
   EXPECT_NE(text.find("# m1 0.72"), std::string::npos);
-  EXPECT_EQ(text.substr(body), RunSim(args));
+  EXPECT_EQ(text.substr(body), SimOutput(args));
 }
 
 TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
@@ -381,28 +386,47 @@ class EachWindowTest : public AnalysisWindowTest {};
 
 TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
   QStringList titles;
-  for (const QAction* item : form1().analysisMenu->actions()) titles << item->text();
+  for (const QAction* item : Find<QMenu>("analysisMenu")->actions()) titles << item->text();
   EXPECT_EQ(
       titles,
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
                    QStringLiteral("Mapa de parâmetros")}));
-  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(windows().Compare()),
-                            static_cast<AnalysisWindow*>(windows().Section()),
-                            static_cast<AnalysisWindow*>(windows().Diagram()),
-                            static_cast<AnalysisWindow*>(windows().Plane())}) {
+  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<DiagramWindow>("diagramAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction"))}) {
     EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
     EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
     EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
   }
 }
 
+TEST_F(EachWindowTest, EveryKindIsAMenuItemWhoseWindowIsMadeOnceAndTitledAsTheItem) {
+  const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
+  const std::span<const AnalysisWindowKind> kinds = AnalysisWindowKinds();
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), kinds.size() + 1);  // after the exact one
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k].item);
+    const QAction* item = items[static_cast<qsizetype>(k) + 1];
+    EXPECT_EQ(item->objectName(), QString::fromLatin1(kinds[k].item));
+    EXPECT_EQ(item->text(), *kinds[k].menuText);
+    AnalysisWindow* window = WindowOf(kinds[k].item);
+    EXPECT_EQ(window->parent(), &form1());
+    EXPECT_EQ(window->windowTitle(), item->text());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(WindowOf(kinds[k].item), window);
+  }
+  EXPECT_EQ(form1().analysisWindows().Window("exactAction"), nullptr);
+  EXPECT_EQ(form1().analysisWindows().Window<PlaneWindow>("diagramAction"), nullptr);
+}
+
 TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 3);
   window->methodChooser->setCurrentIndex(
       window->methodChooser->findText(QStringLiteral("Solução exata")));
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   WaitUntilDone(window);
   EXPECT_EQ(window->request().method, Method::exact);
   QTemporaryDir dir;
@@ -412,30 +436,30 @@ TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
   const std::string& text = *exported;
   const std::vector<std::string> args = CommandArguments(window->request());
   EXPECT_EQ(args[2], "exact");
-  const std::string rows = RunSim(args);
+  const std::string rows = SimOutput(args);
   ASSERT_GT(rows.size(), std::string(kDiagramColumns).size());
   EXPECT_EQ(text.substr(text.size() - rows.size()), rows);
 }
 
 TEST_F(EachWindowTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 5);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("R")));
   ShowReal(window->fromField, 1.5L);
   ShowReal(window->toField, 1.9L);
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   window->resize(800, 640);
   WaitUntilDone(window);
   const PlotFrame frame = window->CurrentFrame();
   // A little right of the third value, 1.7: the nearest is still the third.
   const QPoint at(static_cast<int>(frame.PixelX(1.71L)), frame.area.center().y());
   QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(form1().NER->panel_real(), SweepValue(window->request().settings.sweep, 2));
-  EXPECT_EQ(form1().NER->text(), ShortestText(form1().NER->panel_real()));
+  EXPECT_EQ(Find<TNEdit>("NER")->panel_real(), SweepValue(window->request().settings.sweep, 2));
+  EXPECT_EQ(Find<TNEdit>("NER")->text(), ShortestText(Find<TNEdit>("NER")->panel_real()));
 }
 
 TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
-  PlaneWindow* window = windows().Plane();
+  PlaneWindow* window = WindowOf<PlaneWindow>("planeAction");
   window->xCountField->setValue(3);
   window->yCountField->setValue(3);
   window->transientField->setValue(10);
@@ -444,26 +468,26 @@ TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   ShowReal(window->xToField, 0.7L);
   ShowReal(window->yFromField, 1.0L);
   ShowReal(window->yToField, 1.2L);
-  windows().planeAction->trigger();
+  Find<QAction>("planeAction")->trigger();
   window->resize(800, 640);
   WaitUntilDone(window);
   const PlotFrame frame = window->CurrentFrame();
   const QPoint at(static_cast<int>(frame.PixelX(0.7L)), static_cast<int>(frame.PixelY(1.0L)));
   QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(form1().NEF->panel_real(), 0.7L);
-  EXPECT_EQ(form1().NEw->panel_real(), 1.0L);
-  EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
+  EXPECT_EQ(Find<TNEdit>("NEF")->panel_real(), 0.7L);
+  EXPECT_EQ(Find<TNEdit>("NEw")->panel_real(), 1.0L);
+  EXPECT_EQ(Find<TNEdit>("NEF")->text(), QStringLiteral("0.7"));
 }
 
 // A value whose exponents cannot be told from rounding is named in the status line, and the
 // others keep theirs.
 TEST_F(EachWindowTest, AValueWithoutExponentsIsNamedInTheStatusLine) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 2);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("w")));
   ShowReal(window->fromField, 1.0L);
   ShowReal(window->toField, 1e30L);
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   WaitUntilDone(window);
   const QString shown = window->faultLabel()->text();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("w="))) << shown.toStdString();
@@ -474,12 +498,12 @@ TEST_F(EachWindowTest, AValueWithoutExponentsIsNamedInTheStatusLine) {
 }
 
 TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 3);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("L")));
   ShowReal(window->fromField, 0.0L);
   ShowReal(window->toField, 1.0L);
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   WaitUntilDone(window);
   EXPECT_EQ(window->faultLabel()->text(),
             QStringLiteral("Falha em L=0: Floating point division by zero"));
@@ -495,57 +519,37 @@ TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
 // with the window's own text in the error box, before anything is computed.
 struct NoSectionTimeRow {
   const char* name;
-  const char* w;                                 // typed into the main window's w
-  AnalysisWindow* (*open)(AnalysisWindows&);  // sets the window up and starts it
+  const char* w;                        // typed into the main window's w
+  const char* item;                     // the window's item in "Análise"
+  void (*settings)(AnalysisWindow*);    // the window's own settings, made before it starts
   const QString* message;
 };
 
 const NoSectionTimeRow kNoSectionTimes[] = {
-    {"CompareAtZeroW", "0",
-     [](AnalysisWindows& w) -> AnalysisWindow* {
-       w.compareAction->trigger();
-       return w.Compare();
-     },
+    {"CompareAtZeroW", "0", "compareAction", [](AnalysisWindow*) {}, &analysistext::kWPositive},
+    {"SectionAtNegativeW", "-1", "sectionAction", [](AnalysisWindow*) {},
      &analysistext::kWPositive},
-    {"SectionAtNegativeW", "-1",
-     [](AnalysisWindows& w) -> AnalysisWindow* {
-       w.sectionAction->trigger();
-       return w.Section();
-     },
-     &analysistext::kWPositive},
-    {"DiagramOverFAtNegativeW", "-1",
-     [](AnalysisWindows& w) -> AnalysisWindow* {
-       ShortDiagram(w.Diagram(), 3);
-       w.diagramAction->trigger();
-       return w.Diagram();
-     },
-     &analysistext::kWPositive},
-    {"DiagramOverWFromBelowZero", "1.1",
-     [](AnalysisWindows& w) -> AnalysisWindow* {
-       DiagramWindow* d = w.Diagram();
+    {"DiagramOverFAtNegativeW", "-1", "diagramAction",
+     [](AnalysisWindow* w) { ShortDiagram(AsDiagram(w), 3); }, &analysistext::kWPositive},
+    {"DiagramOverWFromBelowZero", "1.1", "diagramAction",
+     [](AnalysisWindow* w) {
+       DiagramWindow* d = AsDiagram(w);
        ShortDiagram(d, 3);
        d->paramChooser->setCurrentIndex(d->paramChooser->findText(QStringLiteral("w")));
        ShowReal(d->fromField, -1.0L);
        ShowReal(d->toField, 1.0L);
-       w.diagramAction->trigger();
-       return d;
      },
      &analysistext::kSweptWPositive},
-    {"PlaneOverWFromZero", "1.1",
-     [](AnalysisWindows& w) -> AnalysisWindow* {
-       PlaneWindow* p = w.Plane();
-       ShowReal(p->yFromField, 0.0L);
-       ShowReal(p->yToField, 1.0L);
-       w.planeAction->trigger();
-       return p;
+    {"PlaneOverWFromZero", "1.1", "planeAction",
+     [](AnalysisWindow* w) {
+       ShowReal(AsPlane(w)->yFromField, 0.0L);
+       ShowReal(AsPlane(w)->yToField, 1.0L);
      },
      &analysistext::kSweptWPositive},
-    {"PlaneOverFAndRAtZeroW", "0",
-     [](AnalysisWindows& w) -> AnalysisWindow* {
-       PlaneWindow* p = w.Plane();
-       p->yChooser->setCurrentIndex(p->yChooser->findText(QStringLiteral("R")));
-       w.planeAction->trigger();
-       return p;
+    {"PlaneOverFAndRAtZeroW", "0", "planeAction",
+     [](AnalysisWindow* w) {
+       QComboBox* y = AsPlane(w)->yChooser;
+       y->setCurrentIndex(y->findText(QStringLiteral("R")));
      },
      &analysistext::kWPositive},
 };
@@ -554,8 +558,10 @@ TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
   for (const NoSectionTimeRow& row : kNoSectionTimes) {
     SCOPED_TRACE(row.name);
     program = std::make_unique<ProgramWindows>();
-    Type(form1().NEw, QString::fromLatin1(row.w));
-    AnalysisWindow* window = row.open(windows());
+    Type(Find<TNEdit>("NEw"), QString::fromLatin1(row.w));
+    AnalysisWindow* window = WindowOf(row.item);
+    row.settings(window);
+    Find<QAction>(row.item)->trigger();
     EXPECT_FALSE(window->Computing());
     EXPECT_EQ(reported, QStringList{*row.message});
     reported.clear();
@@ -565,14 +571,14 @@ TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
 // Zooming a map over w past its lowest cell's edge below zero is refused the same way, and
 // leaves the map as it was.
 TEST_F(EachWindowTest, AZoomOfTheMapBelowZeroWIsRefused) {
-  PlaneWindow* window = windows().Plane();
+  PlaneWindow* window = WindowOf<PlaneWindow>("planeAction");
   window->xCountField->setValue(2);
   window->yCountField->setValue(2);
   window->transientField->setValue(5);
   window->periodsField->setValue(4);
   ShowReal(window->yFromField, 0.01L);
   ShowReal(window->yToField, 1.0L);
-  windows().planeAction->trigger();
+  Find<QAction>("planeAction")->trigger();
   window->resize(800, 640);
   WaitUntilDone(window);
   const PlotFrame frame = window->CurrentFrame();
@@ -588,9 +594,9 @@ TEST_F(EachWindowTest, AZoomOfTheMapBelowZeroWIsRefused) {
 }
 
 TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
-  Type(form1().NEciclos, QStringLiteral("20"));
-  CompareWindow* window = windows().Compare();
-  windows().compareAction->trigger();
+  Type(Find<TNEdit>("NEciclos"), QStringLiteral("20"));
+  CompareWindow* window = WindowOf<CompareWindow>("compareAction");
+  Find<QAction>("compareAction")->trigger();
   WaitUntilDone(window);
   ASSERT_EQ(window->traces().size(), 2u);
   EXPECT_EQ(window->traces()[0].method, Method::euler);
@@ -645,13 +651,13 @@ TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
   for (const SectionNoteRow& row : kSectionNotes) {
     SCOPED_TRACE(row.name);
     program = std::make_unique<ProgramWindows>();
-    Type(form1().findChild<TNEdit*>(QString::fromLatin1(row.field)), QString::fromLatin1(row.value));
-    SectionWindow* window = windows().Section();
+    Type(Find<TNEdit>(row.field), QString::fromLatin1(row.value));
+    SectionWindow* window = WindowOf<SectionWindow>("sectionAction");
     window->methodChooser->setCurrentIndex(
         window->methodChooser->findText(QStringLiteral("Solução exata")));
     window->transientField->setValue(5);
     window->periodsField->setValue(8);
-    windows().sectionAction->trigger();
+    Find<QAction>("sectionAction")->trigger();
     WaitUntilDone(window);
     EXPECT_EQ(window->faultLabel()->text(), row.note);
     ASSERT_TRUE(window->summary().has_value());
@@ -660,10 +666,10 @@ TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
 }
 
 TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
-  SectionWindow* window = windows().Section();
+  SectionWindow* window = WindowOf<SectionWindow>("sectionAction");
   window->transientField->setValue(50);
   window->periodsField->setValue(40);
-  windows().sectionAction->trigger();
+  Find<QAction>("sectionAction")->trigger();
   WaitUntilDone(window);
   ASSERT_TRUE(window->summary().has_value());
   EXPECT_EQ(window->samples().size(), 40u);
@@ -673,7 +679,7 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
   const auto phase = std::find(args.begin(), args.end(), "--phase");
   ASSERT_NE(phase, args.end());
   args.erase(phase, phase + 2);
-  const QStringList lines = QString::fromStdString(RunSim(args)).split(QLatin1Char('\n'));
+  const QStringList lines = QString::fromStdString(SimOutput(args)).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 4);
   const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
   const long double lambda2 = std::stold(lines[1].section(QLatin1Char(' '), 1).toStdString());

@@ -85,7 +85,7 @@ class Form1FileCommandsTest : public ProgramTest {
   }
 
   QImage Preview() {
-    return form1().PBdiodo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return Find<PaintBox>("PBdiodo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
   QTemporaryDir folder;
@@ -105,8 +105,8 @@ TEST_F(Form1FileCommandsTest, DialogsAreSetUpForCircuitFiles) {
   auto* save = Find<QFileDialog>("SD1");
   ASSERT_NE(open, nullptr);
   ASSERT_NE(save, nullptr);
-  EXPECT_EQ(open, form1().OD1);
-  EXPECT_EQ(save, form1().SD1);
+  EXPECT_EQ(open, Find<QFileDialog>("OD1"));
+  EXPECT_EQ(save, Find<QFileDialog>("SD1"));
   EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
   EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(open->fileMode(), QFileDialog::AnyFile);
@@ -301,7 +301,7 @@ TEST_F(Form1FileCommandsTest, EachDialogStartsFromItsOwnLastFile) {
   EXPECT_EQ(startNames[1], saved);
   // The open dialog does not share the save dialog's name.
   EXPECT_TRUE(startNames[2].endsWith(QStringLiteral("/teste.cha")));
-  EXPECT_EQ(form1().OD1->selectedFiles().value(0), saved);
+  EXPECT_EQ(Find<QFileDialog>("OD1")->selectedFiles().value(0), saved);
 }
 
 // Accepts the next file dialog with `path` once it is shown, as a user typing the name would.
@@ -328,7 +328,7 @@ TEST_F(Form1FileCommandsTest, TheRealDialogsRunModallyAndAnswerTheCommands) {
   AcceptNextFileDialog(path);
   form1().Ler1Click();
   EXPECT_EQ(Field("NEC")->panel_real(), 0.37L);
-  EXPECT_EQ(form1().OD1->selectedFiles().value(0), path);
+  EXPECT_EQ(Find<QFileDialog>("OD1")->selectedFiles().value(0), path);
   EXPECT_TRUE(reported.isEmpty());
 }
 

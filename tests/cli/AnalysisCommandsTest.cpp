@@ -419,6 +419,8 @@ TEST(AnalysisCommands, SummaryShardsMergeToTheWholeSummary) {
 }
 
 TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
+  if (!chua::test::SimDraws())
+    GTEST_SKIP() << "chua-sim is built without pictures (CHUA_BUILD_PICTURES=OFF)";
   const std::string png = TempName("diagram") + ".png", svg = TempName("plane") + ".svg";
   Result r = RunSim(std::string("bifurcation --param F --from 0.3 --to 0.9 --count 5 ") + kQuick +
                     " --size 300x200 --png " + png);
@@ -433,6 +435,40 @@ TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
   std::remove(png.c_str());
   std::remove(svg.c_str());
 }
+
+// Without Qt, chua-sim has no picture commands and says so for a picture option, leaving no file.
+struct NoPictureRow {
+  const char* name;
+  std::string command;  // the picture's file name is appended
+  int status;
+  const char* message;
+  friend void PrintTo(const NoPictureRow& c, std::ostream* os) { *os << c.name; }
+};
+
+const NoPictureRow kNoPictures[] = {
+    {"DiagramPng", std::string("bifurcation --param F --from 0.3 --to 0.9 --count 2 ") + kQuick +
+                       " --png",
+     1, "chua-sim: pictures need chua-sim built with Qt"},
+    {"PlaneSvg", std::string("plane --x F 0.3 0.9 2 --y w 0.9 1.3 2 ") + kQuick + " --svg", 1,
+     "chua-sim: pictures need chua-sim built with Qt"},
+    {"Plot", "plot --png", 2, "chua-sim: unknown command 'plot'"},
+    {"Diode", "diode --png", 2, "chua-sim: unknown command 'diode'"},
+};
+
+class WithoutPictures : public testing::TestWithParam<NoPictureRow> {};
+
+TEST_P(WithoutPictures, TheyAreRefusedAndNoFileIsWritten) {
+  if (chua::test::SimDraws()) GTEST_SKIP() << "chua-sim draws in this build";
+  const std::string file = TempName("no-picture");
+  std::remove(file.c_str());
+  const Result r = RunSim(GetParam().command + " " + file);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.Message(), GetParam().message);
+  EXPECT_FALSE(std::ifstream(file).good());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithoutPictures, testing::ValuesIn(kNoPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalysisCommands, CtrlCStopsWithWholeRowsAndStatus130) {
   const std::string outFile = TempName("plane-out"), errFile = TempName("plane-err");

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/RowName.h"
+#include "tests/support/RunSim.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ const InterruptCase kInterruptCases[] = {
 class InterruptTest : public testing::TestWithParam<InterruptCase> {
  protected:
   void SetUp() override {
+    CHUA_SKIP_WITHOUT_PICTURES(GetParam().args);
     output_ = TempName("chua-sim-interrupted");
     unlink(output_.c_str());
     errFile_ = TempName("chua-sim-interrupted-stderr");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/RowName.h"
+#include "tests/support/RunSim.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ class FullDiskTest : public OutputTest, public testing::WithParamInterface<FullD
 // The file-size limit stands for a full disk: the write fails part-way.
 TEST_P(FullDiskTest, FailsWithAMessageAndKeepsTheOldFile) {
   const FullDiskCase& c = GetParam();
+  CHUA_SKIP_WITHOUT_PICTURES(c.args);
   WriteFile(Path(c.target), "the old file\n");
   const auto before = Listing(folder_);
   EXPECT_EQ(Run({c.args, "/dev/null", c.limit}), 1);
@@ -213,6 +215,7 @@ const TargetCase kTargets[] = {
 class OutputTargetTest : public OutputTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(OutputTargetTest, RefusesAtOnceAndTouchesNothing) {
+  CHUA_SKIP_WITHOUT_PICTURES(GetParam().args);
   std::filesystem::create_directory(Path("folder"));
   mkfifo(Path("pipe").c_str(), 0666);
   std::filesystem::create_symlink("missing", Path("dangling"));

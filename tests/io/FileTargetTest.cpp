@@ -18,7 +18,7 @@
 #include "io/CircuitFile.h"
 #include "io/OutputFile.h"
 #include "model/CircuitParams.h"
-#include "tests/io/FolderFixture.h"
+#include "tests/support/FolderFixture.h"
 #include "tests/support/DefaultCircuitFile.h"
 #include "tests/support/RowName.h"
 

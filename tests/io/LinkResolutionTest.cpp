@@ -16,7 +16,7 @@
 #include "io/CircuitFile.h"
 #include "io/OutputFile.h"
 #include "model/CircuitParams.h"
-#include "tests/io/FolderFixture.h"
+#include "tests/support/FolderFixture.h"
 
 namespace {
 
