@@ -129,6 +129,8 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
     return Fail(err, "--follow tracks one attractor value after value: it cannot be sharded", 2);
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.sweep}); !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
   const unsigned __int128 samples =
       static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
@@ -162,12 +164,20 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<DiagramValue> kept;
   std::vector<std::string> faults;
+  std::uint64_t written = 0, unresolved = 0;
+  std::string firstUnresolved;
+  Exponents::Unresolved why = Exponents::Unresolved::no;
   auto write = [&](DiagramValue& v) {
+    ++written;
     rows.Write(DiagramRows(v));
     if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
     std::string value;
     AppendNumber(value, v.value);
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
+    if (v.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
+      firstUnresolved = o.paramName + "=" + value;
+      why = v.exponents.unresolved;
+    }
     if (picture) kept.push_back(std::move(v));
   };
   OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
@@ -187,6 +197,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WriteDiagramPictures(o, kept, message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
   if (!finished) return Cancelled(err);
   return faults.empty() ? 0 : 1;
 }
@@ -202,6 +213,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.x, &o.y}); !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
   const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
@@ -230,13 +243,21 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   const bool picture = !o.png.empty() || !o.svg.empty();
   std::vector<PlanePoint> kept;
   std::vector<std::string> faults;
+  std::uint64_t written = 0, unresolved = 0;
+  std::string firstUnresolved;
+  Exponents::Unresolved why = Exponents::Unresolved::no;
   auto write = [&](PlanePoint& point) {
+    ++written;
     std::string x, y;
     AppendNumber(x, point.x);
     AppendNumber(y, point.y);
     const std::string where = o.xName + "=" + x + " " + o.yName + "=" + y;
     rows.Write(PlaneRow(point));
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
+    if (point.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
+      firstUnresolved = where;
+      why = point.exponents.unresolved;
+    }
     if (picture) kept.push_back(std::move(point));
   };
   OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
@@ -255,6 +276,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
   if (!finished) return Cancelled(err);
   return faults.empty() ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <source_location>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
@@ -641,6 +643,24 @@ TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   EXPECT_EQ(Find<TNEdit>("NEF")->text(), QStringLiteral("0.7"));
 }
 
+// A value whose exponents cannot be told from rounding is named in the status line, and the
+// others keep theirs.
+TEST_F(EachWindowTest, AValueWithoutExponentsIsNamedInTheStatusLine) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  ShortDiagram(window, 2);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("w")));
+  ShowReal(window->fromField, 1.0L);
+  ShowReal(window->toField, 1e30L);
+  Find<QAction>("diagramAction")->trigger();
+  WaitUntilDone(window);
+  const QString shown = window->faultLabel()->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("w="))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(": ") + analysistext::kUnresolved)) << shown.toStdString();
+  ASSERT_EQ(window->values().size(), 2u);
+  EXPECT_FALSE(std::isnan(window->values()[0]->exponents.lambda1));
+  EXPECT_TRUE(std::isnan(window->values()[1]->exponents.lambda1));
+}
+
 TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 3);
@@ -657,6 +677,84 @@ TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   EXPECT_TRUE(window->values()[1]->fault.empty());
   EXPECT_EQ(window->values()[2]->samples.size(), 8u);
   // No error box: TearDown checks that nothing was reported.
+}
+
+// A circuit without section times (w ≤ 0, in the main window or in a swept range) is refused
+// with the window's own text in the error box, before anything is computed.
+struct NoSectionTimeRow {
+  const char* name;
+  const char* w;                        // typed into the main window's w
+  const char* item;                     // the window's item in "Análise"
+  void (*settings)(AnalysisWindow*);    // the window's own settings, made before it starts
+  const QString* message;
+};
+
+const NoSectionTimeRow kNoSectionTimes[] = {
+    {"CompareAtZeroW", "0", "compareAction", [](AnalysisWindow*) {}, &analysistext::kWPositive},
+    {"SectionAtNegativeW", "-1", "sectionAction", [](AnalysisWindow*) {},
+     &analysistext::kWPositive},
+    {"DiagramOverFAtNegativeW", "-1", "diagramAction",
+     [](AnalysisWindow* w) { ShortDiagram(AsDiagram(w), 3); }, &analysistext::kWPositive},
+    {"DiagramOverWFromBelowZero", "1.1", "diagramAction",
+     [](AnalysisWindow* w) {
+       DiagramWindow* d = AsDiagram(w);
+       ShortDiagram(d, 3);
+       d->paramChooser->setCurrentIndex(d->paramChooser->findText(QStringLiteral("w")));
+       ShowReal(d->fromField, -1.0L);
+       ShowReal(d->toField, 1.0L);
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverWFromZero", "1.1", "planeAction",
+     [](AnalysisWindow* w) {
+       ShowReal(AsPlane(w)->yFromField, 0.0L);
+       ShowReal(AsPlane(w)->yToField, 1.0L);
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverFAndRAtZeroW", "0", "planeAction",
+     [](AnalysisWindow* w) {
+       QComboBox* y = AsPlane(w)->yChooser;
+       y->setCurrentIndex(y->findText(QStringLiteral("R")));
+     },
+     &analysistext::kWPositive},
+};
+
+TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
+  for (const NoSectionTimeRow& row : kNoSectionTimes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>("NEw"), QString::fromLatin1(row.w));
+    AnalysisWindow* window = WindowOf(row.item);
+    row.settings(window);
+    Find<QAction>(row.item)->trigger();
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(reported, QStringList{*row.message});
+    reported.clear();
+  }
+}
+
+// Zooming a map over w past its lowest cell's edge below zero is refused the same way, and
+// leaves the map as it was.
+TEST_F(EachWindowTest, AZoomOfTheMapBelowZeroWIsRefused) {
+  PlaneWindow* window = WindowOf<PlaneWindow>("planeAction");
+  window->xCountField->setValue(2);
+  window->yCountField->setValue(2);
+  window->transientField->setValue(5);
+  window->periodsField->setValue(4);
+  ShowReal(window->yFromField, 0.01L);
+  ShowReal(window->yToField, 1.0L);
+  Find<QAction>("planeAction")->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  ASSERT_LT(frame.range.y0, 0.0L);  // the lower cell reaches half a cell below 0.01
+  const std::vector<std::string> before = CommandArguments(window->request());
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, frame.area.center());
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.bottomRight());
+  EXPECT_EQ(reported, QStringList{analysistext::kSweptWPositive});
+  reported.clear();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_FALSE(window->backButton()->isEnabled());
+  EXPECT_EQ(CommandArguments(window->request()), before);
 }
 
 TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
@@ -693,6 +791,42 @@ TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances
   // The first row is the initial state, where every method is exact.
   EXPECT_TRUE(lines[columns + 1].startsWith(QStringLiteral("euler,0,0,1,0,1,0")))
       << lines[columns + 1].toStdString();
+}
+
+// The section's status line says why it has no exponents, in the window's words: the exact
+// solution's refusal keeps its Portuguese, and a source period too short for exponents is named.
+struct SectionNoteRow {
+  const char* name;
+  const char* field;  // the main window's field typed into
+  const char* value;
+  QString note;
+};
+
+const SectionNoteRow kSectionNotes[] = {
+    {"JumpingDiode", "NEE1", "-1",
+     analysistext::kFaultsAt.arg(analysistext::section::kTitle,
+                                 QStringLiteral("Com E1 negativo e m1 diferente de m2 a "
+                                                "característica do diodo salta em v = 0: a "
+                                                "solução exata não se aplica"))},
+    {"PeriodsRoundToNothing", "NEw", "1e30", analysistext::kUnresolved},
+};
+
+TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
+  for (const SectionNoteRow& row : kSectionNotes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>(row.field), QString::fromLatin1(row.value));
+    SectionWindow* window = WindowOf<SectionWindow>("sectionAction");
+    window->methodChooser->setCurrentIndex(
+        window->methodChooser->findText(QStringLiteral("Solução exata")));
+    window->transientField->setValue(5);
+    window->periodsField->setValue(8);
+    Find<QAction>("sectionAction")->trigger();
+    WaitUntilDone(window);
+    EXPECT_EQ(window->faultLabel()->text(), row.note);
+    ASSERT_TRUE(window->summary().has_value());
+    EXPECT_TRUE(std::isnan(window->summary()->exponents.lambda1));
+  }
 }
 
 TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {

@@ -109,6 +109,17 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --periods takes a whole number of at least 1, not '0'\n"},
     {"FractionalPontos", "section --method euler --set pontos=100.5",
      "chua-sim: a section with euler needs pontos − 1 to be a whole number of steps\n"},
+    {"SectionAtNegativeW", "section --set w=-1",
+     "chua-sim: w must be above 0 for an analysis, not -1\n"},
+    {"LyapunovAtZeroW", "lyapunov --set w=0", "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"DiagramAtNegativeW", "bifurcation --set w=-0.5 --param F --from 0 --to 1 --count 3",
+     "chua-sim: w must be above 0 for an analysis, not -0.5\n"},
+    {"DiagramOverWFromBelowZero", "bifurcation --param w --from -1 --to 1 --count 3",
+     "chua-sim: w must be above 0 for an analysis, not -1\n"},
+    {"PlaneOverWFromZero", "plane --x F 0 1 2 --y w 0 2 2",
+     "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"PlaneAtNegativeW", "plane --set w=-2 --x F 0 1 2 --y R 1 2 2",
+     "chua-sim: w must be above 0 for an analysis, not -2\n"},
     {"UnknownOption", "section --fast", "chua-sim: unknown option '--fast'\n"},
     {"OptionOfAnother", "lyapunov --phase 1", "chua-sim: unknown option '--phase'\n"},
     {"ZeroThreads", "plane --x F 0 1 2 --y w 1 2 2 --threads 0",
@@ -176,20 +187,33 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[3], "period 3");
 }
 
-// A circuit the exact solution refuses (a diode whose characteristic jumps) ends the command
-// with the refusal's message and status 1, whichever command it is.
+// A circuit the exact solution refuses (a diode whose characteristic jumps, time constants
+// far below the source's period) ends the command with the refusal's English message and
+// status 1, whichever command it is.
 struct RefusedCircuitRow {
   const char* name;
   const char* args;
   const char* out;
+  const char* where;  // the value or point named before the message
+  const char* err;
   friend void PrintTo(const RefusedCircuitRow& c, std::ostream* os) { *os << c.name; }
 };
 
-constexpr RefusedCircuitRow kRefusedCircuits[] = {
-    {"Section", "section --set E1=-1", "k,t,iL,vC\n"},
-    {"Lyapunov", "lyapunov --set E1=-1", ""},
+constexpr char kJumping[] =
+    "with E1 negative and m1 different from m2 the diode's characteristic jumps at v = 0: the "
+    "exact solution does not apply\n";
+constexpr char kStiff[] =
+    "the circuit's time constants are too short for the source's period: the exact solution "
+    "would need more than 67 million steps per period\n";
+
+const RefusedCircuitRow kRefusedCircuits[] = {
+    {"Section", "section --set E1=-1", "k,t,iL,vC\n", "", kJumping},
+    {"Lyapunov", "lyapunov --set E1=-1", "", "", kJumping},
     {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
-     "x,y,period,lambda1\n0.5,1,fault,nan\n"},
+     "x,y,period,lambda1\n0.5,1,fault,nan\n", "F=0.5 w=1: ", kJumping},
+    {"StiffLyapunov", "lyapunov --set L=1e-9", "", "", kStiff},
+    {"StiffDiagram", "bifurcation --set L=1e-9 --param F --from 0.5 --to 0.5 --count 1",
+     "value,k,iL,vC\n", "F=0.5: ", kStiff},
 };
 
 class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> {};
@@ -197,22 +221,119 @@ class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> 
 TEST_P(AnalysisRefusedCircuit, EndsWithTheRefusalAndStatusOne) {
   const Result r = RunSim(GetParam().args);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Com E1 negativo e m1 diferente de m2"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, std::string("chua-sim: ") + GetParam().where + GetParam().err);
   EXPECT_EQ(r.out, GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisRefusedCircuit, testing::ValuesIn(kRefusedCircuits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnalysisCommands, AFaultingValueIsReportedAndTheOthersWritten) {
-  const Result r = RunSim(std::string("plane --x L 0 1 3 --y F 0.5 0.6 2 ") + kQuick);
+// Exponents that cannot be told from rounding, or from a run shorter than the circuit's
+// fastest time constant, are refused (lyapunov, status 1) or nan with a note (the maps).
+struct UnresolvedRow {
+  const char* name;
+  const char* args;
+  int status;
+  const char* out;
+  const char* err;
+  friend void PrintTo(const UnresolvedRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const UnresolvedRow kUnresolvedRows[] = {
+    {"LyapunovPeriodsRoundToNothing", "lyapunov --set w=1e30", 1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 100 periods of 6.28318530717959E-30 time "
+     "units are too short: the frame's growth stays below the 80-bit rounding (2^-40 a period)\n"},
+    {"LyapunovShorterThanATimeConstant", "lyapunov --set w=1e12 --transient 1 --periods 20", 1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 20 periods of 6.28318530717959E-12 time "
+     "units are too short: the periods cover less than the circuit's fastest time constant "
+     "1/|A|, in which the frame has not turned\n"},
+    {"EulerPeriodsRoundToNothing", "lyapunov --method euler --set w=1e30 --transient 1 --periods 3",
+     1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 3 periods of 6.28318530717959E-30 time "
+     "units are too short: the frame's growth stays below the 80-bit rounding (2^-40 a period)\n"},
+    {"PlaneNotesTheNanPoints", "plane --x F 0.5 0.5 1 --y w 1e30 1e31 2 --transient 1 --periods 4",
+     0, "x,y,period,lambda1\n0.5,1.00000000000000000002e+30,1,nan\n0.5,9.99999999999999999983e+30,1,nan\n",
+     "chua-sim: lambda1 and lambda2 are nan for 2 of 2 values, the first at F=0.5 "
+     "w=1.00000000000000000002e+30: the frame's growth stays below the 80-bit rounding (2^-40 a "
+     "period)\n"},
+};
+
+class AnalysisUnresolved : public testing::TestWithParam<UnresolvedRow> {};
+
+TEST_P(AnalysisUnresolved, SaysWhyInsteadOfZero) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisUnresolved, testing::ValuesIn(kUnresolvedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// oneTBB's limit caps the threads asked for, without a word: the results are the same.
+TEST(AnalysisCommands, MoreThreadsThanCoresRunQuietly) {
+  const std::string args = std::string("bifurcation --param F --from 0.5 --to 0.6 --count 3 ") +
+                           kQuick + " --threads ";
+  const Result many = RunSim(args + "4096");
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.err, "");
+  EXPECT_EQ(many.out, RunSim(args + "1").out);
+}
+
+// A value that faults is named on standard error and the status is 1; the others are written.
+struct FaultingValueRow {
+  const char* name;
+  const char* args;  // before kQuick
+  const char* err;
+  std::size_t lines;
+  std::size_t line;  // a line to look at
+  const char* text;  // what it starts with
+  friend void PrintTo(const FaultingValueRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr FaultingValueRow kFaultingValues[] = {
+    {"Plane", "plane --x L 0 1 3 --y F 0.5 0.6 2 ",
+     "chua-sim: L=0 F=0.5: Floating point division by zero\n"
+     "chua-sim: L=0 F=0.600000000000000000022: Floating point division by zero\n",
+     7, 1, "0,0.5,fault,nan"},
+    // The faulting value has no samples; the two others have all 30.
+    {"Diagram", "bifurcation --param L --from 0 --to 1 --count 3 ",
+     "chua-sim: L=0: Floating point division by zero\n", 61, 1, "0.5,0,"},
+    {"DiagramFollowing", "bifurcation --param L --from -1 --to 1 --count 3 --follow ",
+     "chua-sim: L=0: Floating point division by zero\n", 61, 31, "1,0,"},
+};
+
+class AnalysisFaultingValue : public testing::TestWithParam<FaultingValueRow> {};
+
+TEST_P(AnalysisFaultingValue, IsReportedWithStatusOneAndTheOthersWritten) {
+  const FaultingValueRow& row = GetParam();
+  const Result r = RunSim(std::string(row.args) + kQuick);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "chua-sim: L=0 F=0.5: Floating point division by zero\n"
-            "chua-sim: L=0 F=0.600000000000000000022: Floating point division by zero\n");
+  EXPECT_EQ(r.err, row.err);
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[1], "0,0.5,fault,nan");
+  ASSERT_EQ(lines.size(), row.lines) << r.out;
+  EXPECT_EQ(lines[row.line].rfind(row.text, 0), 0u) << lines[row.line];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisFaultingValue, testing::ValuesIn(kFaultingValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Following the attractor, a value after one that faulted has no state to follow and starts
+// afresh from the circuit's initial state: its rows are those of that value run alone.
+TEST(AnalysisCommands, FollowingStartsAfreshAfterAFaultingValue) {
+  const Result followed =
+      RunSim(std::string("bifurcation --param L --from -1 --to 1 --count 3 --follow ") + kQuick);
+  EXPECT_EQ(followed.status, 1);
+  const Result alone = RunSim(std::string("bifurcation --param L --from 1 --to 1 --count 1 ") + kQuick);
+  EXPECT_EQ(alone.status, 0);
+  const std::vector<std::string> all = Lines(followed.out);
+  const std::vector<std::string> last = Lines(alone.out);
+  ASSERT_EQ(all.size(), 61u);
+  ASSERT_EQ(last.size(), 31u);
+  // The values before: L = -1 runs away (no fault within these periods), L = 0 faults at once.
+  EXPECT_NE(all[30].find("e+"), std::string::npos) << all[30];
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 31, all.end()),
+            std::vector<std::string>(last.begin() + 1, last.end()));
 }
 
 // The same work on one thread or many, whole or in shards merged, gives the same bytes.
