@@ -226,7 +226,7 @@ void PrintTo(const TargetCase& row, std::ostream* os) { *os << row.name; }
 #define LONG_LYAPUNOV "lyapunov", "--transient", "1000000000"
 #define QUICK_DIAGRAM "bifurcation", "--param", "F", "--from", "0.5", "--to", "0.6", "--count", \
     "2", "--transient", "2", "--periods", "3"
-#define QUICK_PLANE "plane", "--x", "F", "0.5", "0.6", "2", "--y", "w", "2000", "2100", "2", \
+#define QUICK_PLANE "plane", "--x", "F", "0.5", "0.6", "2", "--y", "w", "1", "1.1", "2", \
     "--transient", "2", "--periods", "4"
 
 const TargetCase kTargets[] = {
@@ -451,7 +451,9 @@ TEST_P(OutputTargetTest, WritesThroughPipesAndDevicesAndRefusesTheRestBeforeAnyW
   EXPECT_EQ(last, message.empty() ? "" : "chua-sim: " + Args({message})[0] + "\n");
   if (c.reader == Reader::standardOutput) received = ReadFile(StandardOutputFile());
   EXPECT_EQ(received.substr(0, std::strlen(c.received)), c.received);
-  if (c.reader != Reader::none) EXPECT_GT(received.size(), std::strlen(c.received));
+  if (c.reader != Reader::none) {
+    EXPECT_GT(received.size(), std::strlen(c.received));
+  }
   // Nothing is made, replaced or removed beside the target, and no pipe is replaced.
   EXPECT_EQ(Listing(folder_), before);
 }
