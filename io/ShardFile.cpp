@@ -51,6 +51,7 @@ struct Shard {
   std::uint64_t k = 0, n = 0;
   std::string_view description, header, rows;
   Run run;
+  const std::string* name = nullptr;  // the file's, for messages
 };
 
 // A count exactly as the program writes it: decimal digits, no sign, no leading zero.
@@ -353,6 +354,7 @@ std::string MergeShards(const std::vector<ShardText>& shards) {
     if (s.header != first.header)
       throw MergeError(Quoted(file.name) + " has another CSV header than " +
                        Quoted(shards.front().name));
+    s.name = &file.name;
     if (!byK.emplace(s.k, s).second)
       throw MergeError("shard " + std::to_string(s.k) + "/" + std::to_string(s.n) +
                        " is given twice (" + Quoted(file.name) + ")");
@@ -366,10 +368,7 @@ std::string MergeShards(const std::vector<ShardText>& shards) {
     if (!byK.contains(k))
       throw MergeError("shard " + std::to_string(k) + "/" + std::to_string(first.n) +
                        " is missing");
-  for (const ShardText& file : shards) {
-    const Shard s = Parse(file);
-    RowCheck(file.name, s).Check(s.rows);
-  }
+  for (const auto& [k, s] : byK) RowCheck(*s.name, s).Check(s.rows);
   std::string merged(first.header);
   for (const auto& [k, s] : byK) merged.append(s.rows);
   return merged;
