@@ -315,6 +315,7 @@ constexpr MergeInputRow kMergeInputs[] = {
     {"Device", "/dev/zero", "cannot read '/dev/zero': Is a device", 1},
     {"Memory", "/proc/self/mem", "cannot read '/proc/self/mem': I/O error 5", 1},
     {"Missing", "@/missing", "cannot read '@/missing': File not found", 1},
+    {"RowsMissing", "@/lone", "'@/lone' line 5: the shard ends after 2 of its 3 rows", 2},
     {"LargerThanItsRun", "@/large",
      "'@/large' is larger than the rows of its part of the run can be", 2},
 };
@@ -327,20 +328,26 @@ TEST_P(MergeInput, IsRefusedAtOnce) {
   ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0666), 0);
   ASSERT_EQ(symlink((folder + "/pipe").c_str(), (folder + "/link").c_str()), 0);
   ASSERT_EQ(mkdir((folder + "/folder").c_str(), 0777), 0);
-  // Three points' rows, then 64 MiB of nothing.
-  std::ofstream(folder + "/large", std::ios::binary)
-      << "# chua-sim shard 0/1: plane rows x=F from=0 to=1 count=3 y=w from=2 to=2 count=1 "
-         "periods=1 max-period=32\nx,y,period,lambda1\n";
+  // The first lines of a shard of three points, then 64 MiB of zero bytes; or two of its rows.
+  const std::string opening =
+      "# chua-sim shard 0/1: plane rows x=F from=0 to=1 count=3 y=w from=2 to=2 count=1 "
+      "periods=1 max-period=32\nx,y,period,lambda1\n";
+  std::ofstream(folder + "/large", std::ios::binary) << opening;
+  std::ofstream(folder + "/lone", std::ios::binary)
+      << opening << "0,2,1,0\n0.5,2,none,-1\n# end of shard 0/1\n";
   ASSERT_EQ(truncate((folder + "/large").c_str(), 64 << 20), 0);
   auto expand = [&](std::string text) {
     for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
     return text;
   };
-  const Result r = RunSim(std::vector<std::string>{"merge", expand(GetParam().file)});
+  std::ofstream(folder + "/out", std::ios::binary) << "old rows\n";
+  const Result r = RunSim(
+      std::vector<std::string>{"merge", expand(GetParam().file), "--output", folder + "/out"});
   EXPECT_EQ(r.status, GetParam().status);
   EXPECT_EQ(r.err, "chua-sim: " + expand(GetParam().message) + "\n");
-  EXPECT_EQ(r.out, "");
-  for (const char* name : {"/pipe", "/link", "/large"}) unlink((folder + name).c_str());
+  EXPECT_EQ(ReadFile(folder + "/out"), "old rows\n");
+  for (const char* name : {"/pipe", "/link", "/large", "/lone", "/out"})
+    unlink((folder + name).c_str());
   rmdir((folder + "/folder").c_str());
   rmdir(folder.c_str());
 }
