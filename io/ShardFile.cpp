@@ -148,11 +148,13 @@ std::optional<Run> ReadRun(std::string_view description) {
   return run;
 }
 
-// How many rows shard k of n may hold at most.
+// How many rows shard k of n may hold at most, capped at 2^64 (more than any file holds), so
+// that their bytes are counted without wrapping.
 unsigned __int128 MaxRows(const Run& run, std::uint64_t k, std::uint64_t n) {
   const ItemRange items = ShardItems(run.items, k, n);
   const unsigned __int128 count = items.last - items.first;
-  return run.kind == Run::Kind::diagramRows ? count * run.periods : count;
+  const unsigned __int128 rows = run.kind == Run::Kind::diagramRows ? count * run.periods : count;
+  return std::min(rows, static_cast<unsigned __int128>(1) << 64);
 }
 
 MergeError Failure(const std::string& name, const std::string& why) {
