@@ -285,7 +285,9 @@ class RowCheck {
   }
 
   // The first item from next_ on whose value is written `text`, found by halving: the values
-  // do not decrease before the last (from <= to), which is `to` itself.
+  // do not decrease before the last (from <= to), which is `to` itself. Only the first and the
+  // last value can be −0 where the others are +0, so besides the first value not below the
+  // text's, its successor and the last are the candidates.
   std::optional<std::uint64_t> FindValue(std::string_view text) const {
     const long double v = *CanonicalNumber(text);
     const std::uint64_t last = run_.a.count - 1;
@@ -297,7 +299,8 @@ class RowCheck {
       else
         high = middle;
     }
-    if (low < std::min(items_.last, last) && Text(run_.a, low) == text) return low;
+    for (std::uint64_t i = low; i < std::min({items_.last, last, low + 2}); ++i)
+      if (Text(run_.a, i) == text) return i;
     if (last >= next_ && last < items_.last && Text(run_.a, last) == text) return last;
     return std::nullopt;
   }

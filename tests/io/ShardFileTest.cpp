@@ -68,6 +68,12 @@ std::vector<AcceptedRow> Accepted() {
                     "bifurcation rows param=F from=2 to=2 count=3 periods=2 max-period=32",
                     kDiagramHeader)}},
        std::string(kDiagramHeader) + "2,0,1,1\n2,0,1,1\n2,1,1,1\n"},
+      // −0 first, then +0: the first value faulted before its first sample.
+      {"DiagramFromMinusZero",
+       {{"f", Shard(0, 1, "0,0,1,1\n0,0,1,1\n",
+                    "bifurcation rows param=F from=-0 to=0 count=3 periods=1 max-period=32",
+                    kDiagramHeader)}},
+       std::string(kDiagramHeader) + "0,0,1,1\n0,0,1,1\n"},
       {"Summary",
        {{"f", Shard(0, 2, "0,32,1,-1\n", kSummary, kSummaryHeader)},
         {"g", Shard(1, 2, "0.5,none,0,0\n1,fault,nan,-nan\n", kSummary, kSummaryHeader)}},
