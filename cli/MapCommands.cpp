@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "cli/OrderedWriter.h"
 #include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
+#include "io/FileError.h"
 #include "io/Quoted.h"
 #include "io/ShardFile.h"
 
@@ -304,22 +304,25 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
 int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   AnalysisOptions o;
   if (auto done = MergePreamble(args, out, err, o)) return *done;
-  std::vector<ShardText> shards;
-  for (const std::string& file : o.files) shards.push_back({file, {}});
   const std::string& output = o.output;
-  CsvOutput csv;  // its target is checked before the shards are read
+  CsvOutput csv;  // its target is checked before the shards are read; nothing is written yet
   std::string message;
   if (!csv.Open(output, out, message)) return Fail(err, message, 1);
-  for (ShardText& shard : shards) {
-    std::ifstream in(shard.name, std::ios::binary);
-    if (!in) return Fail(err, "cannot read " + Quoted(shard.name), 1);
-    shard.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   std::string merged;
   try {
+    std::vector<ShardText> shards;
+    for (const std::string& file : o.files) {
+      try {
+        shards.push_back(ReadShardFile(file));
+      } catch (const FileError& e) {
+        return Fail(err, "cannot read " + Quoted(file) + ": " + e.what(), 1);
+      }
+    }
     merged = MergeShards(shards);
   } catch (const MergeError& e) {
     return Fail(err, e.what(), 2);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, "the shards do not fit in memory", 1);
   }
   csv.Write(merged);
   if (!csv.Commit(message)) return Fail(err, message, 1);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,6 +418,63 @@ TEST(AnalysisCommands, SummaryShardsMergeToTheWholeSummary) {
   files.push_back(whole);
   for (const std::string& f : files) std::remove(f.c_str());
 }
+
+// What merge is given instead of a shard's file: refused at once, without reading beyond what
+// the shard's first line allows, with a message naming the file.
+struct MergeInputRow {
+  const char* name;
+  const char* file;  // "@" stands for the test's folder
+  const char* message;
+  int status;
+  friend void PrintTo(const MergeInputRow& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr MergeInputRow kMergeInputs[] = {
+    {"NamedPipe", "@/pipe", "cannot read '@/pipe': Is a named pipe", 1},
+    {"LinkToANamedPipe", "@/link", "cannot read '@/link': Is a named pipe", 1},
+    {"Folder", "@/folder", "cannot read '@/folder': Is a directory", 1},
+    {"Device", "/dev/zero", "cannot read '/dev/zero': Is a device", 1},
+    {"Memory", "/proc/self/mem", "cannot read '/proc/self/mem': I/O error 5", 1},
+    {"Missing", "@/missing", "cannot read '@/missing': File not found", 1},
+    {"RowsMissing", "@/lone", "'@/lone' line 5: the shard ends after 2 of its 3 rows", 2},
+    {"LargerThanItsRun", "@/large",
+     "'@/large' is larger than the rows of its part of the run can be", 2},
+};
+
+class MergeInput : public testing::TestWithParam<MergeInputRow> {};
+
+TEST_P(MergeInput, IsRefusedAtOnce) {
+  std::string folder = testing::TempDir() + "merge-input-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0666), 0);
+  ASSERT_EQ(symlink((folder + "/pipe").c_str(), (folder + "/link").c_str()), 0);
+  ASSERT_EQ(mkdir((folder + "/folder").c_str(), 0777), 0);
+  // The first lines of a shard of three points, then 64 MiB of zero bytes; or two of its rows.
+  const std::string opening =
+      "# chua-sim shard 0/1: plane rows x=F from=0 to=1 count=3 y=w from=2 to=2 count=1 "
+      "periods=1 max-period=32\nx,y,period,lambda1\n";
+  std::ofstream(folder + "/large", std::ios::binary) << opening;
+  std::ofstream(folder + "/lone", std::ios::binary)
+      << opening << "0,2,1,0\n0.5,2,none,-1\n# end of shard 0/1\n";
+  ASSERT_EQ(truncate((folder + "/large").c_str(), 64 << 20), 0);
+  auto expand = [&](std::string text) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+    return text;
+  };
+  std::ofstream(folder + "/out", std::ios::binary) << "old rows\n";
+  const Result r = RunSim(
+      std::vector<std::string>{"merge", expand(GetParam().file), "--output", folder + "/out"});
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.err, "chua-sim: " + expand(GetParam().message) + "\n");
+  EXPECT_EQ(ReadFile(folder + "/out"), "old rows\n");
+  for (const char* name : {"/pipe", "/link", "/large", "/lone", "/out"})
+    unlink((folder + name).c_str());
+  rmdir((folder + "/folder").c_str());
+  rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MergeInput, testing::ValuesIn(kMergeInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
   if (!chua::test::SimDraws())
