@@ -297,6 +297,44 @@ TEST(AnalysisCommands, SummaryShardsMergeToTheWholeSummary) {
   for (const std::string& f : files) std::remove(f.c_str());
 }
 
+struct PictureRange {
+  const char* name;
+  const char* args;  // the picture's file name follows
+  int status;
+  friend void PrintTo(const PictureRange& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr PictureRange kPictureRanges[] = {
+    {"DiagramFewLastDigitsWide",
+     "bifurcation --param F --from 0.6 --to 0.6000000000000000001 --count 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    {"DiagramOfOneValue",
+     "bifurcation --param F --from 0.6 --to 0.6 --count 1 --periods 2 --transient 1 --png", 0},
+    {"PlaneFewLastDigitsWide",
+     "plane --x F 0.6 0.6000000000000000001 2 --y w 1 1.0000000000000000002 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    // Every point overflows; the picture is drawn all the same.
+    {"PlaneOfHugeValues",
+     "plane --x F 1e4000 1.0000001e4000 2 --y w 1 2 2 --periods 2 "
+     "--transient 1 --png",
+     1},
+};
+
+class PictureRangeTest : public testing::TestWithParam<PictureRange> {};
+
+TEST_P(PictureRangeTest, AxesOfAnyRangeAreDrawnAndTheCommandEnds) {
+  const std::string png = TempName("range") + ".png";
+  const Result r = RunSim(std::string(GetParam().args) + " " + png);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  std::remove(png.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureRangeTest, testing::ValuesIn(kPictureRanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
   const std::string png = TempName("diagram") + ".png", svg = TempName("plane") + ".svg";
   Result r = RunSim(std::string("bifurcation --param F --from 0.3 --to 0.9 --count 5 ") + kQuick +
