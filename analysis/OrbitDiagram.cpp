@@ -84,17 +84,23 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
 
   std::mutex delivery;
   std::uint64_t delivered = 0;
-  ParallelMap(items.last - items.first, settings.threads, control, [&](std::size_t n) {
-    const std::uint64_t i = items.first + n;
-    ClearFloatFlags();  // the fault flags belong to the thread
-    std::optional<DiagramValue> v =
-        AnalyseCircuit(circuit(i), method, settings.section, settings.period, control);
-    if (!v) return;
-    finish(*v, i);
-    std::lock_guard lock(delivery);
-    deliver(std::move(*v));
-    ++delivered;
-  });
+  // Blocks of values whose samples together fit kHeldSamples (but at least one value), and
+  // many per thread, since a block's last values leave threads idle.
+  const std::uint64_t periods = std::max<std::uint64_t>(settings.section.periods, 1);
+  const std::size_t block = static_cast<std::size_t>(std::clamp<std::uint64_t>(
+      kHeldSamples / periods, 1, 64 * static_cast<std::uint64_t>(ThreadCount(settings.threads))));
+  ParallelMapInBlocks(
+      items.last - items.first, block, settings.threads, control, [&](std::size_t n) {
+        const std::uint64_t i = items.first + n;
+        ClearFloatFlags();  // the fault flags belong to the thread
+        std::optional<DiagramValue> v =
+            AnalyseCircuit(circuit(i), method, settings.section, settings.period, control);
+        if (!v) return;
+        finish(*v, i);
+        std::lock_guard lock(delivery);
+        deliver(std::move(*v));
+        ++delivered;
+      });
   return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
 }
 

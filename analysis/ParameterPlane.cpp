@@ -24,25 +24,28 @@ RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings
 
   std::mutex delivery;
   std::uint64_t delivered = 0;
-  ParallelMap(items.last - items.first, settings.threads, control, [&](std::size_t n) {
-    PlanePoint point;
-    point.index = items.first + n;
-    point.x = SweepValue(settings.x, point.index % settings.x.count);
-    point.y = SweepValue(settings.y, point.index / settings.x.count);
-    CircuitParams c = p;
-    c.*settings.x.param = point.x;
-    c.*settings.y.param = point.y;
-    ClearFloatFlags();  // the fault flags belong to the thread
-    std::optional<DiagramValue> v =
-        AnalyseCircuit(c, method, settings.section, settings.period, control, nullptr, kPeriodTail);
-    if (!v) return;
-    point.period = v->period;
-    point.exponents = v->exponents;
-    point.fault = std::move(v->fault);
-    std::lock_guard lock(delivery);
-    deliver(std::move(point));
-    ++delivered;
-  });
+  // Consecutive blocks, so that points handed on in index order wait for a block at most.
+  const std::size_t block = 1024 * static_cast<std::size_t>(ThreadCount(settings.threads));
+  ParallelMapInBlocks(
+      items.last - items.first, block, settings.threads, control, [&](std::size_t n) {
+        PlanePoint point;
+        point.index = items.first + n;
+        point.x = SweepValue(settings.x, point.index % settings.x.count);
+        point.y = SweepValue(settings.y, point.index / settings.x.count);
+        CircuitParams c = p;
+        c.*settings.x.param = point.x;
+        c.*settings.y.param = point.y;
+        ClearFloatFlags();  // the fault flags belong to the thread
+        std::optional<DiagramValue> v = AnalyseCircuit(c, method, settings.section, settings.period,
+                                                       control, nullptr, kPeriodTail);
+        if (!v) return;
+        point.period = v->period;
+        point.exponents = v->exponents;
+        point.fault = std::move(v->fault);
+        std::lock_guard lock(delivery);
+        deliver(std::move(point));
+        ++delivered;
+      });
   return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
 }
 

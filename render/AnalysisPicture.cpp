@@ -1,7 +1,7 @@
 #include "render/AnalysisPicture.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
+#include <QIODevice>
 #include <QImage>
 #include <QSvgGenerator>
 
@@ -96,6 +96,33 @@ Ticks RoundTicks(long double min, long double max, int wanted) {
   return ticks;
 }
 
+// The SVG text straight into its file as it is written, never whole in memory (a diagram's
+// may take gigabytes). A write error is kept and thrown after the painter is done.
+class SvgStream : public QIODevice {
+ public:
+  explicit SvgStream(OutputFile& file) : file_(file) {}
+  void Rethrow() const {
+    if (error_) throw *error_;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (error_) return -1;
+    try {
+      file_.Write(std::string_view(data, static_cast<std::size_t>(size)));
+    } catch (const FileError& e) {
+      error_ = e;
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  OutputFile& file_;
+  std::optional<FileError> error_;
+};
+
 // The world-to-pixel map of one axis over [from, to] pixels.
 struct AxisMap {
   long double min, max;
@@ -105,6 +132,11 @@ struct AxisMap {
     return from + static_cast<double>((v - min) / (max - min)) * (to - from);
   }
 };
+
+void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+               std::size_t nx, std::size_t ny, std::size_t count,
+               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const PlaneLegend& legend);
 
 }  // namespace
 
@@ -193,6 +225,13 @@ void DrawAxes(QPainter& painter, const QRect& area, const PictureAxis& x, const 
 
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       const std::vector<DiagramPoint>& points) {
+  DrawOrbitDiagram(painter, size, x, y, points.size(), [&](std::size_t k) { return points[k]; });
+}
+
+void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                      std::size_t count, const std::function<DiagramPoint(std::size_t)>& point) {
+  // Qt strokes points 16 at a time: batches of a multiple of that draw what one call draws.
+  constexpr std::size_t kBatch = 16 * 1024;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, 0);
   const AxisMap mx{x.min, x.max, area.left() + 0.5, area.right() - 0.5};
@@ -201,9 +240,15 @@ void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const
   painter.setClipRect(area);
   painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
   std::vector<QPointF> dots;
-  dots.reserve(points.size());
-  for (const DiagramPoint& p : points) dots.emplace_back(mx(p.x), my(p.y));
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+  dots.reserve(std::min(count, kBatch));
+  for (std::size_t first = 0; first < count; first += kBatch) {
+    dots.clear();
+    for (std::size_t k = first; k < std::min(count, first + kBatch); ++k) {
+      const DiagramPoint p = point(k);
+      dots.emplace_back(mx(p.x), my(p.y));
+    }
+    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+  }
   painter.restore();
   DrawAxes(painter, area, x, y);
 }
@@ -229,16 +274,36 @@ QColor ExponentColour(long double lambda1, long double reach) {
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
                         bool exponent, const PlaneLegend& legend) {
+  DrawPlane(
+      painter, size, x, y, nx, ny, std::min(cells.size(), nx * ny),
+      [&](std::size_t i) { return cells[i]; }, exponent, legend);
+}
+
+void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                        std::size_t nx, std::size_t ny,
+                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+                        const PlaneLegend& legend) {
+  DrawPlane(painter, size, x, y, nx, ny, nx * ny, cell, exponent, legend);
+}
+
+namespace {
+
+void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+               std::size_t nx, std::size_t ny, std::size_t count,
+               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const PlaneLegend& legend) {
   constexpr int kLegend = 110;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, kLegend);
   long double reach = 0.0L;
-  for (const PlaneCell& c : cells)
+  for (std::size_t i = 0; i < count; ++i) {
+    const PlaneCell c = cell(i);
     if (!c.fault && std::isfinite(c.lambda1)) reach = std::max(reach, std::fabs(c.lambda1));
+  }
   const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
   const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
-  for (std::size_t i = 0; i < cells.size() && i < nx * ny; ++i) {
-    const PlaneCell& c = cells[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const PlaneCell c = cell(i);
     QColor colour = Qt::white;
     if (!c.fault) {
       if (exponent)
@@ -307,6 +372,8 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
   painter.restore();
 }
 
+}  // namespace
+
 bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
                   const std::string& png, const std::string& svg, std::string& message) {
   if (!png.empty()) {
@@ -324,18 +391,20 @@ bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
     }
   }
   if (!svg.empty()) {
-    QBuffer buffer;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    {
-      QPainter painter(&generator);
-      draw(painter, size);
-    }
     try {
-      WriteWholeFile(svg, std::string_view(buffer.data().constData(),
-                                           static_cast<std::size_t>(buffer.data().size())));
+      OutputFile file(svg);
+      SvgStream stream(file);
+      stream.open(QIODevice::WriteOnly);
+      QSvgGenerator generator;
+      generator.setOutputDevice(&stream);
+      generator.setSize(size);
+      generator.setViewBox(QRect(QPoint(0, 0), size));
+      {
+        QPainter painter(&generator);
+        draw(painter, size);
+      }
+      stream.Rethrow();
+      file.Commit();
     } catch (const FileError& e) {
       message = "cannot write '" + svg + "': " + e.what();
       return false;

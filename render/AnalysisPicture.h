@@ -55,6 +55,10 @@ struct DiagramPoint {
 // An orbit diagram: every point in one colour on a white ground, with axes.
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       const std::vector<DiagramPoint>& points);
+// The same from `count` points given one by one, in order, by `point`: the same pixels, with
+// no more than a few thousand points held at a time.
+void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                      std::size_t count, const std::function<DiagramPoint(std::size_t)>& point);
 
 // What one point of a parameter plane shows.
 struct PlaneCell {
@@ -83,6 +87,11 @@ struct PlaneLegend {
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
                         bool exponent, const PlaneLegend& legend = {});
+// The same with cell i given by `cell`, for i in [0, nx·ny).
+void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                        std::size_t nx, std::size_t ny,
+                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+                        const PlaneLegend& legend = {});
 
 // Paints `draw` into a PNG file and an SVG file of `size` (either path may be empty); false
 // with a message when one cannot be written.

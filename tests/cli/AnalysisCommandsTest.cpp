@@ -128,6 +128,18 @@ constexpr RefusalRow kRefusals[] = {
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
+    {"DiagramValueTooLong", "bifurcation --param F --from 0 --to 1 --count 1 --periods 2097153",
+     "chua-sim: --periods is at most 2097152: a value's samples are held until they are "
+     "written\n"},
+    {"DiagramPictureTooManyBytes",
+     "bifurcation --param F --from 0 --to 1 --count 5000 --periods 10000 --size 16000x16000 "
+     "--png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16000x16000 pixels (4 bytes each) and "
+     "50000000 samples (10 bytes each) take more\n"},
+    {"PlanePictureTooManyBytes",
+     "plane --x F 0 1 100 --y w 1 2 100 --measure lyapunov --size 16384x16384 --svg x.svg",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
+     "10000 points (11 bytes each) take more\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};

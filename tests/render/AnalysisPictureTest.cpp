@@ -2,11 +2,15 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include "render/AnalysisPicture.h"
 #include "tests/support/RowName.h"
@@ -97,6 +101,45 @@ TEST(TickValuesTest, LabelsTooCloseToTellApartAreStepsFromTheFirstTick) {
   const AxisLabels plain = LabelAxis({0.0L, 1.0L, QStringLiteral("F")}, metrics, 120);
   EXPECT_EQ(plain.name, QStringLiteral("F"));
   EXPECT_EQ(plain.texts[1], QStringLiteral("0.2"));
+}
+
+TEST(OrbitDiagramPicture, PointsGivenOneByOneGiveThePixelsOfOneCall) {
+  // More points than one batch, many of them on the same spots, as the samples of an orbit.
+  std::vector<DiagramPoint> points;
+  for (int k = 0; k < 50000; ++k)
+    points.push_back({0.3L + 0.6L * (k % 997) / 997.0L, std::sin(0.37L * (k % 1733))});
+  const PictureAxis x{0.3L, 0.9L, QStringLiteral("F")}, y{-1.1L, 1.1L, QStringLiteral("vC")};
+  const QSize size(640, 400);
+  auto picture = [&](const std::function<void(QPainter&)>& draw) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    draw(painter);
+    painter.end();
+    return image;
+  };
+  const QImage given = picture([&](QPainter& painter) {
+    DrawOrbitDiagram(painter, size, x, y, points.size(), [&](std::size_t k) { return points[k]; });
+  });
+  // All the points in one call, as the picture was drawn before it was drawn in batches.
+  const QImage whole = picture([&](QPainter& painter) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    const QRect area = PlotArea(size, 0);
+    painter.save();
+    painter.setClipRect(area);
+    painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
+    std::vector<QPointF> dots;
+    const double x0 = area.left() + 0.5, x1 = area.right() - 0.5;
+    const double y0 = area.bottom() - 0.5, y1 = area.top() + 0.5;
+    for (const DiagramPoint& p : points)
+      dots.emplace_back(x0 + static_cast<double>((p.x - x.min) / (x.max - x.min)) * (x1 - x0),
+                        y0 + static_cast<double>((p.y - y.min) / (y.max - y.min)) * (y1 - y0));
+    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    painter.restore();
+    DrawAxes(painter, area, x, y);
+  });
+  EXPECT_TRUE(given == whole);
 }
 
 }  // namespace
