@@ -58,6 +58,10 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
 inline constexpr std::size_t kPeriodTail = 100000;
 inline constexpr std::size_t kAllSamples = SIZE_MAX;
 
+// How many consecutive values of a diagram run together: their samples fit kHeldSamples (but
+// there is one value at least).
+std::size_t DiagramBlock(const DiagramSettings& settings);
+
 // One circuit's section, period and exponents, as a value of a diagram computes them, keeping
 // the last `kept` samples (all by default). Returns nothing when stopped.
 std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,

@@ -37,6 +37,10 @@ struct PlanePoint {
 
 std::uint64_t PlanePoints(const PlaneSettings& settings);
 
+// How many consecutive points run together (a point's result is small, and its run keeps no
+// more than kPeriodTail samples).
+std::size_t PlaneBlock(const PlaneSettings& settings);
+
 // Whether a point counts as chaotic: no period, and the 95% interval of its largest exponent
 // lies above zero.
 bool LooksChaotic(std::optional<int> period, const Exponents& exponents);

@@ -115,8 +115,8 @@ std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, con
 // sample or point (`each` bytes) until it is drawn.
 constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 30;
 
-std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback,
-                              unsigned __int128 points, std::uint64_t each, const char* what) {
+std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigned __int128 points,
+                              std::uint64_t each, const char* what) {
   if (o.png.empty() && o.svg.empty()) return {};
   const std::uint64_t width = o.width > 0 ? o.width : fallback.width;
   const std::uint64_t height = o.width > 0 ? o.height : fallback.height;
@@ -198,7 +198,8 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
     if (picture) kept.Add(v);
   };
-  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
+  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write,
+                                     DiagramBlock(settings));
 
   StopFlag stop;
   Progress progress;
@@ -270,7 +271,8 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
     if (picture) kept.Add(point);
   };
-  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
+  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write,
+                                   PlaneBlock(settings));
 
   StopFlag stop;
   Progress progress;
