@@ -105,10 +105,17 @@ std::string MapCheck(const AnalysisOptions& o) {
 // What a picture holds in memory before it is drawn: at most this many points.
 constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
 
+// Qt writes an SVG's whole text in memory first, some 350 bytes a point: at most this many.
+constexpr unsigned __int128 kMaxSvgPoints = 1u << 20;
+
 std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what) {
-  if ((o.png.empty() && o.svg.empty()) || points <= kMaxPicturePoints) return {};
-  return std::string("a picture holds at most ") +
-         std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+  if ((!o.png.empty() || !o.svg.empty()) && points > kMaxPicturePoints)
+    return std::string("a picture holds at most ") +
+           std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+  if (!o.svg.empty() && points > kMaxSvgPoints)
+    return std::string("an SVG picture holds at most ") +
+           std::to_string(std::uint64_t{kMaxSvgPoints}) + " " + what;
+  return {};
 }
 
 // What a picture may take in memory: its pixels (4 bytes each) and what it keeps of each
@@ -120,7 +127,8 @@ std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigne
   if (o.png.empty() && o.svg.empty()) return {};
   const std::uint64_t width = o.width > 0 ? o.width : fallback.width;
   const std::uint64_t height = o.width > 0 ? o.height : fallback.height;
-  const unsigned __int128 bytes = 4 * width * height + points * each;
+  // An SVG alone has no pixels.
+  const unsigned __int128 bytes = (o.png.empty() ? 0 : 4 * width * height) + points * each;
   if (bytes <= kMaxPictureBytes) return {};
   return "a picture takes at most " + std::to_string(kMaxPictureBytes) +
          " bytes: " + std::to_string(width) + "x" + std::to_string(height) +

@@ -128,6 +128,11 @@ constexpr RefusalRow kRefusals[] = {
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
+    {"DiagramSvgTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 1025 --periods 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 samples (--count times --periods)\n"},
+    {"PlaneSvgTooLarge", "plane --x F 0 1 1025 --y w 1 2 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 points (NX times NY)\n"},
     {"DiagramValueTooLong", "bifurcation --param F --from 0 --to 1 --count 1 --periods 2097153",
      "chua-sim: --periods is at most 2097152: a value's samples are held until they are "
      "written\n"},
@@ -137,7 +142,7 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: a picture takes at most 1073741824 bytes: 16000x16000 pixels (4 bytes each) and "
      "50000000 samples (10 bytes each) take more\n"},
     {"PlanePictureTooManyBytes",
-     "plane --x F 0 1 100 --y w 1 2 100 --measure lyapunov --size 16384x16384 --svg x.svg",
+     "plane --x F 0 1 100 --y w 1 2 100 --measure lyapunov --size 16384x16384 --png x.png",
      "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
      "10000 points (11 bytes each) take more\n"},
 };
