@@ -86,6 +86,11 @@ class MapOutput {
   CsvOutput csv_;
 };
 
+// A picture's size in pixels.
+struct Pixels {
+  std::uint64_t width, height;
+};
+
 // Checks shared by the map commands; the message, or empty.
 std::string MapCheck(const AnalysisOptions& o) {
   if (std::string problem = SectionProblem(o.params, o.method, o.section); !problem.empty())
@@ -100,10 +105,35 @@ std::string MapCheck(const AnalysisOptions& o) {
 // What a picture holds in memory before it is drawn: at most this many points.
 constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
 
+// Qt writes an SVG's whole text in memory first, some 350 bytes a point: at most this many.
+constexpr unsigned __int128 kMaxSvgPoints = 1u << 20;
+
 std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what) {
-  if ((o.png.empty() && o.svg.empty()) || points <= kMaxPicturePoints) return {};
-  return std::string("a picture holds at most ") +
-         std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+  if ((!o.png.empty() || !o.svg.empty()) && points > kMaxPicturePoints)
+    return std::string("a picture holds at most ") +
+           std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+  if (!o.svg.empty() && points > kMaxSvgPoints)
+    return std::string("an SVG picture holds at most ") +
+           std::to_string(std::uint64_t{kMaxSvgPoints}) + " " + what;
+  return {};
+}
+
+// What a picture may take in memory: its pixels (4 bytes each) and what it keeps of each
+// sample or point (`each` bytes) until it is drawn.
+constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 30;
+
+std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigned __int128 points,
+                              std::uint64_t each, const char* what) {
+  if (o.png.empty() && o.svg.empty()) return {};
+  const std::uint64_t width = o.width > 0 ? o.width : fallback.width;
+  const std::uint64_t height = o.width > 0 ? o.height : fallback.height;
+  // An SVG alone has no pixels.
+  const unsigned __int128 bytes = (o.png.empty() ? 0 : 4 * width * height) + points * each;
+  if (bytes <= kMaxPictureBytes) return {};
+  return "a picture takes at most " + std::to_string(kMaxPictureBytes) +
+         " bytes: " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels (4 bytes each) and " + std::to_string(static_cast<std::uint64_t>(points)) + " " +
+         what + " (" + std::to_string(each) + " bytes each) take more";
 }
 
 std::string FaultLine(std::string_view where, const std::string& fault) {
@@ -132,9 +162,17 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   if (std::string problem = FrequencyCheck(o.params, {&o.sweep}); !problem.empty())
     return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  if (o.section.periods > kHeldSamples)
+    return Fail(err,
+                "--periods is at most " + std::to_string(kHeldSamples) +
+                    ": a value's samples are held until they are written",
+                2);
   const unsigned __int128 samples =
       static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
   if (std::string problem = PictureCheck(o, samples, "samples (--count times --periods)");
+      !problem.empty())
+    return Fail(err, problem, 2);
+  if (std::string problem = PictureBytesCheck(o, {800, 500}, samples, kPackedBytes, "samples");
       !problem.empty())
     return Fail(err, problem, 2);
   return std::nullopt;
@@ -162,7 +200,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
 
   const bool picture = !o.png.empty() || !o.svg.empty();
-  std::vector<DiagramValue> kept;
+  DiagramPicturePoints kept;
   std::vector<std::string> faults;
   std::uint64_t written = 0, unresolved = 0;
   std::string firstUnresolved;
@@ -178,9 +216,10 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
       firstUnresolved = o.paramName + "=" + value;
       why = v.exponents.unresolved;
     }
-    if (picture) kept.push_back(std::move(v));
+    if (picture) kept.Add(v);
   };
-  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
+  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write,
+                                     DiagramBlock(settings));
 
   StopFlag stop;
   Progress progress;
@@ -220,6 +259,10 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
   if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
     return Fail(err, problem, 2);
+  if (std::string problem = PictureBytesCheck(o, {800, 600}, points,
+                                              o.measureExponent ? 1 + kPackedBytes : 1, "points");
+      !problem.empty())
+    return Fail(err, problem, 2);
   return std::nullopt;
 }
 
@@ -241,7 +284,8 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   CheckedTargets pictures;  // written after the work, checked before it
   if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
-  std::vector<PlanePoint> kept;
+  PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
+                         o.measureExponent);
   std::vector<std::string> faults;
   std::uint64_t written = 0, unresolved = 0;
   std::string firstUnresolved;
@@ -258,9 +302,10 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
       firstUnresolved = where;
       why = point.exponents.unresolved;
     }
-    if (picture) kept.push_back(std::move(point));
+    if (picture) kept.Add(point);
   };
-  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
+  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write,
+                                   PlaneBlock(settings));
 
   StopFlag stop;
   Progress progress;

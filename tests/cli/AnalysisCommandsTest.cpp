@@ -140,6 +140,23 @@ constexpr RefusalRow kRefusals[] = {
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
+    {"DiagramSvgTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 1025 --periods 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 samples (--count times --periods)\n"},
+    {"PlaneSvgTooLarge", "plane --x F 0 1 1025 --y w 1 2 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 points (NX times NY)\n"},
+    {"DiagramValueTooLong", "bifurcation --param F --from 0 --to 1 --count 1 --periods 2097153",
+     "chua-sim: --periods is at most 2097152: a value's samples are held until they are "
+     "written\n"},
+    {"DiagramPictureTooManyBytes",
+     "bifurcation --param F --from 0 --to 1 --count 5000 --periods 10000 --size 16000x16000 "
+     "--png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16000x16000 pixels (4 bytes each) and "
+     "50000000 samples (10 bytes each) take more\n"},
+    {"PlanePictureTooManyBytes",
+     "plane --x F 0 1 100 --y w 1 2 100 --measure lyapunov --size 16384x16384 --png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
+     "10000 points (11 bytes each) take more\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
@@ -474,6 +491,45 @@ TEST_P(MergeInput, IsRefusedAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MergeInput, testing::ValuesIn(kMergeInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PictureRange {
+  const char* name;
+  const char* args;  // the picture's file name follows
+  int status;
+  friend void PrintTo(const PictureRange& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr PictureRange kPictureRanges[] = {
+    {"DiagramFewLastDigitsWide",
+     "bifurcation --param F --from 0.6 --to 0.6000000000000000001 --count 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    {"DiagramOfOneValue",
+     "bifurcation --param F --from 0.6 --to 0.6 --count 1 --periods 2 --transient 1 --png", 0},
+    {"PlaneFewLastDigitsWide",
+     "plane --x F 0.6 0.6000000000000000001 2 --y w 1 1.0000000000000000002 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    // Every point overflows; the picture is drawn all the same.
+    {"PlaneOfHugeValues",
+     "plane --x F 1e4000 1.0000001e4000 2 --y w 1 2 2 --periods 2 "
+     "--transient 1 --png",
+     1},
+};
+
+class PictureRangeTest : public testing::TestWithParam<PictureRange> {};
+
+TEST_P(PictureRangeTest, AxesOfAnyRangeAreDrawnAndTheCommandEnds) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  const std::string png = TempName("range") + ".png";
+  const Result r = RunSim(std::string(GetParam().args) + " " + png);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  std::remove(png.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureRangeTest, testing::ValuesIn(kPictureRanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
