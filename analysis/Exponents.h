@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/Tangent.h"
+#include "model/Tangent.h"
 
 namespace chua {
 

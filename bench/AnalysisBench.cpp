@@ -8,7 +8,7 @@
 #include "analysis/OrbitDiagram.h"
 #include "analysis/OrbitRun.h"
 #include "analysis/ParallelMap.h"
-#include "analysis/Sampler.h"
+#include "model/Sampler.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include "model/Float48.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/RunGrid.h"
 #include "model/Source.h"
+#include "model/Tangent.h"
 #include "model/TimeBase.h"
 
 namespace chua {
@@ -90,40 +92,48 @@ inline CircuitState TrapezoidStep(const TrapezoidSolver& solver, Float48Vector& 
   return next;
 }
 
-// A run on a prepared solver: delivers `initial`, then every new state while the accumulated
-// time is at most the solver's tmax. A fault throws FloatError before the failing step's state
-// is delivered. The control is polled as by EulerRun. The solver is only read.
-template <class Consumer>
-RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver, const CircuitState& initial,
-                        const RunControl& control, Consumer&& consume) {
-  CircuitState state = initial;
-  Float48Vector bPrev = TrapezoidStartInput(solver, state);
-  consume(std::as_const(state));
-  ClearFloatFlags();
-  std::uint32_t sinceCheck = 0;
-  while (state.t <= solver.tmax) {
-    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
-      sinceCheck = 0;
-      control.Advance(kStepsPerCheck);
-      if (control.StopRequested()) return RunEnd::stopped;
-    }
-    CircuitState next = TrapezoidStep(solver, bPrev, state);
+// The trapezoidal rule as a stepper (see RunGrid.h) on its own copy of a prepared solver,
+// from `initial`, with the derivative of a step on each diode piece, M·(I + (dt/2)·A), for
+// the tangent maps of the analysis.
+struct TrapezoidStepper {
+  TrapezoidStepper(const TrapezoidSolver& solver, const CircuitState& initial);
+  // On a solver prepared for p and tb, from p's initial state.
+  TrapezoidStepper(const CircuitParams& p, const TimeBase& tb)
+      : TrapezoidStepper(PrepareTrapezoid(p, tb), InitialState(p)) {}
+  void Start() const { ClearFloatFlags(); }
+  void Advance(CircuitState& s) {
+    CircuitState next = TrapezoidStep(solver, bPrev, s);
     Settle(next);
     // Every operand of a step is finite, so an invalid operation can only come from an
     // overflow's infinity: the flag order needs no recomputation here.
     CheckFloatFlags();
-    state = next;
-    consume(std::as_const(state));
-    ++sinceCheck;
+    s = next;
   }
-  control.Advance(sinceCheck);
-  return RunEnd::finished;
+  // The derivative of a step from s with respect to the old iL and vC.
+  const Tangent& Jacobian(const CircuitState& s) const {
+    return pieces[static_cast<int>(SegmentOf(s.vC, solver.E1)) - 1];
+  }
+
+  TrapezoidSolver solver;
+  Float48Vector bPrev;  // the previous step's input vector
+  long double dt;
+  Tangent pieces[3];
+};
+
+// A run on a prepared solver: delivers `initial`, then every new state while the accumulated
+// time is at most the solver's tmax. A fault throws FloatError before the failing step's state
+// is delivered. The control is polled as RunGrid polls it. The solver is only read.
+template <class Consumer>
+RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver, const CircuitState& initial,
+                        const RunControl& control, Consumer&& consume) {
+  TrapezoidStepper stepper(solver, initial);
+  return RunGrid(stepper, initial, solver.tmax, control, std::forward<Consumer>(consume));
 }
 
 // Prepares the systems, delivers the initial state, then every new state while the
 // accumulated time is at most tmax. A fault throws FloatError before the failing step's
 // state is delivered; a time base that never ends throws SetupError before anything else.
-// The control is polled as by EulerRun.
+// The control is polled as RunGrid polls it.
 template <class Consumer>
 RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
                     Consumer&& consume) {

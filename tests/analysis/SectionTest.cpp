@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/Orbit.h"
-#include "analysis/Sampler.h"
+#include "model/Sampler.h"
 #include "model/Euler.h"
 #include "model/FloatError.h"
 #include "model/Trapezoid.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/Sampler.h"
+#include "model/Sampler.h"
 #include "model/Method.h"
 
 namespace chua {

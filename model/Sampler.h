@@ -3,25 +3,50 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
-#include "analysis/Tangent.h"
 #include "model/CircuitParams.h"
 #include "model/Euler.h"
 #include "model/Exact.h"
+#include "model/RunControl.h"
+#include "model/Tangent.h"
+#include "model/TimeBase.h"
 #include "model/Trapezoid.h"
 
 namespace chua {
 
 // A sampler carries one circuit from its initial state through the section times
-// t_n = φ/w + n·T, n = 0, 1, 2, ... Every sampler offers:
-//   CircuitState Next();                  the state at the next section time
-//   CircuitState Next(Tangent& J, long double& trace)
-//                                         the same, also J ← (derivative of the map)·J and
-//                                         trace = the integral of trace(A) over the period
-//                                         (NaN where the method has none)
-//   CircuitState ToWholePeriod();         on to the next time m·T (none when on one)
-//   long double PeriodTime() const;       the time between two section times
-// and throws FloatError on an arithmetic fault.
+// t_n = φ/w + n·T, n = 0, 1, 2, ... and throws FloatError on an arithmetic fault. The
+// analysis loop (RunSampled) calls it once a period; the steps within a period stay inside
+// the sampler, compiled for its method.
+class Sampler {
+ public:
+  virtual ~Sampler() = default;
+  // The state at the next section time.
+  virtual CircuitState Next() = 0;
+  // The same, also J ← (derivative of the map)·J and trace = the integral of trace(A) over
+  // the period (NaN where the method has none).
+  virtual CircuitState Next(Tangent& J, long double& trace) = 0;
+  // On to the next time m·T (none when on one).
+  virtual CircuitState ToWholePeriod() = 0;
+  // The time between two section times.
+  virtual long double PeriodTime() const = 0;
+
+  // A stop request seen within a period leaves Next at once, its state unfinished, and
+  // marks the sampler stopped: a period may take hours.
+  void WatchStop(const StopFlag* stop) { stop_ = stop; }
+  bool Stopped() const { return stopped_; }
+
+ protected:
+  bool StopSeen() {
+    if (stop_ != nullptr && stop_->Requested()) stopped_ = true;
+    return stopped_;
+  }
+
+ private:
+  const StopFlag* stop_ = nullptr;
+  bool stopped_ = false;
+};
 
 // The whole number of steps a fixed-step method takes per source period (points − 1), or 0
 // when points − 1 is not a whole number from 1 to 2^40: such a grid has no section.
@@ -34,7 +59,7 @@ std::uint64_t PhaseSteps(long double phase, std::uint64_t stepsPerPeriod);
 // of a grid state is its accumulated time, which drifts from φ/w + n·T by the rounding of
 // dt = T/(points − 1) and of every addition.
 template <class Stepper>
-class GridSampler {
+class GridSampler final : public Sampler {
  public:
   GridSampler(const CircuitParams& p, Stepper stepper, std::uint64_t stepsPerPeriod,
               long double phase)
@@ -43,16 +68,18 @@ class GridSampler {
         perPeriod_(stepsPerPeriod),
         phaseSteps_(PhaseSteps(phase, stepsPerPeriod)) {}
 
-  CircuitState Next() { return StepTo(NextTarget(), nullptr); }
-  CircuitState Next(Tangent& J, long double& trace) {
+  CircuitState Next() override { return StepTo(NextTarget(), nullptr); }
+  CircuitState Next(Tangent& J, long double& trace) override {
     trace = std::numeric_limits<long double>::quiet_NaN();
     return StepTo(NextTarget(), &J);
   }
-  CircuitState ToWholePeriod() {
+  CircuitState ToWholePeriod() override {
     const std::uint64_t whole = (step_ + perPeriod_ - 1) / perPeriod_ * perPeriod_;
     return StepTo(whole, nullptr);
   }
-  long double PeriodTime() const { return stepper_.dt * static_cast<long double>(perPeriod_); }
+  long double PeriodTime() const override {
+    return stepper_.dt * static_cast<long double>(perPeriod_);
+  }
 
  private:
   std::uint64_t NextTarget() { return phaseSteps_ + (samples_++) * perPeriod_; }
@@ -61,8 +88,10 @@ class GridSampler {
     ClearFloatFlags();
     while (step_ < target) {
       if (J != nullptr) *J = Product(stepper_.Jacobian(state_), *J);
-      state_ = stepper_.Step(state_);
+      stepper_.Advance(state_);
       ++step_;
+      if (step_ % kStepsPerCheck == 0 && StopSeen()) [[unlikely]]
+        break;
     }
     return state_;
   }
@@ -75,63 +104,24 @@ class GridSampler {
   std::uint64_t phaseSteps_;
 };
 
-// One explicit Euler step as the Euler run takes it, with its Jacobian on each diode piece.
-struct EulerStepper {
-  EulerStepper(const CircuitParams& p, long double dt);
-  CircuitState Step(const CircuitState& s) const {
-    CircuitState next = EulerStep(p, dt, s);
-    Settle(next);
-    if (unsigned flags = PendingFloatFlags()) [[unlikely]]
-      ThrowEulerStepFault(p, dt, s, flags);
-    return next;
-  }
-  const Tangent& Jacobian(const CircuitState& s) const {
-    return std::fabs(s.vC) <= p.E1 ? central : outer;
-  }
-
-  CircuitParams p;
-  long double dt;
-  Tangent central, outer;
-};
-
-// One trapezoidal step as the trapezoid run takes it, with its Jacobian M·(I + (dt/2)·A) on
-// each diode piece.
-struct TrapezoidStepper {
-  TrapezoidStepper(const CircuitParams& p, const TimeBase& tb);
-  CircuitState Step(const CircuitState& s) {
-    CircuitState next = TrapezoidStep(solver, bPrev, s);
-    Settle(next);
-    CheckFloatFlags();
-    return next;
-  }
-  const Tangent& Jacobian(const CircuitState& s) const {
-    return pieces[static_cast<int>(SegmentOf(s.vC, solver.E1)) - 1];
-  }
-
-  TrapezoidSolver solver;
-  Float48Vector bPrev;  // the previous step's input vector
-  long double dt;
-  Tangent pieces[3];
-};
-
 // The exact flow samples at the exact times φ/w + n·T, each computed from n (no time is
 // accumulated), T = 2π/w as the flow uses it.
-class ExactSampler {
+class ExactSampler final : public Sampler {
  public:
   ExactSampler(const CircuitParams& p, long double phase)
       : flow_(p), state_(InitialState(p)), start_(phase / p.w) {}
 
-  CircuitState Next() { return state_ = flow_.Advance(state_, NextTime()); }
-  CircuitState Next(Tangent& J, long double& trace) {
+  CircuitState Next() override { return state_ = flow_.Advance(state_, NextTime()); }
+  CircuitState Next(Tangent& J, long double& trace) override {
     trace = 0.0L;
     return state_ = flow_.Advance(state_, NextTime(), J, &trace);
   }
-  CircuitState ToWholePeriod() {
+  CircuitState ToWholePeriod() override {
     const long double whole = std::ceil(state_.t / flow_.Period()) * flow_.Period();
     if (whole > state_.t) state_ = flow_.Advance(state_, whole);
     return state_;
   }
-  long double PeriodTime() const { return flow_.Period(); }
+  long double PeriodTime() const override { return flow_.Period(); }
 
  private:
   long double NextTime() { return start_ + static_cast<long double>(samples_++) * flow_.Period(); }
@@ -144,5 +134,14 @@ class ExactSampler {
 
 using EulerSampler = GridSampler<EulerStepper>;
 using TrapezoidSampler = GridSampler<TrapezoidStepper>;
+
+// The grid sampler of a fixed-step method whose points per period `points` names, its
+// stepper built as Stepper(p, time base).
+template <class Stepper, long double CircuitParams::*points>
+std::unique_ptr<Sampler> SampleOnGrid(const CircuitParams& p, long double phase) {
+  const TimeBase tb = MakeTimeBase(p, p.*points);
+  return std::make_unique<GridSampler<Stepper>>(p, Stepper(p, tb), StepsPerPeriod(p.*points),
+                                                phase);
+}
 
 }  // namespace chua
