@@ -63,13 +63,13 @@ inline constexpr MethodInfo kMethods[] = {
      [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
        return EulerRun(p, tb, control, consume);
      },
-     SampleOnGrid<EulerStepper, &CircuitParams::pontos>},
+     SampleEuler},
     {Method::trapezoid, "trapezoid", "Método dos trapézios", &CircuitParams::pct, "pct", true, 359,
      327, {170, 223, "Form3", "PBPlott"}, 0xff7f0e, true,
      [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
        return TrapezoidRun(p, tb, control, consume);
      },
-     SampleOnGrid<TrapezoidStepper, &CircuitParams::pct>},
+     SampleTrapezoid},
     // The exact solution on the Euler run's grid, in a window like the Euler window; its
     // section samples at the exact times.
     {Method::exact, "exact", "Solução exata", &CircuitParams::pontos, "pontos", false, 358, 326,

@@ -16,13 +16,16 @@ namespace chua {
 //   void Advance(CircuitState& s);  s becomes the state one step later; a fault throws
 //                               FloatError and leaves s as it was
 //
-// RunGrid delivers `initial`, then every new state while the previous one's time is at most
+// RunGrid runs a copy of the stepper given; it delivers `initial`, then every new state while the previous one's time is at most
 // tmax. Every kStepsPerCheck steps the control's progress advances by as many steps (by the
 // rest at the end), and a stop request ends the run there, before its next step
 // (RunEnd::stopped). The states delivered do not depend on the control.
 template <class Stepper, class Consumer>
-RunEnd RunGrid(Stepper& stepper, const CircuitState& initial, long double tmax,
+RunEnd RunGrid(const Stepper& prepared, const CircuitState& initial, long double tmax,
                const RunControl& control, Consumer&& consume) {
+  // A copy whose address never leaves this loop: the calls within a step (the cosine) cannot
+  // change it, so the stepper's values stay in registers.
+  Stepper stepper = prepared;
   CircuitState state = initial;
   consume(std::as_const(state));
   stepper.Start();

@@ -61,9 +61,11 @@ std::uint64_t PhaseSteps(long double phase, std::uint64_t stepsPerPeriod);
 template <class Stepper>
 class GridSampler final : public Sampler {
  public:
+  // `keep` holds what the stepper points to, if anything.
   GridSampler(const CircuitParams& p, Stepper stepper, std::uint64_t stepsPerPeriod,
-              long double phase)
-      : stepper_(std::move(stepper)),
+              long double phase, std::shared_ptr<const void> keep = {})
+      : keep_(std::move(keep)),
+        stepper_(std::move(stepper)),
         state_(InitialState(p)),
         perPeriod_(stepsPerPeriod),
         phaseSteps_(PhaseSteps(phase, stepsPerPeriod)) {}
@@ -96,6 +98,7 @@ class GridSampler final : public Sampler {
     return state_;
   }
 
+  std::shared_ptr<const void> keep_;
   Stepper stepper_;
   CircuitState state_;
   std::uint64_t step_ = 0;
@@ -135,13 +138,10 @@ class ExactSampler final : public Sampler {
 using EulerSampler = GridSampler<EulerStepper>;
 using TrapezoidSampler = GridSampler<TrapezoidStepper>;
 
-// The grid sampler of a fixed-step method whose points per period `points` names, its
-// stepper built as Stepper(p, time base).
-template <class Stepper, long double CircuitParams::*points>
-std::unique_ptr<Sampler> SampleOnGrid(const CircuitParams& p, long double phase) {
-  const TimeBase tb = MakeTimeBase(p, p.*points);
-  return std::make_unique<GridSampler<Stepper>>(p, Stepper(p, tb), StepsPerPeriod(p.*points),
-                                                phase);
-}
+// The grid sampler of the Euler method.
+std::unique_ptr<Sampler> SampleEuler(const CircuitParams& p, long double phase);
+
+// The grid sampler of the trapezoidal rule, owning its prepared solver.
+std::unique_ptr<Sampler> SampleTrapezoid(const CircuitParams& p, long double phase);
 
 }  // namespace chua

@@ -55,12 +55,6 @@ TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb) {
       }
     InvertInPlace(2, sys.M);
   }
-  return solver;
-}
-
-TrapezoidStepper::TrapezoidStepper(const TrapezoidSolver& prepared, const CircuitState& initial)
-    : solver(prepared), bPrev(TrapezoidStartInput(solver, initial)), dt(solver.dt) {
-  const long double h = dt * 0.5L;
   for (int s = 0; s < 3; ++s) {
     const SegmentSystem& sys = solver.systems[s];
     Tangent forward;  // I + h·A
@@ -70,8 +64,9 @@ TrapezoidStepper::TrapezoidStepper(const TrapezoidSolver& prepared, const Circui
         forward.m[i][j] = (i == j ? 1.0L : 0.0L) + FromFloat48(sys.A[i][j]) * h;
         back.m[i][j] = FromFloat48(sys.M[i][j]);
       }
-    pieces[s] = Product(back, forward);
+    solver.stepDerivative[s] = Product(back, forward);
   }
+  return solver;
 }
 
 }  // namespace chua

@@ -44,6 +44,8 @@ struct SegmentSystem {
 // changes from step to step lives with each run (see TrapezoidStep).
 struct TrapezoidSolver {
   std::array<SegmentSystem, 3> systems{};  // indexed by DiodeSegment − 1; b1 holds F/L
+  // The derivative of a step on each piece, M·(I + (dt/2)·A), for the analysis's tangent maps.
+  std::array<Tangent, 3> stepDerivative{};
   Source source;
   long double L = 0.0L, E1 = 0.0L;
   long double dt = 0.0L, tmax = 0.0L;
@@ -92,17 +94,14 @@ inline CircuitState TrapezoidStep(const TrapezoidSolver& solver, Float48Vector& 
   return next;
 }
 
-// The trapezoidal rule as a stepper (see RunGrid.h) on its own copy of a prepared solver,
-// from `initial`, with the derivative of a step on each diode piece, M·(I + (dt/2)·A), for
-// the tangent maps of the analysis.
+// The trapezoidal rule as a stepper (see RunGrid.h) on a prepared solver, which must outlive
+// it, from `initial`. Small on purpose: the loop keeps all of it in registers.
 struct TrapezoidStepper {
-  TrapezoidStepper(const TrapezoidSolver& solver, const CircuitState& initial);
-  // On a solver prepared for p and tb, from p's initial state.
-  TrapezoidStepper(const CircuitParams& p, const TimeBase& tb)
-      : TrapezoidStepper(PrepareTrapezoid(p, tb), InitialState(p)) {}
+  TrapezoidStepper(const TrapezoidSolver& prepared, const CircuitState& initial)
+      : solver(&prepared), bPrev(TrapezoidStartInput(prepared, initial)), dt(prepared.dt) {}
   void Start() const { ClearFloatFlags(); }
   void Advance(CircuitState& s) {
-    CircuitState next = TrapezoidStep(solver, bPrev, s);
+    CircuitState next = TrapezoidStep(*solver, bPrev, s);
     Settle(next);
     // Every operand of a step is finite, so an invalid operation can only come from an
     // overflow's infinity: the flag order needs no recomputation here.
@@ -111,13 +110,12 @@ struct TrapezoidStepper {
   }
   // The derivative of a step from s with respect to the old iL and vC.
   const Tangent& Jacobian(const CircuitState& s) const {
-    return pieces[static_cast<int>(SegmentOf(s.vC, solver.E1)) - 1];
+    return solver->stepDerivative[static_cast<int>(SegmentOf(s.vC, solver->E1)) - 1];
   }
 
-  TrapezoidSolver solver;
+  const TrapezoidSolver* solver;
   Float48Vector bPrev;  // the previous step's input vector
   long double dt;
-  Tangent pieces[3];
 };
 
 // A run on a prepared solver: delivers `initial`, then every new state while the accumulated
