@@ -15,7 +15,7 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
   if (s.transient > std::numeric_limits<std::uint64_t>::max() - s.periods)
     return "the transient and the sampled periods are more than can be counted";
   const MethodInfo& m = MethodOf(method);
-  if (m.gridSection && StepsPerPeriod(PointsPerCycle(p, method)) == 0)
+  if (m.fixedStep && StepsPerPeriod(PointsPerCycle(p, method)) == 0)
     return "a section with " + std::string(m.name) + " needs " + std::string(m.pointsName) +
            " − 1 to be a whole number of steps";
   return {};

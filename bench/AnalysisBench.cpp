@@ -59,16 +59,13 @@ BENCHMARK(BM_ExactSectionWithTangent)->Unit(benchmark::kMillisecond);
 
 void BM_TrapezoidSection(benchmark::State& state) {
   Section(
-      state,
-      [] { return SampleMethod(chua::Method::trapezoid); },
-      false);
+      state, [] { return SampleMethod(chua::Method::trapezoid); }, false);
 }
 BENCHMARK(BM_TrapezoidSection)->Unit(benchmark::kMillisecond);
 
 void BM_EulerSection(benchmark::State& state) {
-  Section(state,
-          [] { return SampleMethod(chua::Method::euler); },
-          false, {.transient = 10, .periods = 100});
+  Section(state, [] { return SampleMethod(chua::Method::euler); }, false,
+          {.transient = 10, .periods = 100});
 }
 BENCHMARK(BM_EulerSection)->Unit(benchmark::kMillisecond);
 

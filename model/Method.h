@@ -46,7 +46,7 @@ struct MethodInfo {
   std::string_view title;              // the caption of its plot window (UTF-8)
   long double CircuitParams::*points;  // the value that holds its points per source period
   std::string_view pointsName;         // that value's name
-  bool gridSection;                    // its section takes grid states: points − 1 whole
+  bool fixedStep;                      // its own step, points − 1 whole for a section
   int plotWidth;                       // its plot window's designed plot area, in pixels
   int plotHeight;
   MethodWindow window;
@@ -58,26 +58,50 @@ struct MethodInfo {
 
 // Every method once, in the enumerators' order.
 inline constexpr MethodInfo kMethods[] = {
-    {Method::euler, "euler", "Método de Euler", &CircuitParams::pontos, "pontos", true, 358, 326,
-     {425, 13, "Form2", "PBplot"}, 0x1f77b4, true,
-     [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
-       return EulerRun(p, tb, control, consume);
-     },
-     SampleEuler},
-    {Method::trapezoid, "trapezoid", "Método dos trapézios", &CircuitParams::pct, "pct", true, 359,
-     327, {170, 223, "Form3", "PBPlott"}, 0xff7f0e, true,
-     [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
-       return TrapezoidRun(p, tb, control, consume);
-     },
-     SampleTrapezoid},
+    {.id = Method::euler,
+     .name = "euler",
+     .title = "Método de Euler",
+     .points = &CircuitParams::pontos,
+     .pointsName = "pontos",
+     .fixedStep = true,
+     .plotWidth = 358,
+     .plotHeight = 326,
+     .window = {425, 13, "Form2", "PBplot"},
+     .colour = 0x1f77b4,
+     .compared = true,
+     .run = [](const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+               StateSink consume) { return EulerRun(p, tb, control, consume); },
+     .sampler = SampleOnGrid<EulerStepper, &CircuitParams::pontos>},
+    {.id = Method::trapezoid,
+     .name = "trapezoid",
+     .title = "Método dos trapézios",
+     .points = &CircuitParams::pct,
+     .pointsName = "pct",
+     .fixedStep = true,
+     .plotWidth = 359,
+     .plotHeight = 327,
+     .window = {170, 223, "Form3", "PBPlott"},
+     .colour = 0xff7f0e,
+     .compared = true,
+     .run = [](const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+               StateSink consume) { return TrapezoidRun(p, tb, control, consume); },
+     .sampler = SampleTrapezoid},
     // The exact solution on the Euler run's grid, in a window like the Euler window; its
     // section samples at the exact times.
-    {Method::exact, "exact", "Solução exata", &CircuitParams::pontos, "pontos", false, 358, 326,
-     {300, 118, "ExactWindow", "PBexact"}, 0x202020, false,
-     [](const CircuitParams& p, const TimeBase& tb, const RunControl& control, StateSink consume) {
-       return ExactRun(p, tb, control, consume);
-     },
-     [](const CircuitParams& p, long double phase) -> std::unique_ptr<Sampler> {
+    {.id = Method::exact,
+     .name = "exact",
+     .title = "Solução exata",
+     .points = &CircuitParams::pontos,
+     .pointsName = "pontos",
+     .fixedStep = false,
+     .plotWidth = 358,
+     .plotHeight = 326,
+     .window = {300, 118, "ExactWindow", "PBexact"},
+     .colour = 0x202020,
+     .compared = false,
+     .run = [](const CircuitParams& p, const TimeBase& tb, const RunControl& control,
+               StateSink consume) { return ExactRun(p, tb, control, consume); },
+     .sampler = [](const CircuitParams& p, long double phase) -> std::unique_ptr<Sampler> {
        return std::make_unique<ExactSampler>(p, phase);
      }},
 };

@@ -16,10 +16,10 @@ namespace chua {
 //   void Advance(CircuitState& s);  s becomes the state one step later; a fault throws
 //                               FloatError and leaves s as it was
 //
-// RunGrid runs a copy of the stepper given; it delivers `initial`, then every new state while the previous one's time is at most
-// tmax. Every kStepsPerCheck steps the control's progress advances by as many steps (by the
-// rest at the end), and a stop request ends the run there, before its next step
-// (RunEnd::stopped). The states delivered do not depend on the control.
+// RunGrid runs a copy of the stepper given. It delivers `initial`, then every new state while
+// the previous one's time is at most tmax. Every kStepsPerCheck steps the control's progress
+// advances by as many steps (by the rest at the end), and a stop request ends the run there,
+// before its next step (RunEnd::stopped). The states delivered do not depend on the control.
 template <class Stepper, class Consumer>
 RunEnd RunGrid(const Stepper& prepared, const CircuitState& initial, long double tmax,
                const RunControl& control, Consumer&& consume) {

@@ -18,11 +18,6 @@ std::uint64_t PhaseSteps(long double phase, std::uint64_t stepsPerPeriod) {
                                                            : static_cast<std::uint64_t>(steps);
 }
 
-std::unique_ptr<Sampler> SampleEuler(const CircuitParams& p, long double phase) {
-  const TimeBase tb = MakeTimeBase(p, p.pontos);
-  return std::make_unique<EulerSampler>(p, EulerStepper(p, tb), StepsPerPeriod(p.pontos), phase);
-}
-
 std::unique_ptr<Sampler> SampleTrapezoid(const CircuitParams& p, long double phase) {
   const TimeBase tb = MakeTimeBase(p, p.pct);
   auto solver = std::make_shared<const TrapezoidSolver>(PrepareTrapezoid(p, tb));

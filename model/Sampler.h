@@ -138,8 +138,14 @@ class ExactSampler final : public Sampler {
 using EulerSampler = GridSampler<EulerStepper>;
 using TrapezoidSampler = GridSampler<TrapezoidStepper>;
 
-// The grid sampler of the Euler method.
-std::unique_ptr<Sampler> SampleEuler(const CircuitParams& p, long double phase);
+// The grid sampler of a fixed-step method whose stepper holds all it needs, built as
+// Stepper(p, time base), `points` naming its points per period.
+template <class Stepper, long double CircuitParams::*points>
+std::unique_ptr<Sampler> SampleOnGrid(const CircuitParams& p, long double phase) {
+  const TimeBase tb = MakeTimeBase(p, p.*points);
+  return std::make_unique<GridSampler<Stepper>>(p, Stepper(p, tb), StepsPerPeriod(p.*points),
+                                                phase);
+}
 
 // The grid sampler of the trapezoidal rule, owning its prepared solver.
 std::unique_ptr<Sampler> SampleTrapezoid(const CircuitParams& p, long double phase);

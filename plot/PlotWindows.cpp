@@ -179,7 +179,8 @@ void TraceWindow::closeEvent(QCloseEvent* event) {
 }  // namespace chua
 
 // The given windows install their given paint handlers in place of the default.
-TForm2::TForm2(QWidget* parent) : chua::TraceWindow(chua::Method::euler, parent), PBplot(plotBox()) {
+TForm2::TForm2(QWidget* parent)
+    : chua::TraceWindow(chua::Method::euler, parent), PBplot(plotBox()) {
   PBplot->setPaintHandler([this] { PBplotPaint(); });
 }
 

@@ -80,8 +80,8 @@ TEST(MethodTable, EveryRowHasItsOwnNamesColourAndPlace) {
     EXPECT_EQ(std::string(m.pointsName), m.points == &CircuitParams::pct ? "pct" : "pontos")
         << m.name;
   }
-  for (std::size_t size : {names.size(), titles.size(), objects.size(), boxes.size(),
-                           colours.size(), places.size()})
+  for (std::size_t size :
+       {names.size(), titles.size(), objects.size(), boxes.size(), colours.size(), places.size()})
     EXPECT_EQ(size, kMethodCount);
   EXPECT_EQ(MethodOf(Method::euler).window.boxName, "PBplot");
   EXPECT_EQ(MethodOf(Method::trapezoid).window.boxName, "PBPlott");
