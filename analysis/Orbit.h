@@ -33,10 +33,9 @@ struct OrbitEnd {
 
 // Runs the circuit from its initial state through the section and hands each sample to
 // `sample(k, state)`; with `exponents` it also follows a tangent frame from the first sample
-// over N periods. Stops (RunEnd::stopped) soon after a stop request (a fixed-step method
-// within kStepsPerCheck steps, the exact flow at the next period boundary), and counts each
-// period as one unit of progress. Throws FloatError on an arithmetic fault,
-// after the samples before it.
+// over N periods. Stops (RunEnd::stopped) within kStepsPerCheck steps of a stop request, even
+// inside a period, and counts each period as one unit of progress. Throws FloatError on an
+// arithmetic fault, after the samples before it.
 OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& settings,
                   bool exponents, const RunControl& control,
                   const std::function<void(std::uint64_t, const CircuitState&)>& sample);

@@ -31,13 +31,16 @@ class ExactFlow {
 
   // The state at time t1 >= s.t from s (s.vin is ignored; the result's vin is F·cos(w·t1)).
   // A state exactly on a break point leaves into the piece its first non-zero derivative
-  // points to. Throws FloatError on a non-finite result.
-  CircuitState Advance(const CircuitState& s, long double t1) const;
+  // points to. Throws FloatError on a non-finite result. A stop request seen on the way
+  // (every kStepsPerCheck steps) ends it early: the state at the last whole step, before t1.
+  CircuitState Advance(const CircuitState& s, long double t1,
+                       const StopFlag* stop = nullptr) const;
 
-  // The same, also mapping J <- (derivative of the flow from s.t to t1)·J, and adding the
-  // integral of trace(A_r) dt over [s.t, t1] to *traceIntegral when it is not null.
+  // The same, also mapping J <- (derivative of the flow from s.t to the result's time)·J, and
+  // adding the integral of trace(A_r) dt over that time to *traceIntegral when it is not null.
   CircuitState Advance(const CircuitState& s, long double t1, Tangent& J,
-                       long double* traceIntegral = nullptr) const;
+                       long double* traceIntegral = nullptr,
+                       const StopFlag* stop = nullptr) const;
 
   // 2π/w as the flow uses it.
   long double Period() const { return period_; }
@@ -93,8 +96,8 @@ class ExactFlow {
 
  private:
   struct Motion;
-  CircuitState Move(const CircuitState& s, long double t1, Tangent* J,
-                    long double* traceIntegral) const;
+  CircuitState Move(const CircuitState& s, long double t1, Tangent* J, long double* traceIntegral,
+                    const StopFlag* stop) const;
   void FullStep(long double* x, int& piece, Motion& motion) const;
   void Segment(long double* x, int& piece, long double tau, Motion& motion) const;
   std::optional<Crossing> Search(const long double* origin, int piece, long double a,

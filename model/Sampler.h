@@ -38,6 +38,7 @@ class Sampler {
   bool Stopped() const { return stopped_; }
 
  protected:
+  const StopFlag* WatchedStop() const { return stop_; }
   bool StopSeen() {
     if (stop_ != nullptr && stop_->Requested()) stopped_ = true;
     return stopped_;
@@ -114,10 +115,18 @@ class ExactSampler final : public Sampler {
   ExactSampler(const CircuitParams& p, long double phase)
       : flow_(p), state_(InitialState(p)), start_(phase / p.w) {}
 
-  CircuitState Next() override { return state_ = flow_.Advance(state_, NextTime()); }
+  CircuitState Next() override {
+    const long double t = NextTime();
+    state_ = flow_.Advance(state_, t, WatchedStop());
+    if (state_.t != t) StopSeen();
+    return state_;
+  }
   CircuitState Next(Tangent& J, long double& trace) override {
     trace = 0.0L;
-    return state_ = flow_.Advance(state_, NextTime(), J, &trace);
+    const long double t = NextTime();
+    state_ = flow_.Advance(state_, t, J, &trace, WatchedStop());
+    if (state_.t != t) StopSeen();
+    return state_;
   }
   CircuitState ToWholePeriod() override {
     const long double whole = std::ceil(state_.t / flow_.Period()) * flow_.Period();
