@@ -28,7 +28,8 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
 struct OrbitEnd {
   RunEnd end = RunEnd::finished;
   Exponents exponents;  // over the N periods after the first sample, when asked for
-  CircuitState last;    // the state at the first whole period m·T after the N periods
+  CircuitState last;    // the state at the first whole period m·T after the N periods (after
+                        // a stop, the state where the run stopped)
 };
 
 // Runs the circuit from its initial state through the section and hands each sample to
