@@ -58,7 +58,8 @@ std::uint64_t PhaseSteps(long double phase, std::uint64_t stepsPerPeriod);
 
 // The fixed-step methods take the grid states every (points − 1) steps: the section time
 // of a grid state is its accumulated time, which drifts from φ/w + n·T by the rounding of
-// dt = T/(points − 1) and of every addition.
+// dt = T/(points − 1) and of every addition. The stepper is a RunGrid stepper (its Start is
+// not called) that also offers its step `dt` and `Jacobian(s)`, the derivative of a step from s.
 template <class Stepper>
 class GridSampler final : public Sampler {
  public:

@@ -66,6 +66,8 @@ TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb) {
       }
     solver.stepDerivative[s] = Product(back, forward);
   }
+  // The derivatives serve the analysis alone: whatever they raise is no fault of the set-up.
+  ClearFloatFlags();
   return solver;
 }
 
