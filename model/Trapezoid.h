@@ -44,11 +44,12 @@ struct SegmentSystem {
 // changes from step to step lives with each run (see TrapezoidStep).
 struct TrapezoidSolver {
   std::array<SegmentSystem, 3> systems{};  // indexed by DiodeSegment − 1; b1 holds F/L
-  // The derivative of a step on each piece, M·(I + (dt/2)·A), for the analysis's tangent maps.
-  std::array<Tangent, 3> stepDerivative{};
   Source source;
   long double L = 0.0L, E1 = 0.0L;
   long double dt = 0.0L, tmax = 0.0L;
+  // The derivative of a step on each piece, M·(I + (dt/2)·A), for the analysis's tangent maps;
+  // after what every step reads.
+  std::array<Tangent, 3> stepDerivative{};
 
   const SegmentSystem& system(DiodeSegment s) const { return systems[static_cast<int>(s) - 1]; }
 };
