@@ -8,6 +8,10 @@
 #   ./build.sh asan    every test under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh tsan    the threaded tests (label `threads`) under ThreadSanitizer
 #   ./build.sh fuzz    each libFuzzer target for FUZZ_SECONDS (default 45) from its corpus
+#   ./build.sh noqt    the build without Qt (no desktop program, chua-sim without pictures)
+#                      and its tests
+# With CI=true (as .ci/run sets it) every compiler warning is an error; CHUA_WERROR=ON or OFF
+# says so for any run.
 # Missing Debian packages are installed first (as root), or the exact command is printed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,12 +21,17 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 scripts/deps
 
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+werror=${CHUA_WERROR:-$werror}
+configure() { cmake --preset "$1" -DCHUA_WERROR="$werror" >/dev/null; }
+
 # Each target in build/fuzz/fuzz/ runs from its seeds (fuzz/corpus/NAME, never written) and
 # what earlier runs found (build/fuzz/corpus/NAME); a crash, leak, timeout or broken property
 # stops it with the input saved in build/fuzz/artifacts/.
 fuzz() {
   local seconds=${FUZZ_SECONDS:-45}
-  cmake --preset fuzz >/dev/null
+  configure fuzz
   cmake --build --preset fuzz -j "$jobs"
   mkdir -p build/fuzz/artifacts
   local failed=0
@@ -47,13 +56,13 @@ fuzz() {
 }
 
 case "$task" in
-  asan | tsan)
-    cmake --preset "$task" >/dev/null
+  asan | tsan | noqt)
+    configure "$task"
     cmake --build --preset "$task" -j "$jobs"
-    if [ "$task" = asan ]; then
-      ctest --preset asan -j "$jobs"
-    else
+    if [ "$task" = tsan ]; then
       ctest --preset tsan -j "$jobs" -L threads
+    else
+      ctest --preset "$task" -j "$jobs"
     fi
     exit
     ;;
@@ -63,7 +72,7 @@ case "$task" in
     ;;
 esac
 
-cmake --preset release >/dev/null
+configure release
 cmake --build --preset release -j "$jobs"
 
 case "$task" in
@@ -79,5 +88,5 @@ case "$task" in
     (cd build/release && cpack --config CPackConfig.cmake)
     ls build/release/package/*.deb
     ;;
-  *) echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|noqt|fuzz]" >&2; exit 2 ;;
 esac

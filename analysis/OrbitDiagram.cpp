@@ -8,6 +8,7 @@
 
 #include "analysis/ParallelMap.h"
 #include "model/FloatError.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 
@@ -37,6 +38,8 @@ std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method
     unroll();
     if (end.end == RunEnd::stopped) return std::nullopt;
     result.exponents = end.exponents;
+    RequireSettledFrame(result.exponents, p,
+                        static_cast<long double>(section.periods) * (kTwoPi / p.w));
     result.period = DetectPeriod(result.samples, period);
     if (last != nullptr) *last = end.last;
   } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
@@ -11,42 +13,45 @@
 
 namespace chua {
 
+namespace {
+
 namespace text = analysistext;
 
+template <class W>
+AnalysisWindow* Make(MainWindowLink link, QWidget* owner) {
+  return new W(std::move(link), owner);
+}
+
+const AnalysisWindowKind kKinds[] = {
+    {"compareAction", &text::kMenuCompare, &Make<CompareWindow>},
+    {"sectionAction", &text::kMenuSection, &Make<SectionWindow>},
+    {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>},
+    {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>},
+};
+
+}  // namespace
+
+std::span<const AnalysisWindowKind> AnalysisWindowKinds() { return kKinds; }
+
 AnalysisWindows::AnalysisWindows(QMenu* menu, QWidget* owner, MainWindowLink link)
-    : owner_(owner), link_(std::move(link)) {
-  compareAction = menu->addAction(text::kMenuCompare);
-  compareAction->setObjectName(QStringLiteral("compareAction"));
-  sectionAction = menu->addAction(text::kMenuSection);
-  sectionAction->setObjectName(QStringLiteral("sectionAction"));
-  diagramAction = menu->addAction(text::kMenuDiagram);
-  diagramAction->setObjectName(QStringLiteral("diagramAction"));
-  planeAction = menu->addAction(text::kMenuPlane);
-  planeAction->setObjectName(QStringLiteral("planeAction"));
-  QObject::connect(compareAction, &QAction::triggered, owner, [this] { Compare()->Open(); });
-  QObject::connect(sectionAction, &QAction::triggered, owner, [this] { Section()->Open(); });
-  QObject::connect(diagramAction, &QAction::triggered, owner, [this] { Diagram()->Open(); });
-  QObject::connect(planeAction, &QAction::triggered, owner, [this] { Plane()->Open(); });
+    : owner_(owner), link_(std::move(link)), windows_(std::size(kKinds), nullptr) {
+  for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
+    QAction* item = menu->addAction(*kKinds[kind].menuText);
+    item->setObjectName(QString::fromLatin1(kKinds[kind].item));
+    QObject::connect(item, &QAction::triggered, owner,
+                     [this, kind] { WindowOfKind(kind)->Open(); });
+  }
 }
 
-CompareWindow* AnalysisWindows::Compare() {
-  if (!compare_) compare_ = new CompareWindow(link_, owner_);
-  return compare_;
+AnalysisWindow* AnalysisWindows::WindowOfItem(std::string_view item) {
+  for (std::size_t kind = 0; kind < std::size(kKinds); ++kind)
+    if (kKinds[kind].item == item) return WindowOfKind(kind);
+  return nullptr;
 }
 
-SectionWindow* AnalysisWindows::Section() {
-  if (!section_) section_ = new SectionWindow(link_, owner_);
-  return section_;
-}
-
-DiagramWindow* AnalysisWindows::Diagram() {
-  if (!diagram_) diagram_ = new DiagramWindow(link_, owner_);
-  return diagram_;
-}
-
-PlaneWindow* AnalysisWindows::Plane() {
-  if (!plane_) plane_ = new PlaneWindow(link_, owner_);
-  return plane_;
+AnalysisWindow* AnalysisWindows::WindowOfKind(std::size_t kind) {
+  if (!windows_[kind]) windows_[kind] = kKinds[kind].make(link_, owner_);
+  return windows_[kind];
 }
 
 }  // namespace chua

@@ -1,42 +1,53 @@
 #pragma once
 
+#include <QString>
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "analysisui/MainWindowLink.h"
 
-class QAction;
 class QMenu;
 class QWidget;
 
 namespace chua {
 
-class CompareWindow;
-class DiagramWindow;
-class PlaneWindow;
-class SectionWindow;
+class AnalysisWindow;
+
+// One kind of analysis window: its item in the menu "Análise" and how its window is made (the
+// window gives itself its title). A new window is one row of AnalysisWindowKinds and its file.
+struct AnalysisWindowKind {
+  const char* item;  // the menu item's object name
+  const QString* menuText;
+  AnalysisWindow* (*make)(MainWindowLink link, QWidget* owner);
+};
+
+// The kinds in the order of their menu items.
+std::span<const AnalysisWindowKind> AnalysisWindowKinds();
 
 // The analysis windows of a main window, each made when its menu item is first chosen and
 // kept (with its settings) until the main window goes.
 class AnalysisWindows {
  public:
-  // Appends the items to `menu`; the windows belong to `owner`.
+  // Appends an item per kind to `menu`; the windows belong to `owner`.
   AnalysisWindows(QMenu* menu, QWidget* owner, MainWindowLink link);
 
-  CompareWindow* Compare();
-  SectionWindow* Section();
-  DiagramWindow* Diagram();
-  PlaneWindow* Plane();
-
-  QAction* compareAction;
-  QAction* sectionAction;
-  QAction* diagramAction;
-  QAction* planeAction;
+  // The window of the kind whose menu item is named `item`, made now if it does not exist
+  // yet; null when no kind has that item or its window is not a W.
+  template <class W = AnalysisWindow>
+  W* Window(std::string_view item) {
+    return qobject_cast<W*>(WindowOfItem(item));
+  }
 
  private:
+  AnalysisWindow* WindowOfItem(std::string_view item);
+  AnalysisWindow* WindowOfKind(std::size_t kind);
+
   QWidget* owner_;
   MainWindowLink link_;
-  CompareWindow* compare_ = nullptr;
-  SectionWindow* section_ = nullptr;
-  DiagramWindow* diagram_ = nullptr;
-  PlaneWindow* plane_ = nullptr;
+  std::vector<AnalysisWindow*> windows_;  // one per kind, null until made
 };
 
 }  // namespace chua

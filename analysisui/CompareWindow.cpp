@@ -12,6 +12,7 @@
 #include "analysisui/AnalysisRequest.h"
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
+#include "analysisui/SettingFields.h"
 #include "analysisui/MapPanels.h"
 #include "analysisui/ValueLabels.h"
 #include "io/RunCsv.h"
@@ -60,6 +61,7 @@ CompareWindow::CompareWindow(MainWindowLink link, QWidget* parent)
 }
 
 void CompareWindow::Compute() {
+  RequirePositiveW(link().readParams(), {});
   params_ = link().readParams();
   x_ = link().readX();
   y_ = link().readY();

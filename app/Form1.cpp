@@ -50,8 +50,10 @@ constexpr int kFieldHeight = 21;
 constexpr int kWideField = 121;
 constexpr int kNarrowField = 65;
 
+}  // namespace
+
 // One numeric field of the window with its label; it shows and edits the value `param`.
-struct FieldRow {
+struct TForm1::FieldRow {
   TNEdit* TForm1::*field;
   chua::Param param;
   const char* name;
@@ -63,7 +65,7 @@ struct FieldRow {
 };
 
 // clang-format off
-const std::array<FieldRow, 15> kFields{{
+const std::array<TForm1::FieldRow, 15> TForm1::kFields{{
     {&TForm1::NEL, chua::Param::L, "NEL", "Label1", &text::kLabelL, {16, 24},
      {40, 16, kWideField, kFieldHeight}, nullptr},
     {&TForm1::NEC, chua::Param::C, "NEC", "Label2", &text::kLabelC, {16, 48},
@@ -97,10 +99,7 @@ const std::array<FieldRow, 15> kFields{{
 }};
 // clang-format on
 
-const FieldRow& FieldRowOf(chua::Param param) {
-  return *std::find_if(kFields.begin(), kFields.end(),
-                       [param](const FieldRow& row) { return row.param == param; });
-}
+namespace {
 
 // The four explanatory labels below the schematic.
 struct NoteRow {
@@ -283,7 +282,7 @@ void TForm1::CreateAnalysisMenu() {
     field->setText(chua::ShortestText(value));
     field->ValidateOnExit();
   };
-  analysisWindows = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
+  analysis = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
 }
 
 // Created after everything else, so that the help menu stays the last of the menu bar.
@@ -334,7 +333,11 @@ void TForm1::AttachPlotWindows(TForm2* euler, TForm3* trapezoid) {
   form3->setInputProvider([this] { return ReadTraceInputs(); });
 }
 
-TNEdit* TForm1::Field(chua::Param param) const { return this->*FieldRowOf(param).field; }
+TNEdit* TForm1::Field(chua::Param param) const {
+  return this->*std::find_if(kFields.begin(), kFields.end(), [param](const FieldRow& row) {
+                  return row.param == param;
+                })->field;
+}
 
 chua::CircuitParams TForm1::ReadCircuitParams() const {
   chua::CircuitParams p;

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -24,13 +25,11 @@ class QMessageBox;
 class QPushButton;
 class TForm2;
 class TForm3;
-namespace chua {
-class ExactWindow;
-}
 class TNEdit;
 
 namespace chua {
 class AnalysisWindows;
+class ExactWindow;
 class PaintBox;
 }  // namespace chua
 
@@ -79,6 +78,25 @@ class TForm1 : public QMainWindow {
   // How ShowAbout runs its box: modally. Tests replace it to read the box without blocking.
   std::function<void(QMessageBox* box)> runAboutBox = ExecAboutBox;
 
+  // "Arquivos → Exemplos": one item per example circuit shipped with the program, named as
+  // its file; choosing one reads that file as Ler1Click reads the file it is given.
+  void ReadExample(const QString& path);
+  // The example circuits found in `folder`, in name order, as the submenu lists them.
+  void ListExamples(const QString& folder);
+  // "Análise", after "Arquivos": first "Solução exata", which opens the exact solution's
+  // window with a fresh trace as Button1Click does for the Euler window; then the analysis
+  // windows, which read this window's values when they start.
+  void ExactClick();
+  // The windows of the menu's other items.
+  chua::AnalysisWindows& analysisWindows() { return *analysis; }
+
+ private:
+  static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
+  static bool ExecFileDialog(QFileDialog* dialog);
+  static void ExecAboutBox(QMessageBox* box);
+
+  // The controls and menus. Each one's object name is its field's name, by which the tests
+  // find it.
   TNEdit* NEL;
   TNEdit* NEC;
   TNEdit* NER;
@@ -110,33 +128,21 @@ class TForm1 : public QMainWindow {
   QMenu* Salvar1;
   QAction* Ler1;
   QAction* Salvar2;
-  // "Arquivos → Exemplos": one item per example circuit shipped with the program, named as
-  // its file; choosing one reads that file as Ler1Click reads the file it is given.
   QMenu* examplesMenu;
-  void ReadExample(const QString& path);
-  // The example circuits found in `folder`, in name order, as the submenu lists them.
-  void ListExamples(const QString& folder);
-  // "Análise", after "Arquivos": first "Solução exata", which opens the exact solution's
-  // window with a fresh trace as Button1Click does for the Euler window; then the analysis
-  // windows, which read this window's values when they start.
   QMenu* analysisMenu;
   QAction* exactAction;
-  void ExactClick();
-  std::unique_ptr<chua::AnalysisWindows> analysisWindows;
+  std::unique_ptr<chua::AnalysisWindows> analysis;
   QMenu* helpMenu;
   QAction* aboutAction;
 
- private:
-  static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
-  static bool ExecFileDialog(QFileDialog* dialog);
-  static void ExecAboutBox(QMessageBox* box);
-
- public:
   // Each remembers its own last file; created with the window, before its constructor's body.
   QFileDialog* OD1 = NewCircuitFileDialog(this, "OD1", false);
   QFileDialog* SD1 = NewCircuitFileDialog(this, "SD1", true);
 
- private:
+  // The fields' table: which field shows which value, its label and place.
+  struct FieldRow;
+  static const std::array<FieldRow, 15> kFields;
+
   void CreateFields(QWidget* client);
   void CreateCommands(QWidget* client);
   void CreatePictures(QWidget* client);

@@ -22,12 +22,6 @@ constexpr int kSearchBudget = 4 * kMaxDepth;
 // The slack on the curvature bound for the rounding of its own computation.
 constexpr long double kBoundSlack = 1.0L + 0x1p-30L;
 constexpr long double kMostStepsPerPeriod = 0x1p26L;
-constexpr char kTooStiff[] =
-    "O circuito tem constantes de tempo curtas demais diante do período da fonte: a solução "
-    "exata precisaria de mais de 67 milhões de passos por período";
-constexpr char kJumpingDiode[] =
-    "Com E1 negativo e m1 diferente de m2 a característica do diodo salta em v = 0: a solução "
-    "exata não se aplica";
 
 void Copy(const long double* from, long double* to) {
   std::memcpy(to, from, sizeof(long double) * kStateSize);

@@ -78,6 +78,8 @@ class TraceWindow : public QWidget {
     return ChooseWithDialog(kind);
   };
   std::function<std::optional<std::uint64_t>(QWidget* parent)> askEvery = AskEvery;
+  // The file dialog of `kind`, run modally: chooseFile's own way.
+  QString ChooseWithDialog(ExportKind kind);
 
  protected:
   PaintBox* plotBox() const { return plotBox_; }
@@ -92,7 +94,6 @@ class TraceWindow : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  QString ChooseWithDialog(ExportKind kind);
   static std::optional<std::uint64_t> AskEvery(QWidget* parent);
   void CreateExportMenu();
   QString FileStem() const;  // the start of the export files' names: the method's name

@@ -228,7 +228,7 @@ bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
     }
     std::string reason;
     if (!SavePng(image, png, &reason)) {
-      message = "cannot write '" + png + "': " + reason;
+      message = OutputFailureText(png, reason);
       return false;
     }
   }
@@ -246,7 +246,7 @@ bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
       WriteWholeFile(svg, std::string_view(buffer.data().constData(),
                                            static_cast<std::size_t>(buffer.data().size())));
     } catch (const FileError& e) {
-      message = "cannot write '" + svg + "': " + e.what();
+      message = OutputFailureText(svg, e.what());
       return false;
     }
   }

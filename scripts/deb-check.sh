@@ -4,7 +4,8 @@
 #   sudo scripts/deb-check.sh [PACKAGE.deb] [FOLDER]
 # PACKAGE defaults to the one `./build.sh package` writes; FOLDER (default: a new temporary
 # folder) receives the system, which is left in place for a look afterwards.
-# Needs root, debootstrap and Debian's mirror; the run, the pictures and the saved file are
+# Needs root, debootstrap and a Debian mirror: the one of this machine's apt sources that
+# serves Debian 12, or DEBIAN_MIRROR; the run, the pictures and the saved file are
 # compared with those of the build's own chua-sim.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,13 +13,58 @@ cd "$(dirname "$0")/.."
 deb=$(realpath "${1:-$(ls build/release/package/chua_*_amd64.deb | tail -1)}")
 root=${2:-$(mktemp -d /var/tmp/chua-deb-check.XXXXXX)}
 built=build/release/cli/chua-sim
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+suite=bookworm
+
+# The Debian mirror of this machine's apt sources that serves $suite: one-line entries
+# ("deb [options] URI suite components") in sources.list and sources.list.d/*.list, then
+# deb822 stanzas ("Types:", "URIs:", "Suites:", "Enabled:") in sources.list.d/*.sources.
+apt_mirror() {
+  local lists=() f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && lists+=("$f")
+  done
+  if [ ${#lists[@]} -gt 0 ]; then
+    awk -v suite="$suite" '$1 == "deb" {
+        i = 2
+        if ($i ~ /^\[/) { while (i < NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) == suite) { print $i; exit }
+      }' "${lists[@]}"
+  fi
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v suite="$suite" '
+      function flush() {
+        if (!done && uris != "" && (" " types " ") ~ / deb / && tolower(enabled) != "no" &&
+            (" " suites " ") ~ (" " suite " ")) {
+          split(uris, u, " "); print u[1]; done = 1
+        }
+        types = uris = suites = enabled = key = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      /^[ \t]/ { if (key == "uris") uris = uris " " $0; else if (key == "suites") suites = suites " " $0; next }
+      {
+        key = tolower($1); sub(/:$/, "", key); $1 = ""; value = $0
+        if (key == "types") types = value
+        else if (key == "uris") uris = value
+        else if (key == "suites") suites = value
+        else if (key == "enabled") { enabled = value; gsub(/ /, "", enabled) }
+      }
+      END { flush() }' "$f"
+  done
+}
+mirror=${DEBIAN_MIRROR:-$(apt_mirror | head -n 1)}
 
 [ "$(id -u)" -eq 0 ] || { echo "deb-check: run as root" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "deb-check: needs debootstrap" >&2; exit 2; }
+[ -n "$mirror" ] || {
+  echo "deb-check: no apt source of this machine (/etc/apt/sources.list, /etc/apt/sources.list.d/)" \
+    "serves Debian's $suite; set DEBIAN_MIRROR to the URL of a Debian mirror" >&2
+  exit 2
+}
 
-echo "== a minimal Debian 12 in $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+echo "== a minimal Debian 12 in $root, from $mirror"
+debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
     { echo "deb-check: debootstrap failed, see $root.debootstrap.log" >&2; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"

@@ -3,24 +3,32 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <optional>
+#include <source_location>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
@@ -34,6 +42,9 @@
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
 #include "io/AnalysisCsv.h"
+#include "tests/support/Child.h"
+#include "tests/support/DialogUser.h"
+#include "tests/support/RunSim.h"
 
 namespace chua {
 namespace {
@@ -47,8 +58,7 @@ void Type(TNEdit* field, const QString& text) {
 // What the tests need to know of each window, whatever it computes.
 struct WindowCase {
   const char* name;
-  QAction* AnalysisWindows::*action;
-  AnalysisWindow* (*window)(AnalysisWindows&);
+  const char* item;  // the object name of its item in "Análise"
   CircuitParams (*requested)(AnalysisWindow*);
   // Small settings that finish in a moment, and settings that would run for minutes.
   void (*quick)(AnalysisWindow*, TForm1&);
@@ -69,27 +79,23 @@ SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>
 CompareWindow* AsCompare(AnalysisWindow* w) { return static_cast<CompareWindow*>(w); }
 
 const WindowCase kWindowCases[] = {
-    {"Compare", &AnalysisWindows::compareAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Compare(); },
-     [](AnalysisWindow* w) { return AsCompare(w)->params(); },
-     [](AnalysisWindow*, TForm1& f) { Type(f.NEciclos, QStringLiteral("20")); },
+    {"Compare", "compareAction", [](AnalysisWindow* w) { return AsCompare(w)->params(); },
      [](AnalysisWindow*, TForm1& f) {
-       Type(f.NEciclos, QStringLiteral("100000000"));
-       Type(f.NEpontos, QStringLiteral("10001"));
+       Type(test::Child<TNEdit>(f, "NEciclos"), QStringLiteral("20"));
+     },
+     [](AnalysisWindow*, TForm1& f) {
+       Type(test::Child<TNEdit>(f, "NEciclos"), QStringLiteral("100000000"));
+       Type(test::Child<TNEdit>(f, "NEpontos"), QStringLiteral("10001"));
      },
      nullptr, false},
-    {"Section", &AnalysisWindows::sectionAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Section(); },
-     [](AnalysisWindow* w) { return AsSection(w)->request().params; },
+    {"Section", "sectionAction", [](AnalysisWindow* w) { return AsSection(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsSection(w)->transientField->setValue(20);
        AsSection(w)->periodsField->setValue(64);
      },
      [](AnalysisWindow* w, TForm1&) { AsSection(w)->transientField->setValue(100000000); },
      [](AnalysisWindow* w) { return CommandArguments(AsSection(w)->request()); }, false},
-    {"Diagram", &AnalysisWindows::diagramAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Diagram(); },
-     [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
+    {"Diagram", "diagramAction", [](AnalysisWindow* w) { return AsDiagram(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsDiagram(w)->countField->setValue(6);
        AsDiagram(w)->transientField->setValue(20);
@@ -100,9 +106,7 @@ const WindowCase kWindowCases[] = {
        AsDiagram(w)->transientField->setValue(1000000);
      },
      [](AnalysisWindow* w) { return CommandArguments(AsDiagram(w)->request()); }},
-    {"Plane", &AnalysisWindows::planeAction,
-     [](AnalysisWindows& w) -> AnalysisWindow* { return w.Plane(); },
-     [](AnalysisWindow* w) { return AsPlane(w)->request().params; },
+    {"Plane", "planeAction", [](AnalysisWindow* w) { return AsPlane(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsPlane(w)->xCountField->setValue(4);
        AsPlane(w)->yCountField->setValue(3);
@@ -138,15 +142,11 @@ void ShortDiagram(DiagramWindow* window, int count) {
   window->periodsField->setValue(8);
 }
 
-// The standard output of chua-sim with `args`.
-std::string RunSim(const std::vector<std::string>& args) {
-  QStringList list;
-  for (const std::string& a : args) list << QString::fromStdString(a);
-  QProcess process;
-  process.start(QStringLiteral(CHUA_SIM_PATH), list);
-  process.waitForFinished(120000);
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput().toStdString();
+// The standard output of chua-sim with `args`, which must succeed.
+std::string SimOutput(const std::vector<std::string>& args) {
+  const test::SimResult r = test::RunSim(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
 }
 
 class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
@@ -155,8 +155,8 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
     SetErrorReporter([this](const QString& message) { reported.append(message); });
     program = std::make_unique<ProgramWindows>();
     // A coarse grid keeps every computation short: 100 steps per source period.
-    Type(form1().NEpontos, QStringLiteral("101"));
-    Type(form1().NEpct, QStringLiteral("101"));
+    Type(Find<TNEdit>("NEpontos"), QStringLiteral("101"));
+    Type(Find<TNEdit>("NEpct"), QStringLiteral("101"));
   }
   void TearDown() override {
     program.reset();
@@ -166,13 +166,26 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
   }
 
   TForm1& form1() { return *program->form1; }
-  AnalysisWindows& windows() { return *form1().analysisWindows; }
-  AnalysisWindow* Window() { return GetParam().window(windows()); }
+  template <class Widget>
+  Widget* Find(const char* name, std::source_location where = std::source_location::current()) {
+    return test::Child<Widget>(form1(), name, where);
+  }
+  // The window of the menu item `item`, made now if it was never opened; the test stops when
+  // the item has no window of type W.
+  template <class W = AnalysisWindow>
+  W* WindowOf(const char* item, std::source_location where = std::source_location::current()) {
+    if (W* window = form1().analysisWindows().Window<W>(item)) return window;
+    const std::string message = std::string("no window of type ") +
+                                W::staticMetaObject.className() + " for the item " + item;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << message;
+    throw test::MissingChild(message);
+  }
+  AnalysisWindow* Window() { return WindowOf(GetParam().item); }
 
   // Opens the window from its menu item with `settings` applied first.
   AnalysisWindow* OpenWith(void (*settings)(AnalysisWindow*, TForm1&)) {
     settings(Window(), form1());
-    (windows().*GetParam().action)->trigger();
+    Find<QAction>(GetParam().item)->trigger();
     return Window();
   }
 
@@ -186,10 +199,10 @@ class AnalysisWindowTest : public testing::TestWithParam<WindowCase> {
 };
 
 TEST_P(AnalysisWindowTest, OpensFromItsMenuItemWithTheMainWindowsValues) {
-  const QList<QAction*> items = form1().analysisMenu->actions();
-  EXPECT_TRUE(items.contains(windows().*GetParam().action));
-  Type(form1().NEF, QStringLiteral("0.62"));
-  Type(form1().NER, QStringLiteral("1.8"));
+  const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
+  EXPECT_TRUE(items.contains(Find<QAction>(GetParam().item)));
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.62"));
+  Type(Find<TNEdit>("NER"), QStringLiteral("1.8"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->Computing());
@@ -221,8 +234,8 @@ TEST_P(AnalysisWindowTest, CancelAndCloseStopTheComputationAndLeaveNoThread) {
     QTest::qWait(150);  // well under way
     ASSERT_TRUE(window->Computing());
     // The main window answers meanwhile.
-    Type(form1().NEL, QStringLiteral("1.5"));
-    EXPECT_EQ(form1().NEL->panel_real(), 1.5L);
+    Type(Find<TNEdit>("NEL"), QStringLiteral("1.5"));
+    EXPECT_EQ(Find<TNEdit>("NEL")->panel_real(), 1.5L);
     const auto before = std::chrono::steady_clock::now();
     c.stop(window);
     const auto took = std::chrono::steady_clock::now() - before;
@@ -236,11 +249,11 @@ TEST_P(AnalysisWindowTest, CancelAndCloseStopTheComputationAndLeaveNoThread) {
 }
 
 TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingInIt) {
-  Type(form1().NEF, QStringLiteral("0.61"));
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.61"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   ASSERT_TRUE(window->Computing());
-  Type(form1().NEF, QStringLiteral("0.7"));
-  Type(form1().NEpontos, QStringLiteral("201"));
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.7"));
+  Type(Find<TNEdit>("NEpontos"), QStringLiteral("201"));
   WaitUntilDone(window);
   const CircuitParams p = GetParam().requested(window);
   EXPECT_EQ(p.F, 0.61L);
@@ -253,7 +266,7 @@ TEST_P(AnalysisWindowTest, EditingTheMainWindowDuringAComputationChangesNothingI
   const std::optional<std::string> text = ExportedData(window, file, file);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("# F 0.61"), std::string::npos);
-  EXPECT_NE(text->find(RunSim(args)), std::string::npos);
+  EXPECT_NE(text->find(SimOutput(args)), std::string::npos);
 }
 
 TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
@@ -294,11 +307,85 @@ TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
   }
 }
 
+struct DialogCase {
+  const char* name;
+  const char* filter;  // "": the data dialog; otherwise the image dialog with this type
+  const char* existing;  // a name in the folder holding "old" ("name>target": a link), or ""
+  const char* typed;
+  bool replace;          // the answer when asked
+  const char* question;  // the file the dialog asks about, "" when it asks nothing
+  const char* written;   // the name that gets the export, "" for none in the folder
+};
+
+const DialogCase kDialogCases[] = {
+    {"newNameGetsTheSuffix", "", "", "dados", true, "", "dados.csv"},
+    {"replacingIsAskedAboutTheSuffixedName", "", "dados.csv", "dados", false, "dados.csv", ""},
+    {"replacingTheSuffixedNameWhenConfirmed", "", "dados.csv", "dados", true, "dados.csv",
+     "dados.csv"},
+    {"anImageTypeGivesItsSuffix", "Imagem SVG (*.svg)", "figura.svg", "figura", false,
+     "figura.svg", ""},
+    // A name that stands as it is keeps it: no "dados.csv" beside "dados".
+    {"aStandingNameIsKept", "", "dados", "dados", true, "dados", "dados"},
+    // A device behind a link is written through: nothing new in the folder.
+    {"aLinkToADeviceIsWrittenThrough", "", "sink>/dev/null", "sink", true, "sink", ""},
+};
+
+TEST_P(AnalysisWindowTest, ExportDialogsAskAboutTheFileReallyWritten) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  WaitUntilDone(window);
+  window->runFileDialog = [](QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; };
+  for (const DialogCase& c : kDialogCases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString existing = QString::fromUtf8(c.existing);
+    QStringList expected;
+    if (const qsizetype arrow = existing.indexOf(u'>'); arrow >= 0) {
+      ASSERT_TRUE(QFile::link(existing.mid(arrow + 1), dir.filePath(existing.left(arrow))));
+      expected << existing.left(arrow);
+    } else if (!existing.isEmpty()) {
+      QFile file(dir.filePath(existing));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("old");
+      expected << existing;
+    }
+    const QString written = QString::fromUtf8(c.written);
+    if (!written.isEmpty() && !expected.contains(written)) expected << written;
+    expected.sort();
+    const bool image = *c.filter != 0;
+    {
+      test::DialogUser user(dir.filePath(QString::fromUtf8(c.typed)), QString::fromUtf8(c.filter),
+                      c.replace);
+      if (image)
+        window->SaveImageClick();
+      else
+        window->ExportDataClick();
+      const QString question = QString::fromUtf8(c.question);
+      if (question.isEmpty())
+        EXPECT_TRUE(user.question().isEmpty()) << user.question().toStdString();
+      else
+        EXPECT_TRUE(user.question().startsWith(question + QStringLiteral(" already exists")))
+            << user.question().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              expected);
+    for (const QString& name : expected) {
+      QFile file(dir.filePath(name));
+      if (QFileInfo(file).isSymLink()) continue;
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      if (name == written)
+        EXPECT_TRUE(bytes.startsWith("#")) << name.toStdString();
+      else
+        EXPECT_EQ(bytes, "old") << name.toStdString();
+    }
+  }
+}
+
 // The windows whose results a chua-sim command computes too.
 class CommandWindowTest : public AnalysisWindowTest {};
 
 TEST_P(CommandWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheValues) {
-  Type(form1().NEm1, QStringLiteral("0.72"));
+  Type(Find<TNEdit>("NEm1"), QStringLiteral("0.72"));
   AnalysisWindow* window = OpenWith(GetParam().quick);
   WaitUntilDone(window);
   QTemporaryDir dir;
@@ -324,7 +411,7 @@ TEST_P(CommandWindowTest, ExportedDataAreTheCommandsOutputAfterTheCommandAndTheV
   }
   EXPECT_EQ(valueLines, 15);
   EXPECT_NE(text.find("# m1 0.72"), std::string::npos);
-  EXPECT_EQ(text.substr(body), RunSim(args));
+  EXPECT_EQ(text.substr(body), SimOutput(args));
 }
 
 TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
@@ -377,30 +464,133 @@ INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
 // What one window alone does: its double click, failures, figures and export.
 class EachWindowTest : public AnalysisWindowTest {};
 
+struct PartialCase {
+  const char* name;
+  const char* item;  // the menu item that opens the window
+  // Sets the window to a computation of `points` points that lasts a few seconds.
+  void (*settings)(AnalysisWindow*, std::size_t& points);
+  std::size_t rowsPerPoint;
+};
+
+const PartialCase kPartialCases[] = {
+    {"Diagram", "diagramAction",
+     [](AnalysisWindow* w, std::size_t& points) {
+       auto* window = static_cast<DiagramWindow*>(w);
+       window->countField->setValue(400);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+     },
+     2},
+    {"Plane", "planeAction",
+     [](AnalysisWindow* w, std::size_t& points) {
+       auto* window = static_cast<PlaneWindow*>(w);
+       window->xCountField->setValue(20);
+       window->yCountField->setValue(20);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+     },
+     1},
+};
+
+// Data exported while the window computes say first that they are a part, and which points
+// are missing; the line naming the run (which gives every point) comes after it.
+TEST_F(EachWindowTest, DataExportedWhileComputingAreMarkedPartial) {
+  for (const PartialCase& c : kPartialCases) {
+    SCOPED_TRACE(c.name);
+    std::size_t points = 0;
+    AnalysisWindow* window = WindowOf(c.item);
+    c.settings(window, points);
+    Find<QAction>(c.item)->trigger();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("parte.csv"));
+    std::optional<std::string> text;
+    for (int i = 0; i < 3000 && window->Computing() && !text; ++i) {
+      QTest::qWait(10);
+      text = ExportedData(window, file, file);
+    }
+    ASSERT_TRUE(window->Computing()) << "done before any export: the case is too short";
+    ASSERT_TRUE(text);
+    window->Cancel();
+    const std::string first = text->substr(0, text->find('\n'));
+    std::size_t done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(first.c_str(), "# partial export: %zu of %zu points computed; missing: ",
+                          &done, &total),
+              2)
+        << first;
+    EXPECT_EQ(total, points);
+    EXPECT_LT(done, total);
+    // The missing ones, counted from the list of ranges.
+    std::size_t missing = 0;
+    const std::string list = first.substr(first.find("missing: ") + 9);
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t from = 0, to = 0;
+      int used = 0;
+      if (std::sscanf(list.c_str() + at, "%zu-%zu%n", &from, &to, &used) == 2)
+        missing += to - from + 1;
+      else if (std::sscanf(list.c_str() + at, "%zu%n", &from, &used) == 1)
+        ++missing;
+      else
+        break;
+      at += static_cast<std::size_t>(used);
+      if (list.compare(at, 2, ", ") == 0) at += 2;
+    }
+    EXPECT_EQ(missing, total - done);
+    const std::size_t second = text->find('\n') + 1;
+    EXPECT_EQ(text->compare(second, 11, "# chua-sim "), 0);
+    // As many rows as points done.
+    const std::size_t columns = text->find(c.rowsPerPoint == 1 ? "x,y,period" : "value,k,iL");
+    ASSERT_NE(columns, std::string::npos);
+    const std::string rows = text->substr(text->find('\n', columns) + 1);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')),
+              done * c.rowsPerPoint);
+  }
+}
+
 TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
   QStringList titles;
-  for (const QAction* item : form1().analysisMenu->actions()) titles << item->text();
+  for (const QAction* item : Find<QMenu>("analysisMenu")->actions()) titles << item->text();
   EXPECT_EQ(
       titles,
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
                    QStringLiteral("Mapa de parâmetros")}));
-  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(windows().Compare()),
-                            static_cast<AnalysisWindow*>(windows().Section()),
-                            static_cast<AnalysisWindow*>(windows().Diagram()),
-                            static_cast<AnalysisWindow*>(windows().Plane())}) {
+  for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<DiagramWindow>("diagramAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction"))}) {
     EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
     EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
     EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
   }
 }
 
+TEST_F(EachWindowTest, EveryKindIsAMenuItemWhoseWindowIsMadeOnceAndTitledAsTheItem) {
+  const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
+  const std::span<const AnalysisWindowKind> kinds = AnalysisWindowKinds();
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), kinds.size() + 1);  // after the exact one
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k].item);
+    const QAction* item = items[static_cast<qsizetype>(k) + 1];
+    EXPECT_EQ(item->objectName(), QString::fromLatin1(kinds[k].item));
+    EXPECT_EQ(item->text(), *kinds[k].menuText);
+    AnalysisWindow* window = WindowOf(kinds[k].item);
+    EXPECT_EQ(window->parent(), &form1());
+    EXPECT_EQ(window->windowTitle(), item->text());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(WindowOf(kinds[k].item), window);
+  }
+  EXPECT_EQ(form1().analysisWindows().Window("exactAction"), nullptr);
+  EXPECT_EQ(form1().analysisWindows().Window<PlaneWindow>("diagramAction"), nullptr);
+}
+
 TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 3);
   window->methodChooser->setCurrentIndex(
       window->methodChooser->findText(QStringLiteral("Solução exata")));
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   WaitUntilDone(window);
   EXPECT_EQ(window->request().method, Method::exact);
   QTemporaryDir dir;
@@ -410,30 +600,30 @@ TEST_F(EachWindowTest, TheDiagramOnTheExactFlowIsTheCommandsToo) {
   const std::string& text = *exported;
   const std::vector<std::string> args = CommandArguments(window->request());
   EXPECT_EQ(args[2], "exact");
-  const std::string rows = RunSim(args);
+  const std::string rows = SimOutput(args);
   ASSERT_GT(rows.size(), std::string(kDiagramColumns).size());
   EXPECT_EQ(text.substr(text.size() - rows.size()), rows);
 }
 
 TEST_F(EachWindowTest, DoubleClickOnTheDiagramEntersTheNearestValueIntoItsField) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 5);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("R")));
   ShowReal(window->fromField, 1.5L);
   ShowReal(window->toField, 1.9L);
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   window->resize(800, 640);
   WaitUntilDone(window);
   const PlotFrame frame = window->CurrentFrame();
   // A little right of the third value, 1.7: the nearest is still the third.
   const QPoint at(static_cast<int>(frame.PixelX(1.71L)), frame.area.center().y());
   QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(form1().NER->panel_real(), SweepValue(window->request().settings.sweep, 2));
-  EXPECT_EQ(form1().NER->text(), ShortestText(form1().NER->panel_real()));
+  EXPECT_EQ(Find<TNEdit>("NER")->panel_real(), SweepValue(window->request().settings.sweep, 2));
+  EXPECT_EQ(Find<TNEdit>("NER")->text(), ShortestText(Find<TNEdit>("NER")->panel_real()));
 }
 
 TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
-  PlaneWindow* window = windows().Plane();
+  PlaneWindow* window = WindowOf<PlaneWindow>("planeAction");
   window->xCountField->setValue(3);
   window->yCountField->setValue(3);
   window->transientField->setValue(10);
@@ -442,24 +632,42 @@ TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   ShowReal(window->xToField, 0.7L);
   ShowReal(window->yFromField, 1.0L);
   ShowReal(window->yToField, 1.2L);
-  windows().planeAction->trigger();
+  Find<QAction>("planeAction")->trigger();
   window->resize(800, 640);
   WaitUntilDone(window);
   const PlotFrame frame = window->CurrentFrame();
   const QPoint at(static_cast<int>(frame.PixelX(0.7L)), static_cast<int>(frame.PixelY(1.0L)));
   QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(form1().NEF->panel_real(), 0.7L);
-  EXPECT_EQ(form1().NEw->panel_real(), 1.0L);
-  EXPECT_EQ(form1().NEF->text(), QStringLiteral("0.7"));
+  EXPECT_EQ(Find<TNEdit>("NEF")->panel_real(), 0.7L);
+  EXPECT_EQ(Find<TNEdit>("NEw")->panel_real(), 1.0L);
+  EXPECT_EQ(Find<TNEdit>("NEF")->text(), QStringLiteral("0.7"));
+}
+
+// A value whose exponents cannot be told from rounding is named in the status line, and the
+// others keep theirs.
+TEST_F(EachWindowTest, AValueWithoutExponentsIsNamedInTheStatusLine) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  ShortDiagram(window, 2);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("w")));
+  ShowReal(window->fromField, 1.0L);
+  ShowReal(window->toField, 1e30L);
+  Find<QAction>("diagramAction")->trigger();
+  WaitUntilDone(window);
+  const QString shown = window->faultLabel()->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("w="))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(": ") + analysistext::kUnresolved)) << shown.toStdString();
+  ASSERT_EQ(window->values().size(), 2u);
+  EXPECT_FALSE(std::isnan(window->values()[0]->exponents.lambda1));
+  EXPECT_TRUE(std::isnan(window->values()[1]->exponents.lambda1));
 }
 
 TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
-  DiagramWindow* window = windows().Diagram();
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 3);
   window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("L")));
   ShowReal(window->fromField, 0.0L);
   ShowReal(window->toField, 1.0L);
-  windows().diagramAction->trigger();
+  Find<QAction>("diagramAction")->trigger();
   WaitUntilDone(window);
   EXPECT_EQ(window->faultLabel()->text(),
             QStringLiteral("Falha em L=0: Floating point division by zero"));
@@ -471,10 +679,88 @@ TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   // No error box: TearDown checks that nothing was reported.
 }
 
+// A circuit without section times (w ≤ 0, in the main window or in a swept range) is refused
+// with the window's own text in the error box, before anything is computed.
+struct NoSectionTimeRow {
+  const char* name;
+  const char* w;                        // typed into the main window's w
+  const char* item;                     // the window's item in "Análise"
+  void (*settings)(AnalysisWindow*);    // the window's own settings, made before it starts
+  const QString* message;
+};
+
+const NoSectionTimeRow kNoSectionTimes[] = {
+    {"CompareAtZeroW", "0", "compareAction", [](AnalysisWindow*) {}, &analysistext::kWPositive},
+    {"SectionAtNegativeW", "-1", "sectionAction", [](AnalysisWindow*) {},
+     &analysistext::kWPositive},
+    {"DiagramOverFAtNegativeW", "-1", "diagramAction",
+     [](AnalysisWindow* w) { ShortDiagram(AsDiagram(w), 3); }, &analysistext::kWPositive},
+    {"DiagramOverWFromBelowZero", "1.1", "diagramAction",
+     [](AnalysisWindow* w) {
+       DiagramWindow* d = AsDiagram(w);
+       ShortDiagram(d, 3);
+       d->paramChooser->setCurrentIndex(d->paramChooser->findText(QStringLiteral("w")));
+       ShowReal(d->fromField, -1.0L);
+       ShowReal(d->toField, 1.0L);
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverWFromZero", "1.1", "planeAction",
+     [](AnalysisWindow* w) {
+       ShowReal(AsPlane(w)->yFromField, 0.0L);
+       ShowReal(AsPlane(w)->yToField, 1.0L);
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverFAndRAtZeroW", "0", "planeAction",
+     [](AnalysisWindow* w) {
+       QComboBox* y = AsPlane(w)->yChooser;
+       y->setCurrentIndex(y->findText(QStringLiteral("R")));
+     },
+     &analysistext::kWPositive},
+};
+
+TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
+  for (const NoSectionTimeRow& row : kNoSectionTimes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>("NEw"), QString::fromLatin1(row.w));
+    AnalysisWindow* window = WindowOf(row.item);
+    row.settings(window);
+    Find<QAction>(row.item)->trigger();
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(reported, QStringList{*row.message});
+    reported.clear();
+  }
+}
+
+// Zooming a map over w past its lowest cell's edge below zero is refused the same way, and
+// leaves the map as it was.
+TEST_F(EachWindowTest, AZoomOfTheMapBelowZeroWIsRefused) {
+  PlaneWindow* window = WindowOf<PlaneWindow>("planeAction");
+  window->xCountField->setValue(2);
+  window->yCountField->setValue(2);
+  window->transientField->setValue(5);
+  window->periodsField->setValue(4);
+  ShowReal(window->yFromField, 0.01L);
+  ShowReal(window->yToField, 1.0L);
+  Find<QAction>("planeAction")->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  ASSERT_LT(frame.range.y0, 0.0L);  // the lower cell reaches half a cell below 0.01
+  const std::vector<std::string> before = CommandArguments(window->request());
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, frame.area.center());
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.bottomRight());
+  EXPECT_EQ(reported, QStringList{analysistext::kSweptWPositive});
+  reported.clear();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_FALSE(window->backButton()->isEnabled());
+  EXPECT_EQ(CommandArguments(window->request()), before);
+}
+
 TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
-  Type(form1().NEciclos, QStringLiteral("20"));
-  CompareWindow* window = windows().Compare();
-  windows().compareAction->trigger();
+  Type(Find<TNEdit>("NEciclos"), QStringLiteral("20"));
+  CompareWindow* window = WindowOf<CompareWindow>("compareAction");
+  Find<QAction>("compareAction")->trigger();
   WaitUntilDone(window);
   ASSERT_EQ(window->traces().size(), 2u);
   EXPECT_EQ(window->traces()[0].method, Method::euler);
@@ -507,11 +793,47 @@ TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances
       << lines[columns + 1].toStdString();
 }
 
+// The section's status line says why it has no exponents, in the window's words: the exact
+// solution's refusal keeps its Portuguese, and a source period too short for exponents is named.
+struct SectionNoteRow {
+  const char* name;
+  const char* field;  // the main window's field typed into
+  const char* value;
+  QString note;
+};
+
+const SectionNoteRow kSectionNotes[] = {
+    {"JumpingDiode", "NEE1", "-1",
+     analysistext::kFaultsAt.arg(analysistext::section::kTitle,
+                                 QStringLiteral("Com E1 negativo e m1 diferente de m2 a "
+                                                "característica do diodo salta em v = 0: a "
+                                                "solução exata não se aplica"))},
+    {"PeriodsRoundToNothing", "NEw", "1e30", analysistext::kUnresolved},
+};
+
+TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
+  for (const SectionNoteRow& row : kSectionNotes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>(row.field), QString::fromLatin1(row.value));
+    SectionWindow* window = WindowOf<SectionWindow>("sectionAction");
+    window->methodChooser->setCurrentIndex(
+        window->methodChooser->findText(QStringLiteral("Solução exata")));
+    window->transientField->setValue(5);
+    window->periodsField->setValue(8);
+    Find<QAction>("sectionAction")->trigger();
+    WaitUntilDone(window);
+    EXPECT_EQ(window->faultLabel()->text(), row.note);
+    ASSERT_TRUE(window->summary().has_value());
+    EXPECT_TRUE(std::isnan(window->summary()->exponents.lambda1));
+  }
+}
+
 TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {
-  SectionWindow* window = windows().Section();
+  SectionWindow* window = WindowOf<SectionWindow>("sectionAction");
   window->transientField->setValue(50);
   window->periodsField->setValue(40);
-  windows().sectionAction->trigger();
+  Find<QAction>("sectionAction")->trigger();
   WaitUntilDone(window);
   ASSERT_TRUE(window->summary().has_value());
   EXPECT_EQ(window->samples().size(), 40u);
@@ -521,7 +843,7 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
   const auto phase = std::find(args.begin(), args.end(), "--phase");
   ASSERT_NE(phase, args.end());
   args.erase(phase, phase + 2);
-  const QStringList lines = QString::fromStdString(RunSim(args)).split(QLatin1Char('\n'));
+  const QStringList lines = QString::fromStdString(SimOutput(args)).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 4);
   const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
   const long double lambda2 = std::stold(lines[1].section(QLatin1Char(' '), 1).toStdString());

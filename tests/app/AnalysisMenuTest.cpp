@@ -21,7 +21,7 @@ class AnalysisMenuTest : public ProgramTest {
 
   // Chooses "Análise → Solução exata" and waits until the window has painted.
   void ChooseExactSolution() {
-    form1().exactAction->trigger();
+    Find<QAction>("exactAction")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&exact()));
     Settle();
   }
@@ -38,10 +38,10 @@ TEST_F(AnalysisMenuTest, FollowsTheFileMenuWithTheExactSolutionFirst) {
   ASSERT_GE(menus.size(), 2);
   EXPECT_EQ(menus[0]->text(), QStringLiteral("Arquivos"));
   EXPECT_EQ(menus[1]->text(), QStringLiteral("Análise"));
-  EXPECT_EQ(menus[1]->menu(), form1().analysisMenu);
-  const QList<QAction*> items = form1().analysisMenu->actions();
+  EXPECT_EQ(menus[1]->menu(), Find<QMenu>("analysisMenu"));
+  const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
   ASSERT_FALSE(items.isEmpty());
-  EXPECT_EQ(items[0], form1().exactAction);
+  EXPECT_EQ(items[0], Find<QAction>("exactAction"));
   EXPECT_EQ(items[0]->text(), QStringLiteral("Solução exata"));
 }
 

@@ -57,7 +57,7 @@ class CommandsTest : public ProgramTest {
 };
 
 TEST_F(CommandsTest, SimulateEulerShowsItsWindowWithAFreshTrace) {
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   EXPECT_TRUE(form2().isVisible());
   EXPECT_TRUE(form3().isHidden());
   EXPECT_EQ(form2().runCount(), 1);
@@ -68,10 +68,10 @@ TEST_F(CommandsTest, SimulateEulerShowsItsWindowWithAFreshTrace) {
 }
 
 TEST_F(CommandsTest, TwoPressesBeforeAPaintGiveOneRun) {
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   ASSERT_EQ(form2().runCount(), 1);
-  Click(form1().Button1);
-  Click(form1().Button1);
+  Click(Find<QPushButton>("Button1"));
+  Click(Find<QPushButton>("Button1"));
   EXPECT_FALSE(form2().cache().valid());
   Settle();
   EXPECT_EQ(form2().runCount(), 2);
@@ -79,13 +79,13 @@ TEST_F(CommandsTest, TwoPressesBeforeAPaintGiveOneRun) {
 }
 
 TEST_F(CommandsTest, SimulateTrapezoidsWhileValidRecomputesFromTheCurrentValues) {
-  Simulate(form1().Button2, form3());
+  Simulate(Find<QPushButton>("Button2"), form3());
   ASSERT_EQ(form3().runCount(), 1);
   ASSERT_TRUE(form3().cache().valid());
   const QImage first = form3().cache().picture();
 
   Find<TNEdit>("NEvC0")->setPanelReal(-1.0L);
-  Simulate(form1().Button2, form3());
+  Simulate(Find<QPushButton>("Button2"), form3());
   EXPECT_EQ(form3().runCount(), 2);
   EXPECT_TRUE(form3().cache().valid());
   EXPECT_NE(form3().cache().picture(), first);
@@ -93,7 +93,7 @@ TEST_F(CommandsTest, SimulateTrapezoidsWhileValidRecomputesFromTheCurrentValues)
 }
 
 TEST_F(CommandsTest, AFieldChangeShowsOnlyAfterSimulate) {
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   const QImage before = form2().cache().picture();
 
   Find<TNEdit>("NEL")->setPanelReal(0.5L);
@@ -102,22 +102,22 @@ TEST_F(CommandsTest, AFieldChangeShowsOnlyAfterSimulate) {
   EXPECT_EQ(form2().runCount(), 1);
   EXPECT_EQ(form2().cache().picture(), before);
 
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   EXPECT_EQ(form2().runCount(), 2);
   EXPECT_NE(form2().cache().picture(), before);
 }
 
 TEST_F(CommandsTest, ANewColourShowsOnlyAfterSimulate) {
   const QColor red(255, 0, 0);
-  Simulate(form1().Button1, form2());
-  Simulate(form1().Button2, form3());
+  Simulate(Find<QPushButton>("Button1"), form2());
+  Simulate(Find<QPushButton>("Button2"), form3());
 
   WhenDialogOpens<QColorDialog>([&](QColorDialog& dialog) {
     EXPECT_EQ(dialog.currentColor(), QColor(255, 255, 255));
     dialog.setCurrentColor(red);
     dialog.accept();
   });
-  Click(form1().Bcor);
+  Click(Find<QPushButton>("Bcor"));
   EXPECT_EQ(form1().TraceColour(), red);
   EXPECT_EQ(form1().ReadTraceInputs().colour, red);
 
@@ -127,7 +127,7 @@ TEST_F(CommandsTest, ANewColourShowsOnlyAfterSimulate) {
   EXPECT_EQ(PixelsOf(form2().cache().picture(), red), 0);
   EXPECT_EQ(PixelsOf(form3().cache().picture(), red), 0);
 
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   EXPECT_GT(PixelsOf(form2().cache().picture(), red), 0);
   EXPECT_EQ(PixelsOf(form3().cache().picture(), red), 0);
 }
@@ -137,7 +137,7 @@ TEST_F(CommandsTest, ACancelledColourDialogChangesNothing) {
     dialog.setCurrentColor(QColor(0, 0, 255));
     dialog.reject();
   });
-  Click(form1().Bcor);
+  Click(Find<QPushButton>("Bcor"));
   EXPECT_EQ(form1().TraceColour(), QColor(255, 255, 255));
 
   // The next time the dialog starts from the trace colour, not from the cancelled choice.
@@ -146,12 +146,12 @@ TEST_F(CommandsTest, ACancelledColourDialogChangesNothing) {
     shown = dialog.currentColor();
     dialog.reject();
   });
-  Click(form1().Bcor);
+  Click(Find<QPushButton>("Bcor"));
   EXPECT_EQ(shown, QColor(255, 255, 255));
 }
 
 TEST_F(CommandsTest, AClosedPlotWindowReturnsWhereItWasWithAFreshTrace) {
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   form2().move(300, 150);
   form2().resize(400, 300);
   Settle();
@@ -163,7 +163,7 @@ TEST_F(CommandsTest, AClosedPlotWindowReturnsWhereItWasWithAFreshTrace) {
   EXPECT_TRUE(form2().cache().valid());
   EXPECT_TRUE(form1().isVisible());
 
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   EXPECT_TRUE(form2().isVisible());
   EXPECT_EQ(form2().geometry(), placed);
   EXPECT_EQ(form2().runCount(), 2);
@@ -183,8 +183,8 @@ int RunEventLoop(std::function<void()> act) {
 }
 
 TEST_F(CommandsTest, ClosingThePlotWindowsLeavesTheProgramRunning) {
-  Simulate(form1().Button1, form2());
-  Simulate(form1().Button2, form3());
+  Simulate(Find<QPushButton>("Button1"), form2());
+  Simulate(Find<QPushButton>("Button2"), form3());
   EXPECT_EQ(RunEventLoop([this] {
               form2().close();
               form3().close();
@@ -194,14 +194,14 @@ TEST_F(CommandsTest, ClosingThePlotWindowsLeavesTheProgramRunning) {
 }
 
 TEST_F(CommandsTest, ClosingTheMainWindowEndsTheProgramAlsoWithPlotWindowsOpen) {
-  Simulate(form1().Button1, form2());
-  Simulate(form1().Button2, form3());
+  Simulate(Find<QPushButton>("Button1"), form2());
+  Simulate(Find<QPushButton>("Button2"), form3());
   EXPECT_EQ(RunEventLoop([this] { form1().close(); }), 0);
 }
 
 TEST_F(CommandsTest, AFailedRunIsReportedOnce) {
   Find<TNEdit>("NEw")->setPanelReal(0.0L);
-  Simulate(form1().Button1, form2());
+  Simulate(Find<QPushButton>("Button1"), form2());
   EXPECT_EQ(reported, QStringList{QStringLiteral("Floating point division by zero")});
   EXPECT_FALSE(form2().cache().valid());
 }

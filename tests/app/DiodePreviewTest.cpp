@@ -283,12 +283,14 @@ class Form1PreviewTest : public chua::test::ProgramTest {
   }
 
   // What the box shows now.
-  QImage Shown() { return form1().PBdiodo->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Shown() {
+    return Find<PaintBox>("PBdiodo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
 
   // Moves the focus into `field` and out again to a button, as tabbing through would.
   void Leave(TNEdit* field) {
     field->setFocus(Qt::TabFocusReason);
-    form1().Button1->setFocus(Qt::TabFocusReason);
+    Find<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
     Settle();
   }
 
@@ -296,7 +298,7 @@ class Form1PreviewTest : public chua::test::ProgramTest {
 };
 
 TEST_F(Form1PreviewTest, BoxShowsTheDefaultPreview) {
-  EXPECT_EQ(form1().PBdiodo->size(), kBox);
+  EXPECT_EQ(Find<PaintBox>("PBdiodo")->size(), kBox);
   QImage expected = Canvas();
   ASSERT_FALSE(Draw(expected, CircuitParams{}));
   EXPECT_EQ(Shown(), expected);
@@ -324,7 +326,7 @@ TEST_P(Form1PreviewExitTest, ExactlyTheEightFieldsRedrawOnExit) {
   const QImage before = Shown();
   Field("NER")->setPanelReal(0.0L);
   Leave(Field(GetParam().field));
-  form1().PBdiodo->repaint();
+  Find<PaintBox>("PBdiodo")->repaint();
   Settle();
   const QImage after = Shown();
   if (GetParam().redraws) {
@@ -354,7 +356,7 @@ TEST_F(Form1PreviewTest, TypingANewSlopeRedrawsOnExit) {
   m2->setFocus(Qt::TabFocusReason);
   m2->selectAll();
   QTest::keyClicks(m2, QStringLiteral("0.1"));
-  form1().Button1->setFocus(Qt::TabFocusReason);
+  Find<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
   Settle();
   CircuitParams p;
   p.m2 = 0.1L;
@@ -370,10 +372,10 @@ TEST_F(Form1PreviewTest, ZeroVmaxKeepsThePreviousPictureAndReportsOnce) {
   vmax->setFocus(Qt::TabFocusReason);
   vmax->selectAll();
   QTest::keyClicks(vmax, QStringLiteral("0"));
-  form1().Button1->setFocus(Qt::TabFocusReason);
+  Find<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
   Settle();
   // Later paints show the picture without drawing, and so without a second report.
-  form1().PBdiodo->repaint();
+  Find<PaintBox>("PBdiodo")->repaint();
   Settle();
   EXPECT_EQ(reported, QStringList{QStringLiteral("Floating point division by zero")});
   EXPECT_EQ(Shown(), before);

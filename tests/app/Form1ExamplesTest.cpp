@@ -28,7 +28,7 @@ class Form1ExamplesTest : public ProgramTest {
   }
 
   QAction* Item(const QString& name) {
-    for (QAction* item : form1().examplesMenu->actions())
+    for (QAction* item : Find<QMenu>("examplesMenu")->actions())
       if (item->text() == name) return item;
     return nullptr;
   }
@@ -43,10 +43,11 @@ class Form1ExamplesTest : public ProgramTest {
 TEST_F(Form1ExamplesTest, ListsEveryShippedCircuitUnderArquivos) {
   const QStringList sources = SourceExamples();
   ASSERT_GE(sources.size(), 6);
-  EXPECT_EQ(form1().examplesMenu->title(), QStringLiteral("Exemplos"));
-  EXPECT_TRUE(form1().Salvar1->actions().contains(form1().examplesMenu->menuAction()));
+  EXPECT_EQ(Find<QMenu>("examplesMenu")->title(), QStringLiteral("Exemplos"));
+  EXPECT_TRUE(
+      Find<QMenu>("Salvar1")->actions().contains(Find<QMenu>("examplesMenu")->menuAction()));
   QStringList shown;
-  for (QAction* item : form1().examplesMenu->actions()) shown.append(item->text() + ".cha");
+  for (QAction* item : Find<QMenu>("examplesMenu")->actions()) shown.append(item->text() + ".cha");
   EXPECT_EQ(shown, sources);
   for (const char* name :
        {"circuito-inicial", "periodo-1", "periodo-2", "periodo-3", "caos", "transiente"})
@@ -86,10 +87,10 @@ TEST_F(Form1ExamplesTest, TheStartUpExampleHoldsTheStartUpValues) {
 
 TEST_F(Form1ExamplesTest, NoFolderLeavesTheSubmenuEmptyAndDisabled) {
   form1().ListExamples(QString());
-  EXPECT_TRUE(form1().examplesMenu->actions().isEmpty());
-  EXPECT_FALSE(form1().examplesMenu->isEnabled());
+  EXPECT_TRUE(Find<QMenu>("examplesMenu")->actions().isEmpty());
+  EXPECT_FALSE(Find<QMenu>("examplesMenu")->isEnabled());
   form1().ListExamples(QStringLiteral(CHUA_STAGED_DATA_DIR "/no-such-folder"));
-  EXPECT_FALSE(form1().examplesMenu->isEnabled());
+  EXPECT_FALSE(Find<QMenu>("examplesMenu")->isEnabled());
 }
 
 }  // namespace

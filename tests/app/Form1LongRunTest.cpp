@@ -34,7 +34,7 @@ class Form1LongRunTest : public ProgramTest {
     field->setFocus(Qt::TabFocusReason);
     field->selectAll();
     QTest::keyClicks(field, text);
-    form1().Button1->setFocus(Qt::TabFocusReason);
+    Find<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
     Settle();
   }
 
@@ -47,7 +47,7 @@ class Form1LongRunTest : public ProgramTest {
 };
 
 TEST_F(Form1LongRunTest, MainWindowStaysUsableWhileARunGoesOn) {
-  StartRun(form1().Button1, form2());
+  StartRun(Find<QPushButton>("Button1"), form2());
 
   // A field can be edited while the run goes on, and the run keeps its own values.
   Type("NEF", QStringLiteral("0.3"));
@@ -55,12 +55,12 @@ TEST_F(Form1LongRunTest, MainWindowStaysUsableWhileARunGoesOn) {
   EXPECT_TRUE(form2().running());
 
   // And the other window can be opened: its run goes on beside the first.
-  StartRun(form1().Button2, form3());
+  StartRun(Find<QPushButton>("Button2"), form3());
   EXPECT_TRUE(form2().running());
   EXPECT_EQ(WorkerThread::Live(), 2);
 
   // Pressing a simulate button again stops its window's run, which keeps its picture.
-  QTest::mouseClick(form1().Button1, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
   EXPECT_FALSE(form2().running());
   EXPECT_TRUE(form2().cache().hasPicture());
   EXPECT_TRUE(form3().running());
@@ -74,8 +74,8 @@ TEST_F(Form1LongRunTest, MainWindowStaysUsableWhileARunGoesOn) {
 }
 
 TEST_F(Form1LongRunTest, ClosingTheProgramWithRunsGoingOnStopsThem) {
-  StartRun(form1().Button1, form2());
-  StartRun(form1().Button2, form3());
+  StartRun(Find<QPushButton>("Button1"), form2());
+  StartRun(Find<QPushButton>("Button2"), form3());
   EXPECT_EQ(WorkerThread::Live(), 2);
   windows.reset();
   EXPECT_EQ(WorkerThread::Live(), 0);

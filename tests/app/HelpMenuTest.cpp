@@ -51,7 +51,7 @@ TEST_F(HelpMenuTest, MenuBarEndsWithTheHelpMenu) {
 TEST_F(HelpMenuTest, AboutShowsTheVersionWhatTheProgramIsAndItsLicence) {
   QList<ShownBox> shown;
   form1().runAboutBox = [&](QMessageBox* box) { shown.append(Read(box)); };
-  form1().aboutAction->trigger();
+  Find<QAction>("aboutAction")->trigger();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown[0].title, QStringLiteral("Sobre o Circuito de Chua"));
   EXPECT_EQ(shown[0].text, QStringLiteral("Circuito de Chua ") + QString::fromUtf8(kVersion));
@@ -83,7 +83,7 @@ TEST_F(HelpMenuTest, AboutBoxRunsModallyUntilClosed) {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   safety.start(5000);
-  form1().aboutAction->trigger();
+  Find<QAction>("aboutAction")->trigger();
   EXPECT_EQ(modalTitle, QStringLiteral("Sobre o Circuito de Chua"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(reported.isEmpty());

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <source_location>
 
 #include "app/Form1.h"
 #include "app/Startup.h"
 #include "controls/ErrorReporter.h"
 #include "controls/NEdit.h"
 #include "plot/PlotWindows.h"
+#include "tests/support/Child.h"
 
 namespace chua::test {
 
@@ -34,9 +36,10 @@ class ProgramTest : public ::testing::Test {
   TForm2& form2() { return *windows->form2; }
   TForm3& form3() { return *windows->form3; }
 
+  // The main window's control named `name`; the test stops when it has none of that name.
   template <class Widget>
-  Widget* Find(const char* name) {
-    return form1().findChild<Widget*>(QString::fromLatin1(name));
+  Widget* Find(const char* name, std::source_location where = std::source_location::current()) {
+    return Child<Widget>(form1(), name, where);
   }
 
   // Shows the main window and waits until the platform has exposed it.

@@ -19,6 +19,21 @@
 namespace chua::test {
 namespace {
 
+// Whether a window's controls are public members; the main window keeps them to itself, and
+// the tests reach them by their names as everything else does.
+// clang-format off
+template <class Form>
+concept ControlsArePublic =
+    requires(Form& f) { f.NEL; } || requires(Form& f) { f.Button1; } ||
+    requires(Form& f) { f.RGXItems; } || requires(Form& f) { f.PBdiodo; } ||
+    requires(Form& f) { f.analysisMenu; } || requires(Form& f) { f.OD1; };
+// clang-format on
+struct OpenForm {
+  TNEdit* NEL;
+};
+static_assert(ControlsArePublic<OpenForm>);
+static_assert(!ControlsArePublic<TForm1>);
+
 using StartupTest = ProgramTest;
 
 TEST_F(StartupTest, WindowsHaveTheirCaptionsAndOnlyTheMainWindowIsShown) {
@@ -147,10 +162,10 @@ TEST_P(FieldStartupTest, LeavingItRedrawsThePreviewOnlyWhenBound) {
       return false;
     }
   } counter;
-  form1().PBdiodo->installEventFilter(&counter);
-  form1().Bcor->setFocus(Qt::TabFocusReason);
+  Find<PaintBox>("PBdiodo")->installEventFilter(&counter);
+  Find<QPushButton>("Bcor")->setFocus(Qt::TabFocusReason);
   Settle();
-  form1().PBdiodo->removeEventFilter(&counter);
+  Find<PaintBox>("PBdiodo")->removeEventFilter(&counter);
 
   EXPECT_EQ(counter.paints > 0, c.redrawsPreview);
   EXPECT_TRUE(reported.isEmpty());
@@ -273,12 +288,12 @@ QStringList ItemsOf(const QGroupBox* group) {
 
 TEST_F(StartupTest, AxisGroupsChooseILAgainstVC) {
   const QStringList items{"tempo", "iL", "vC", "vin"};
-  EXPECT_EQ(ItemsOf(form1().RGX), items);
-  EXPECT_EQ(ItemsOf(form1().RGY), items);
-  EXPECT_EQ(form1().RGXItems->checkedId(), 1);
-  EXPECT_EQ(form1().RGYItems->checkedId(), 2);
-  EXPECT_EQ(form1().RGXItems->checkedButton()->text(), QStringLiteral("iL"));
-  EXPECT_EQ(form1().RGYItems->checkedButton()->text(), QStringLiteral("vC"));
+  EXPECT_EQ(ItemsOf(Find<QGroupBox>("RGX")), items);
+  EXPECT_EQ(ItemsOf(Find<QGroupBox>("RGY")), items);
+  EXPECT_EQ(Find<QButtonGroup>("RGXItems")->checkedId(), 1);
+  EXPECT_EQ(Find<QButtonGroup>("RGYItems")->checkedId(), 2);
+  EXPECT_EQ(Find<QButtonGroup>("RGXItems")->checkedButton()->text(), QStringLiteral("iL"));
+  EXPECT_EQ(Find<QButtonGroup>("RGYItems")->checkedButton()->text(), QStringLiteral("vC"));
   EXPECT_EQ(form1().XVariable(), PlotVariable::iL);
   EXPECT_EQ(form1().YVariable(), PlotVariable::vC);
 }
@@ -336,8 +351,8 @@ TEST_F(StartupTest, PlotWindowsReadTheMainWindowAtStart) {
 }
 
 TEST_F(StartupTest, PlotWindowsReadTheChoicesAndTextsOfTheMoment) {
-  form1().RGXItems->button(0)->setChecked(true);
-  form1().RGYItems->button(3)->setChecked(true);
+  Find<QButtonGroup>("RGXItems")->button(0)->setChecked(true);
+  Find<QButtonGroup>("RGYItems")->button(3)->setChecked(true);
   Find<QCheckBox>("CBlista")->setChecked(false);
   // Typed text without leaving the field: the listing shows it, the value stays.
   Find<TNEdit>("NEL")->setText(QStringLiteral("1e0"));

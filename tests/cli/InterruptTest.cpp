@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/RowName.h"
+#include "tests/support/RunSim.h"
 
 namespace {
 
@@ -102,6 +105,7 @@ const InterruptCase kInterruptCases[] = {
 class InterruptTest : public testing::TestWithParam<InterruptCase> {
  protected:
   void SetUp() override {
+    CHUA_SKIP_WITHOUT_PICTURES(GetParam().args);
     output_ = TempName("chua-sim-interrupted");
     unlink(output_.c_str());
     errFile_ = TempName("chua-sim-interrupted-stderr");
@@ -221,10 +225,24 @@ TEST_P(PeriodInterruptTest, StopsWithinAPeriodWithStatus130) {
 INSTANTIATE_TEST_SUITE_P(Commands, PeriodInterruptTest, testing::ValuesIn(kPeriodInterruptCases),
                          chua::test::RowName);
 
+// Why no pseudo-terminal can be had here (a machine without /dev/pts, say); empty when one can.
+std::string NoPseudoTerminal() {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    return std::string("no pseudo-terminal can be had here: ") + std::strerror(errno);
+  close(master);
+  close(slave);
+  return {};
+}
+
 // What chua-sim writes on a terminal that is its standard error, with its rows in a file.
 std::string TerminalErrors(const std::vector<std::string>& args, int& status) {
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) {
+    ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+    return {};
+  }
   if (pid == 0) {
     std::vector<char*> argv{const_cast<char*>(CHUA_SIM_PATH)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -242,6 +260,7 @@ std::string TerminalErrors(const std::vector<std::string>& args, int& status) {
 }
 
 TEST(TerminalProgressBar, ShownOnATerminalForALongRunAndClearedAtTheEnd) {
+  if (const std::string why = NoPseudoTerminal(); !why.empty()) GTEST_SKIP() << why;
   const std::string rows = TempName("chua-sim-progress");
   int status = -1;
   // About a second of Euler steps: long enough for the bar to appear.
@@ -252,11 +271,13 @@ TEST(TerminalProgressBar, ShownOnATerminalForALongRunAndClearedAtTheEnd) {
   EXPECT_NE(seen.find(" steps/s"), std::string::npos) << seen;
   EXPECT_NE(seen.find(" left"), std::string::npos) << seen;
   // The last thing written erases the bar's line.
+  ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(seen.substr(seen.size() - 4), "\r\x1b[K");
   std::remove(rows.c_str());
 }
 
 TEST(TerminalProgressBar, QuietAndShortRunsWriteNothing) {
+  if (const std::string why = NoPseudoTerminal(); !why.empty()) GTEST_SKIP() << why;
   const std::string rows = TempName("chua-sim-progress");
   int status = -1;
   EXPECT_EQ(TerminalErrors({"run", "--quiet", "--set", "ciclos=1500", "--every", "100000000",

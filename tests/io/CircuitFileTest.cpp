@@ -5,13 +5,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -23,6 +20,7 @@
 #include "io/CircuitFile.h"
 #include "model/CircuitParams.h"
 #include "tests/support/DefaultCircuitFile.h"
+#include "tests/support/FolderFixture.h"
 #include "tests/support/RowName.h"
 
 namespace chua {
@@ -43,14 +41,8 @@ std::vector<std::string> OneToTenLines() {
   return {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 int OpenDescriptors() {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
@@ -193,26 +185,14 @@ TEST_P(ParseCircuitFileTest, ReadsTenNumbersOrFails) {
 INSTANTIATE_TEST_SUITE_P(Table, ParseCircuitFileTest, testing::ValuesIn(kParseCases),
                          test::RowName);
 
-// A fresh folder per test, removed with everything in it.
-class CircuitFileIoTest : public testing::Test {
+class CircuitFileIoTest : public test::FolderFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chua-file-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
       names.push_back(entry.path().filename().string());
     return names;
   }
-
-  std::string folder_;
 };
 
 TEST_F(CircuitFileIoTest, DefaultsGiveThe250ByteFileAndReadBackUnchanged) {
@@ -314,28 +294,13 @@ TEST_F(CircuitFileIoTest, FileIsClosedOnEveryPath) {
   EXPECT_EQ(ReadCircuitFile(bad), kDefaults);
 }
 
-// Runs `action` in a child process (so that limits set there stay there) and returns the
-// message of the FileError it threw, or "" when it threw none.
+// Runs `setUp`, then `action`, in a child process (so that limits set there stay there) and
+// returns the message of the FileError it threw, or "" when it threw none.
 std::string ErrorInChild(const std::function<void()>& setUp, const std::function<void()>& action) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
+  return test::InChild([&] {
     setUp();
-    const std::string message = ErrorOf(action);
-    const ssize_t written = ::write(channel[1], message.data(), message.size());
-    ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-  }
-  ::close(channel[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return message;
+    return ErrorOf(action);
+  });
 }
 
 TEST_F(CircuitFileIoTest, WriteFailingPartWayLeavesTheOldFileIntact) {

@@ -24,7 +24,14 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context,
 
 // Pictures and real widgets need an application object for the whole run, and no display: the
 // offscreen platform is chosen (also when the tests are only being listed) unless one is set.
+// Built with CHUA_TEST_LOCALE_DIR, the run is under Brazilian Portuguese settings, from the
+// locale the build generated there: the application takes the C library's locale from the
+// environment, as it does for a user.
 int main(int argc, char** argv) {
+#ifdef CHUA_TEST_LOCALE_DIR
+  qputenv("LOCPATH", CHUA_TEST_LOCALE_DIR);
+  qputenv("LC_ALL", "pt_BR.UTF-8");
+#endif
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   defaultHandler = qInstallMessageHandler(DropPlatformNotices);
   TestApplication application(argc, argv);

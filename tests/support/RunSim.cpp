@@ -76,4 +76,14 @@ SimResult RunSim(std::string_view words) {
   return RunSim(args);
 }
 
+bool SimDraws() { return CHUA_SIM_DRAWS; }
+
+bool NeedsPictures(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  if (args[0] == "plot" || args[0] == "save" || args[0] == "diode") return true;
+  for (const std::string& a : args)
+    if (a == "--png" || a == "--svg") return true;
+  return false;
+}
+
 }  // namespace chua::test

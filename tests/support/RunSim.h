@@ -22,4 +22,16 @@ SimResult RunSim(const std::vector<std::string>& args);
 // The same with the arguments written as one line, separated by blanks ("run --every 1000").
 SimResult RunSim(std::string_view words);
 
+// Whether this build's chua-sim draws (CHUA_BUILD_PICTURES): without Qt it has neither `plot`,
+// `save` nor `diode`, and refuses --png and --svg.
+bool SimDraws();
+
+// Whether `args` need what chua-sim has only when it draws.
+bool NeedsPictures(const std::vector<std::string>& args);
+
 }  // namespace chua::test
+
+// Skips a test of chua-sim's pictures in a build whose chua-sim has none.
+#define CHUA_SKIP_WITHOUT_PICTURES(args)                         \
+  if (!chua::test::SimDraws() && chua::test::NeedsPictures(args)) \
+  GTEST_SKIP() << "chua-sim is built without pictures (CHUA_BUILD_PICTURES=OFF)"

@@ -70,8 +70,8 @@ inline std::string InChild(const std::function<std::string()>& action, unsigned 
   return text;
 }
 
-// A fresh folder per test, and a second one for what links point to; both are removed with
-// everything in them.
+// A fresh folder per test, and a second one (for what links point to, say); both are removed
+// with everything in them. The tests of files derive their fixtures from it.
 class FolderFixture : public testing::Test {
  protected:
   void SetUp() override {
