@@ -29,7 +29,7 @@ struct OrbitEnd {
   RunEnd end = RunEnd::finished;
   Exponents exponents;  // over the N periods after the first sample, when asked for
   CircuitState last;    // the state at the first whole period m·T after the N periods (after
-                        // a stop, the state where the run stopped)
+                        // a stop, a state the run reached: a sample, or one short of the first)
 };
 
 // Runs the circuit from its initial state through the section and hands each sample to
