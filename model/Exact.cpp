@@ -39,10 +39,12 @@ void Copy(const long double* from, long double* to) {
 
 }  // namespace
 
-// What a move carries besides the state: the tangent map and the trace integral.
+// What a move carries besides the state: the tangent map, the trace integral and the
+// pieces entered.
 struct ExactFlow::Motion {
   Tangent* J = nullptr;
   long double* trace = nullptr;
+  std::vector<int>* entered = nullptr;
 
   void Along(const PieceSystem& s, long double tau) const {
     if (J) EvolveTangent(s, tau, J->m);
@@ -118,16 +120,16 @@ int ExactFlow::PieceAt(const long double* x) const {
 }
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1) const {
-  return Move(s, t1, nullptr, nullptr);
+  return Move(s, t1, nullptr, nullptr, nullptr);
 }
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1, Tangent& J,
-                                long double* traceIntegral) const {
-  return Move(s, t1, &J, traceIntegral);
+                                long double* traceIntegral, std::vector<int>* entered) const {
+  return Move(s, t1, &J, traceIntegral, entered);
 }
 
 CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
-                             long double* traceIntegral) const {
+                             long double* traceIntegral, std::vector<int>* entered) const {
   ClearFloatFlags();
   const long double phase = w_ * s.t;
   long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), Sine(phase), 1.0L};
@@ -135,6 +137,7 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
   Motion motion;
   motion.J = J;
   motion.trace = traceIntegral;
+  motion.entered = entered;
   const long double span = t1 - s.t;
   // Whole steps from s.t, their ends k·h each rounded once, then the rest.
   long double done = 0.0L;
@@ -189,6 +192,7 @@ void ExactFlow::Segment(long double* x, int& piece, long double tau, Motion& mot
     motion.Along(systems_[piece], c->tau);
     Copy(c->x, origin);
     piece = c->next;
+    if (motion.entered) motion.entered->push_back(piece);
     tau = tau - c->tau;
     fromCrossing = true;
     if (!(tau > 0)) {

@@ -33,10 +33,12 @@ class ExactFlow {
   // points to. Throws FloatError on a non-finite result.
   CircuitState Advance(const CircuitState& s, long double t1) const;
 
-  // The same, also mapping J <- (derivative of the flow from s.t to t1)·J, and adding the
-  // integral of trace(A_r) dt over [s.t, t1] to *traceIntegral when it is not null.
+  // The same, also mapping J <- (derivative of the flow from s.t to t1)·J, adding the
+  // integral of trace(A_r) dt over [s.t, t1] to *traceIntegral and appending the piece
+  // entered at each crossing, in order, to *entered, each when it is not null.
   CircuitState Advance(const CircuitState& s, long double t1, Tangent& J,
-                       long double* traceIntegral = nullptr) const;
+                       long double* traceIntegral = nullptr,
+                       std::vector<int>* entered = nullptr) const;
 
   // 2π/w as the flow uses it.
   long double Period() const { return period_; }
@@ -93,7 +95,7 @@ class ExactFlow {
  private:
   struct Motion;
   CircuitState Move(const CircuitState& s, long double t1, Tangent* J,
-                    long double* traceIntegral) const;
+                    long double* traceIntegral, std::vector<int>* entered) const;
   void FullStep(long double* x, int& piece, Motion& motion) const;
   void Segment(long double* x, int& piece, long double tau, Motion& motion) const;
   std::optional<Crossing> Search(const long double* origin, int piece, long double a,
