@@ -59,7 +59,8 @@ StroboscopicMap::StroboscopicMap(const CircuitParams& p, long double phase)
 
 StroboscopicMap::Image StroboscopicMap::Apply(const long double x[2], int p) const {
   Image image;
-  CircuitState s{start_, x[0], x[1], 0.0L};
+  CircuitState s{start_, x[0], x[1], SourceAt(start_)};
+  image.start = s;
   const long double phase = w_ * start_;
   const long double augmented[exact::kStateSize] = {x[0], x[1], Cosine(phase), Sine(phase), 1.0L};
   image.pieces.push_back(flow_.PieceAt(augmented));
@@ -116,23 +117,29 @@ std::optional<CircuitState> ClosestReturn(const StroboscopicMap& map, const Circ
   return samples[best];
 }
 
-PeriodicOrbit DescribeOrbit(const StroboscopicMap& map, const long double x[2], int period) {
-  const StroboscopicMap::Image image = map.Apply(x, period);
+std::string ItineraryOf(const std::vector<int>& pieces) {
+  std::size_t letters = pieces.size();
+  // A closed cycle ends in the piece it began in: that letter is the first one again.
+  if (letters > 1 && pieces.back() == pieces.front()) --letters;
+  std::string word;
+  for (std::size_t i = 0; i < letters; ++i) word += PieceLetter(pieces[i]);
+  return word;
+}
+
+PeriodicOrbit OrbitFromImage(const StroboscopicMap::Image& image, int period) {
   PeriodicOrbit orbit;
   orbit.period = period;
-  orbit.points.push_back({map.StartTime(), x[0], x[1], map.SourceAt(map.StartTime())});
+  orbit.points.push_back(image.start);
   for (int k = 0; k + 1 < period; ++k) orbit.points.push_back(image.points[k]);
   orbit.D = image.D;
   Eigenvalues(orbit.D, orbit.multipliers, orbit.complexPair);
   orbit.determinant = orbit.D.m[0][0] * orbit.D.m[1][1] - orbit.D.m[0][1] * orbit.D.m[1][0];
   orbit.traceExp = std::exp(image.traceIntegral);
   orbit.crossings = static_cast<int>(image.pieces.size()) - 1;
-  std::size_t letters = image.pieces.size();
-  // A closed cycle ends in the piece it began in: that letter is the first one again.
-  if (letters > 1 && image.pieces.back() == image.pieces.front()) --letters;
-  for (std::size_t i = 0; i < letters; ++i) orbit.itinerary += PieceLetter(image.pieces[i]);
+  orbit.itinerary = ItineraryOf(image.pieces);
   orbit.stable = orbit.multipliers[0].Modulus() < 1.0L;
   orbit.leastPeriod = period;
+  const long double x[2] = {image.start.iL, image.start.vC};
   for (int q = 1; q < period; ++q) {
     if (period % q != 0) continue;
     const CircuitState& y = orbit.points[static_cast<std::size_t>(q)];
@@ -213,7 +220,7 @@ std::optional<PeriodicOrbit> FindPeriodicOrbit(const CircuitParams& p,
     control.Advance(static_cast<std::uint64_t>(period));
     if (settled) break;
   }
-  PeriodicOrbit orbit = DescribeOrbit(map, x, period);
+  PeriodicOrbit orbit = OrbitFromImage(image, period);
   orbit.residuals = std::move(residuals);
   return orbit;
 }

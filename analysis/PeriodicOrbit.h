@@ -26,6 +26,7 @@ class StroboscopicMap {
   // trace(A) over the p periods, the image after each period (p points, the last the image)
   // and the pieces the motion starts in and enters at each crossing, in order.
   struct Image {
+    CircuitState start;  // the state P^p was applied to, at its section time
     long double x[2] = {0, 0};
     Tangent D;
     long double traceIntegral = 0;
@@ -119,8 +120,13 @@ std::optional<PeriodicOrbit> FindPeriodicOrbit(const CircuitParams& p,
                                                const OrbitSettings& settings,
                                                const RunControl& control = {});
 
-// The orbit's data at a solved point x* (multipliers, determinant, itinerary, ...).
-PeriodicOrbit DescribeOrbit(const StroboscopicMap& map, const long double x[2], int period);
+// The orbit's figures (points, multipliers, determinant, itinerary, ...) from the image of
+// P^p at a solved point x*; its residuals are left empty.
+PeriodicOrbit OrbitFromImage(const StroboscopicMap::Image& image, int period);
+
+// The itinerary of one cycle: the letters of `pieces` (the first piece, then each entered),
+// less the last when it closes the cycle on the first.
+std::string ItineraryOf(const std::vector<int>& pieces);
 
 // The letter of a piece: L, C or U.
 char PieceLetter(int piece);
