@@ -200,6 +200,10 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
         throw UsageError("--period takes at most " + std::to_string(kMostOrbitPeriod) +
                          ", not " + Quoted(*v));
       o.orbitPeriod = static_cast<int>(n);
+    } else if (arg == "--max-step") {
+      o.maxStep = Real(arg, *v);
+      if (!(o.maxStep > 0.0L))
+        throw UsageError("--max-step takes a number above 0, not " + Quoted(*v));
     } else if (arg == "--guess") {
       o.guess = CircuitState{0.0L, Real(arg, v[0]), Real(arg, v[1]), 0.0L};
     } else if (arg == "--png") {

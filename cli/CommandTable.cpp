@@ -34,6 +34,8 @@ constexpr CommandInfo kCommands[] = {
      PreambleAlone<AnalysisOptions, PlanePreamble>},
     {"orbit", "a periodic orbit by Newton's method, stable or not, and its multipliers",
      OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
+    {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
+     ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
     {"merge", "put the outputs of the shards of a bifurcation or plane run together", MergeCommand,
      PreambleAlone<AnalysisOptions, MergePreamble>},
 };

@@ -48,4 +48,21 @@ std::string OrbitLines(const PeriodicOrbit& orbit) {
   return text;
 }
 
+std::string BranchRow(const BranchPoint& point) {
+  const PeriodicOrbit& o = point.orbit;
+  std::string text = ValueText(point.value);
+  for (long double v : {o.points[0].iL, o.points[0].vC, o.multipliers[0].value.real(),
+                        o.multipliers[0].value.imag(), o.multipliers[1].value.real(),
+                        o.multipliers[1].value.imag()})
+    text += ',' + ValueText(v);
+  text += o.stable ? ",yes," : ",no,";
+  text += o.itinerary + '\n';
+  return text;
+}
+
+std::string BifurcationLine(const Bifurcation& b, std::string_view name) {
+  return std::string("# bifurcation ") + BifurcationName(b.kind) + ' ' + std::string(name) + '=' +
+         ValueText(b.value) + '\n';
+}
+
 }  // namespace chua

@@ -54,6 +54,7 @@ constexpr CommandRow kCommands[] = {{"Section", "section"},
                                     {"Bifurcation", "bifurcation"},
                                     {"Plane", "plane"},
                                     {"Orbit", "orbit"},
+                                    {"Continue", "continue"},
                                     {"Merge", "merge"}};
 
 class AnalysisHelp : public testing::TestWithParam<CommandRow> {};
@@ -123,6 +124,16 @@ constexpr RefusalRow kRefusals[] = {
     {"OrbitHalfAGuess", "orbit --period 1 --guess 1", "chua-sim: --guess needs IL VC\n"},
     {"OrbitOtherMethod", "orbit --period 1 --method trapezoid",
      "chua-sim: orbit solves the exact flow's map only: --method exact\n"},
+    {"ContinueWithoutTo", "continue --period 1 --param F --from 0.5",
+     "chua-sim: continue needs --to\n"},
+    {"ContinueWithoutPeriod", "continue --param F --from 0.5 --to 0.6",
+     "chua-sim: continue needs --period\n"},
+    {"ContinueOverTheInitialState", "continue --period 1 --param vC0 --from 0 --to 1",
+     "chua-sim: the orbits do not depend on vC0: continue over another value\n"},
+    {"ContinueZeroStep", "continue --period 1 --param F --from 0.5 --to 0.6 --max-step 0",
+     "chua-sim: --max-step takes a number above 0, not '0'\n"},
+    {"ContinueOtherMethod", "continue --period 1 --param F --from 0.5 --to 0.6 --method euler",
+     "chua-sim: continue solves the exact flow's map only: --method exact\n"},
     {"OrbitPhaseBeyond", "orbit --period 1 --phase -1",
      "chua-sim: the phase must be from 0 to below 2π\n"},
     {"SweepBeyondTheLargestNumber", "bifurcation --param F --from -1e4932 --to 1e4932 --count 3",
@@ -218,6 +229,41 @@ TEST(AnalysisCommands, OrbitWritesEachPointOfAPeriodTwoOrbit) {
   EXPECT_EQ(lines[18], "stable yes");
   EXPECT_EQ(lines[19].rfind("point 0 0 ", 0), 0u) << lines[19];
   EXPECT_EQ(lines[20].rfind("point 1 5.71198664289053316", 0), 0u) << lines[20];
+}
+
+// The start-up circuit's period-1 branch over F: one row per point from the first value to
+// the last, and the period doubling after the row it follows.
+TEST(AnalysisCommands, ContinueWritesTheBranchAndItsPeriodDoubling) {
+  const Result r = RunSim("continue --period 1 --param F --from 0.56 --to 0.58 --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0],
+            "value,iL,vC,multiplier1_re,multiplier1_im,multiplier2_re,multiplier2_im,stable,"
+            "itinerary");
+  EXPECT_EQ(lines[1].rfind("0.560000000000000000002,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines.back().rfind("0.579999999999999999985,", 0), 0u) << lines.back();
+  std::vector<std::size_t> marks;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("#", 0) == 0) marks.push_back(i);
+  ASSERT_EQ(marks.size(), 1u) << r.out;
+  const std::string& mark = lines[marks[0]];
+  EXPECT_EQ(mark.rfind("# bifurcation period-doubling F=0.5734562628481355", 0), 0u) << mark;
+  // Stable rows before it, unstable after.
+  EXPECT_NE(lines[marks[0] - 1].find(",yes,CU"), std::string::npos) << lines[marks[0] - 1];
+  EXPECT_NE(lines[marks[0] + 1].find(",no,CU"), std::string::npos) << lines[marks[0] + 1];
+}
+
+// A branch that cannot reach the end of its range (below E1 = 0 the exact flow refuses the
+// circuit) keeps its rows and ends with status 1.
+TEST(AnalysisCommands, ContinueThatCannotReachTheEndSaysWhere) {
+  const Result r = RunSim("continue --period 1 --param E1 --from 0.1 --to -0.1 --set F=0.5 --quiet");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("chua-sim: the branch ends at E1=", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(": the step fell below the least step\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.rfind("value,", 0), 0u);
+  EXPECT_GE(Lines(r.out).size(), 3u);
 }
 
 // Near the fold that ends the period-2 branch Newton finds nothing from the attractor: it
