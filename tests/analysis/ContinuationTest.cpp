@@ -41,6 +41,8 @@ const BranchCase kBranchCases[] = {
     {"StartUpPeriodOne", {}, 1, 0.5L, 0.6L, {{periodDoubling, {0.57L, 0.58L}}}},
     // The same branch followed downwards.
     {"StartUpPeriodOneDownwards", {}, 1, 0.6L, 0.5L, {{periodDoubling, {0.57L, 0.58L}}}},
+    // A complex pair leaves the unit circle.
+    {"NeimarkSacker", {.R = 1.6L}, 1, 0.7L, 0.62L, {{neimarkSacker, {0.64L, 0.643L}}}},
     // The period-1 orbit wholly in the upper piece until it touches E1.
     {"UpperPeriodOneGrazes", {}, 1, 0.3L, 0.45L, {{grazing, {0.41L, 0.42L}}}},
     // The period-2 orbit of w = 1.1: a grazing, then the fold where it is lost, the branch
@@ -116,24 +118,23 @@ TEST_P(ContinuationTest, FindsTheBifurcationsOnTheWayAndEndsOnTheBound) {
 INSTANTIATE_TEST_SUITE_P(Cases, ContinuationTest, testing::ValuesIn(kBranchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The 128-bit reference of the start-up circuit's period-1 map at F, from (iL, vC).
-std::array<Mp, 2> ReferenceMap(long double F, const std::array<Mp, 2>& x) {
-  CircuitParams p;
-  p.F = F;
+// The 128-bit reference of a circuit's period-1 map, from (iL, vC).
+std::array<Mp, 2> ReferenceMap(const CircuitParams& p, const std::array<Mp, 2>& x) {
   const StroboscopicMap map(p, 0.0L);
   ReferenceSolution reference(p, x[0], x[1], Mp(map.StartTime()));
   return reference.At(Mp(map.StartTime() + map.Flow().Period()));
 }
 
-// det(D + I) of the reference map at its fixed point for F: the fixed point by Newton's
-// method at 128 bits (with the 80-bit tangent), D by central differences of 1e-12.
-Mp ReferenceDoublingTest(long double F, const PeriodicOrbit& near) {
+// The test function of `kind` for the reference map at its fixed point: the fixed point by
+// Newton's method at 128 bits (with the 80-bit tangent of the orbit `near`), D by central
+// differences of 1e-12.
+Mp ReferenceTest(const CircuitParams& p, BifurcationKind kind, const PeriodicOrbit& near) {
   std::array<Mp, 2> x = {Mp(near.points[0].iL), Mp(near.points[0].vC)};
   const Tangent& D = near.D;
   const Mp a(D.m[0][0] - 1.0L), b(D.m[0][1]), c(D.m[1][0]), d(D.m[1][1] - 1.0L);
   const Mp det = a * d - b * c;
   for (int step = 0; step < 3; ++step) {
-    const std::array<Mp, 2> y = ReferenceMap(F, x);
+    const std::array<Mp, 2> y = ReferenceMap(p, x);
     const Mp g0 = y[0] - x[0], g1 = y[1] - x[1];
     x[0] = x[0] - (d * g0 - b * g1) / det;
     x[1] = x[1] - (a * g1 - c * g0) / det;
@@ -144,38 +145,61 @@ Mp ReferenceDoublingTest(long double F, const PeriodicOrbit& near) {
     std::array<Mp, 2> plus = x, minus = x;
     plus[j] = plus[j] + h;
     minus[j] = minus[j] - h;
-    const std::array<Mp, 2> yp = ReferenceMap(F, plus), ym = ReferenceMap(F, minus);
+    const std::array<Mp, 2> yp = ReferenceMap(p, plus), ym = ReferenceMap(p, minus);
     for (int i = 0; i < 2; ++i) m[i][j] = (yp[i] - ym[i]) / (h + h);
   }
   const Mp one(1.0L);
-  return (m[0][0] + one) * (m[1][1] + one) - m[0][1] * m[1][0];
+  if (kind == periodDoubling) return (m[0][0] + one) * (m[1][1] + one) - m[0][1] * m[1][0];
+  return m[0][0] * m[1][1] - m[0][1] * m[1][0] - one;
 }
 
-// The first period doubling of the start-up circuit (near F = 0.5735) agrees with the root
-// of det(D + I) of the 128-bit reference map, found by the secant method in F. (Slow: about
-// a second, the reference's periods.)
-TEST(ContinuationReference, FirstPeriodDoublingOfTheStartUpCircuit) {
+struct ReferenceCase {
+  const char* name;
+  CircuitParams p;
+  long double from, to;
+  BifurcationKind kind;
+  friend void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ReferenceCase kReferenceCases[] = {
+    // The first period doubling of the start-up circuit, near F = 0.5735.
+    {"StartUpPeriodDoubling", {}, 0.56L, 0.58L, periodDoubling},
+    // A complex pair leaves the unit circle near F = 0.6413 with R = 1.6.
+    {"NeimarkSacker", {.R = 1.6L}, 0.66L, 0.62L, neimarkSacker},
+};
+
+class ContinuationReference : public testing::TestWithParam<ReferenceCase> {};
+
+// A located value agrees with the root of the same test function of the 128-bit reference
+// map, found by the secant method in F. (Slow: about half a second each, the reference's
+// periods.)
+TEST_P(ContinuationReference, LocatedValueIsTheReferenceRoot) {
+  const ReferenceCase& c = GetParam();
   ContinuationSettings s;
-  s.from = 0.56L;
-  s.to = 0.58L;
-  const Branch branch = ContinueBranch(CircuitParams{}, &CircuitParams::F, std::nullopt, s);
+  s.from = c.from;
+  s.to = c.to;
+  const Branch branch = ContinueBranch(c.p, &CircuitParams::F, std::nullopt, s);
   ASSERT_EQ(branch.bifurcations.size(), 1u);
-  ASSERT_EQ(branch.bifurcations[0].kind, periodDoubling);
+  ASSERT_EQ(branch.bifurcations[0].kind, c.kind);
   const long double located = branch.bifurcations[0].value;
-  OrbitSettings settings;
-  auto orbitAt = [&](long double F) {
-    CircuitParams p;
+  auto at = [&](long double F) {
+    CircuitParams p = c.p;
     p.F = F;
-    return *FindPeriodicOrbit(p, branch.bifurcations[0].point, settings);
+    return p;
+  };
+  auto test = [&](long double F) {
+    const std::optional<PeriodicOrbit> orbit =
+        FindPeriodicOrbit(at(F), branch.bifurcations[0].point, OrbitSettings{});
+    return ReferenceTest(at(F), c.kind, *orbit);
   };
   long double f0 = located, f1 = located * (1.0L + 1e-9L);
-  Mp h0 = ReferenceDoublingTest(f0, orbitAt(f0)), h1 = ReferenceDoublingTest(f1, orbitAt(f1));
+  Mp h0 = test(f0), h1 = test(f1);
   for (int step = 0; step < 4 && f1 != f0; ++step) {
     const long double f2 = (Mp(f1) - (h1 * (Mp(f1) - Mp(f0))) / (h1 - h0)).ld();
     f0 = f1;
     h0 = h1;
     f1 = f2;
-    h1 = ReferenceDoublingTest(f1, orbitAt(f1));
+    h1 = test(f1);
   }
   const long double relative = std::fabs(located - f1) / f1;
   RecordProperty("located", Text(located));
@@ -184,10 +208,13 @@ TEST(ContinuationReference, FirstPeriodDoublingOfTheStartUpCircuit) {
   EXPECT_LE(relative, 1e-12L);
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, ContinuationReference, testing::ValuesIn(kReferenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The period-1 orbit of the upper piece is the forced response of one linear system, a
 // sinusoid of amplitude F/|(R + iwL)(iwC − m2) + 1| about the outer equilibrium vC*: it
 // grazes E1 at F_g = (vC* − E1)·|(R + iwL)(iwC − m2) + 1|, here computed at 128 bits.
-TEST(ContinuationReference, GrazingOfTheUpperOrbitIsTheClosedForm) {
+TEST(ContinuationClosedForm, GrazingOfTheUpperOrbitIsTheClosedForm) {
   const CircuitParams p;
   const Mp m1(p.m1), m2(p.m2), E1(p.E1), R(p.R), L(p.L), C(p.C), w(p.w), one(1.0L);
   const Mp vC = ((m2 - m1) * E1) / (m2 - one / R);
