@@ -1,11 +1,12 @@
 // The analysis's cost per source period: stroboscopic stepping of the exact flow (plain and
 // with the tangent map), the fixed-step sections for comparison, the Lyapunov exponents of the
 // default circuit, the orbit diagram over F on one thread and on all, and the periodic-orbit
-// solver: one Newton step against two periods of plain stepping.
+// solver: one Newton step against two periods of plain stepping, and a continued branch.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "analysis/Continuation.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/OrbitRun.h"
 #include "analysis/ParallelMap.h"
@@ -121,6 +122,27 @@ void BM_OrbitFromGuess(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OrbitFromGuess)->Unit(benchmark::kMicrosecond);
+
+// The start-up circuit's period-1 branch over F from 0.5 to 0.6 with steps of at most 0.001,
+// its period doubling located; the time per point is the figure.
+void BM_ContinueBranch(benchmark::State& state) {
+  chua::ContinuationSettings s;
+  s.from = 0.5L;
+  s.to = 0.6L;
+  s.maxStep = 0.001L;
+  std::size_t points = 0;
+  for (auto _ : state) {
+    const chua::Branch branch = chua::ContinueBranch(CircuitParams{}, &CircuitParams::F,
+                                                     std::nullopt, s);
+    points = branch.points.size();
+    benchmark::DoNotOptimize(branch);
+  }
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["ms_per_point"] = benchmark::Counter(
+      static_cast<double>(points) * static_cast<double>(state.iterations()) * 1e-3,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContinueBranch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
