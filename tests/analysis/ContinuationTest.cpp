@@ -211,6 +211,70 @@ TEST_P(ContinuationReference, LocatedValueIsTheReferenceRoot) {
 INSTANTIATE_TEST_SUITE_P(Cases, ContinuationReference, testing::ValuesIn(kReferenceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The fold where the period-2 orbit of the start-up circuit is lost (near F = 0.5914) is
+// where F, as a function of vC along the branch, is largest: F at three values of vC about
+// the located point, each solved with iL at 128 bits (Newton's method with the 80-bit
+// Jacobian), and the vertex of the parabola through them. (Slow: about a second.)
+TEST(ContinuationReferenceFold, IsTheLargestValueOfTheReferenceBranch) {
+  ContinuationSettings s;
+  s.orbit.period = 2;
+  s.from = 0.58L;
+  s.to = 0.6L;
+  const Branch branch = ContinueBranch(CircuitParams{}, &CircuitParams::F, std::nullopt, s);
+  const auto first = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
+                                  [](const Bifurcation& b) { return b.kind == fold; });
+  ASSERT_NE(first, branch.bifurcations.end());
+  const long double located = first->value;
+  auto at = [](long double F) {
+    CircuitParams p;
+    p.F = F;
+    return p;
+  };
+  // The Jacobian of (iL, F) -> P^2(iL, vC; F) − (iL, vC) at the located fold.
+  const long double x[2] = {first->point.iL, first->point.vC};
+  const StroboscopicMap::Image image = StroboscopicMap(at(located), 0.0L).Apply(x, 2);
+  const long double d = 1e-7L;
+  const StroboscopicMap::Image up = StroboscopicMap(at(located + d), 0.0L).Apply(x, 2);
+  const StroboscopicMap::Image down = StroboscopicMap(at(located - d), 0.0L).Apply(x, 2);
+  const long double j00 = image.D.m[0][0] - 1.0L, j10 = image.D.m[1][0];
+  const long double j01 = (up.x[0] - down.x[0]) / (2.0L * d);
+  const long double j11 = (up.x[1] - down.x[1]) / (2.0L * d);
+  const long double det = j00 * j11 - j01 * j10;
+  auto reference = [&](const std::array<Mp, 2>& y, long double F) {
+    const StroboscopicMap map(at(F), 0.0L);
+    ReferenceSolution solution(at(F), y[0], y[1], Mp(map.StartTime()));
+    return solution.At(Mp(map.StartTime() + 2.0L * map.Flow().Period()));
+  };
+  constexpr long double kSpacing = 1e-5L;
+  std::array<long double, 3> F{};
+  for (int k = 0; k < 3; ++k) {
+    const Mp vC = Mp(x[1]) + Mp(kSpacing * (k - 1));
+    Mp iL(x[0]);
+    long double value = located;
+    Mp residual;
+    for (int step = 0; step < 6; ++step) {
+      const std::array<Mp, 2> y = reference({iL, vC}, value);
+      const Mp g0 = y[0] - iL, g1 = y[1] - vC;
+      residual = g0;
+      iL = iL - (Mp(j11) * g0 - Mp(j01) * g1) / Mp(det);
+      value = (Mp(value) - (Mp(j00) * g1 - Mp(j10) * g0) / Mp(det)).ld();
+    }
+    EXPECT_LE(std::fabs(residual.ld()), 1e-17L) << "vC offset " << k - 1;
+    F[k] = value;
+  }
+  // The parabola's vertex: F0 − b²/(4a), with a and b its second and first coefficients.
+  const Mp h(kSpacing), two(2.0L), four(4.0L);
+  const Mp a = (Mp(F[2]) + Mp(F[0]) - two * Mp(F[1])) / (two * h * h);
+  const Mp b = (Mp(F[2]) - Mp(F[0])) / (two * h);
+  const long double vertex = (Mp(F[1]) - b * b / (four * a)).ld();
+  EXPECT_LT(a.ld(), 0.0L);  // a largest value: the branch turns back below it
+  const long double relative = std::fabs(located - vertex) / vertex;
+  RecordProperty("located", Text(located));
+  RecordProperty("reference", Text(vertex));
+  RecordProperty("relative_difference", Text(relative));
+  EXPECT_LE(relative, 1e-12L);
+}
+
 // The period-1 orbit of the upper piece is the forced response of one linear system, a
 // sinusoid of amplitude F/|(R + iwL)(iwC − m2) + 1| about the outer equilibrium vC*: it
 // grazes E1 at F_g = (vC* − E1)·|(R + iwL)(iwC − m2) + 1|, here computed at 128 bits.
