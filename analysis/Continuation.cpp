@@ -1,5 +1,6 @@
 #include "analysis/Continuation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -91,21 +92,21 @@ class BranchSolver {
     return map.Apply(y.data(), period_);
   }
 
-  // ∂P^p/∂value at y, by centred differences of 2^-20 relative (their error, of order 1e-12,
-  // only slows Newton's method, which still solves P^p(x) = x to the rounding level).
-  std::array<long double, 2> ValueDerivative(const Vec3& y) const {
-    const long double d = 0x1p-20L * std::fmax(1.0L, std::fabs(y[2]));
-    const long double up = y[2] + d, down = y[2] - d;
+  // ∂P^p/∂value at y, by a forward difference of 2^-20 relative from P^p(y) (its error, of
+  // order 1e-6, only slows Newton's method a little, which still solves P^p(x) = x to the
+  // rounding level).
+  std::array<long double, 2> ValueDerivative(const Vec3& y, const Image& image) const {
+    const long double up = y[2] + 0x1p-20L * std::fmax(1.0L, std::fabs(y[2]));
     const Image a = Apply({y[0], y[1], up});
-    const Image b = Apply({y[0], y[1], down});
-    return {(a.x[0] - b.x[0]) / (up - down), (a.x[1] - b.x[1]) / (up - down)};
+    return {(a.x[0] - image.x[0]) / (up - y[2]), (a.x[1] - image.x[1]) / (up - y[2])};
   }
 
   // The point of the branch on the hyperplane normal·(y − origin) = sigma, by Newton's method
-  // from `start` with the value column `dP`; once at the tolerance one more step is kept if
-  // it lowers the residual. Empty when it does not converge.
+  // from `start` with the value column `dP`; once at the tolerance, with `polish`, one more
+  // step is kept if it lowers the residual. Empty when it does not converge.
   std::optional<Solved> Correct(const Vec3& origin, const Vec3& normal, long double sigma,
-                                const Vec3& start, const std::array<long double, 2>& dP) const {
+                                const Vec3& start, const std::array<long double, 2>& dP,
+                                bool polish = true) const {
     Solved s{start, {}, 0};
     try {
       s.image = Apply(s.y);
@@ -115,7 +116,7 @@ class BranchSolver {
         const bool atTolerance = r <= OrbitTolerance(s.y.data());
         const std::optional<Solved> done =
             atTolerance ? std::optional<Solved>(s) : std::optional<Solved>();
-        if (s.corrections == kMostCorrections) return done;
+        if (s.corrections == kMostCorrections || (atTolerance && !polish)) return done;
         const Tangent& D = s.image.D;
         const std::array<Vec3, 3> a = {Vec3{D.m[0][0] - 1.0L, D.m[0][1], dP[0]},
                                        Vec3{D.m[1][0], D.m[1][1] - 1.0L, dP[1]}, normal};
@@ -187,6 +188,10 @@ class Segment {
     sigmaB_ = Dot(a.tangent, chord_);
   }
   long double End() const { return sigmaB_; }
+  // σ of a point y.
+  long double Place(const Vec3& y) const {
+    return Dot(a_.tangent, {y[0] - a_.solved.y[0], y[1] - a_.solved.y[1], y[2] - a_.solved.y[2]});
+  }
   std::optional<Solved> At(long double sigma) const {
     const Vec3 start = Along(a_.solved.y, sigma / sigmaB_, chord_);
     return solver_.Correct(a_.solved.y, a_.tangent, sigma, start, a_.dP);
@@ -288,7 +293,7 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
   Node a;
   a.solved.y = {first->points[0].iL, first->points[0].vC, settings.from};
   a.solved.image = solver.Apply(a.solved.y);
-  a.dP = solver.ValueDerivative(a.solved.y);
+  a.dP = solver.ValueDerivative(a.solved.y, a.solved.image);
   branch.points.push_back({settings.from, *first});
   if (settings.to == settings.from) return branch;
   const long double direction = settings.to > settings.from ? 1.0L : -1.0L;
@@ -307,10 +312,12 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
     const Segment segment(solver, from, to);
     const Tangent& Da = from.solved.image.D;
     const Tangent& Db = to.image.D;
+    // Each with its place along the segment, to be listed in the branch's order.
+    std::vector<std::pair<long double, Bifurcation>> found;
     auto add = [&](BifurcationKind kind, const std::optional<Solved>& at) {
       if (!at) return;
-      Bifurcation b{kind, at->y[2], at->image.start, branch.points.size() - 1};
-      branch.bifurcations.push_back(b);
+      found.push_back({segment.Place(at->y),
+                       Bifurcation{kind, at->y[2], at->image.start, branch.points.size() - 1}});
     };
     auto changes = [](long double u, long double v) { return u != 0 && (u < 0) != (v < 0); };
     if (changes(FoldTest(Da), FoldTest(Db)))
@@ -321,6 +328,9 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
       add(BifurcationKind::neimarkSacker, LocateRoot(segment, from.solved, to, TorusTest));
     if (!SameCycle(ItineraryOf(from.solved.image.pieces), ItineraryOf(to.image.pieces)))
       add(BifurcationKind::grazing, LocateGrazing(segment, from.solved, to));
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& u, const auto& v) { return u.first < v.first; });
+    for (const auto& [place, b] : found) branch.bifurcations.push_back(b);
   };
 
   for (;;) {
@@ -333,12 +343,13 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
       return branch;
     }
     const Vec3 start = Along(a.solved.y, h, a.tangent);
-    std::optional<Solved> b = solver.Correct(a.solved.y, a.tangent, h, start, a.dP);
+    // The branch's points stop at the tolerance; the located ones are polished.
+    std::optional<Solved> b = solver.Correct(a.solved.y, a.tangent, h, start, a.dP, false);
     std::optional<Node> next;
     // A correction longer than the step has left the branch.
     if (b && Distance(b->y, start) <= h) {
       try {
-        Node n{*b, {}, solver.ValueDerivative(b->y)};
+        Node n{*b, {}, solver.ValueDerivative(b->y, b->image)};
         if (const std::optional<Vec3> t = solver.TangentAt(b->image.D, n.dP, a.tangent);
             t && Dot(*t, a.tangent) >= kLeastTurnCosine) {
           n.tangent = *t;

@@ -87,10 +87,15 @@ TEST_P(ContinuationTest, FindsTheBifurcationsOnTheWayAndEndsOnTheBound) {
     EXPECT_EQ(b.kind, c.expected[i].first) << found;
     EXPECT_GE(b.value, c.expected[i].second[0]) << found;
     EXPECT_LE(b.value, c.expected[i].second[1]) << found;
-    // Between the two points it follows.
+    // Between the two points it follows, unless the branch turns between them.
     ASSERT_LT(b.after + 1, branch.points.size());
     const long double u = branch.points[b.after].value, v = branch.points[b.after + 1].value;
+    const bool turns = std::any_of(branch.bifurcations.begin(), branch.bifurcations.end(),
+                                   [&](const Bifurcation& f) {
+                                     return f.kind == fold && f.after == b.after;
+                                   });
     if (b.kind != fold) {
+      if (turns) continue;
       EXPECT_GE(b.value, std::fmin(u, v));
       EXPECT_LE(b.value, std::fmax(u, v));
       continue;
