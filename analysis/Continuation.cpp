@@ -315,9 +315,10 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
     // Each with its place along the segment, to be listed in the branch's order.
     std::vector<std::pair<long double, Bifurcation>> found;
     auto add = [&](BifurcationKind kind, const std::optional<Solved>& at) {
-      if (!at) return;
-      found.push_back({segment.Place(at->y),
-                       Bifurcation{kind, at->y[2], at->image.start, branch.points.size() - 1}});
+      const Solved& where = at ? *at : to;
+      found.push_back({segment.Place(where.y), Bifurcation{kind, where.y[2], where.image.start,
+                                                           branch.points.size() - 1,
+                                                           at.has_value()}});
     };
     auto changes = [](long double u, long double v) { return u != 0 && (u < 0) != (v < 0); };
     if (changes(FoldTest(Da), FoldTest(Db)))

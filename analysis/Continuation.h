@@ -33,12 +33,14 @@ const char* BifurcationName(BifurcationKind kind);
 // A bifurcation located on the branch: where its test function vanishes (fold:
 // det(D − I); period doubling: det(D + I); Neimark–Sacker, with a complex pair: det D − 1),
 // or where the itinerary changes (grazing); `after` is the index of the branch point it
-// follows.
+// follows. One whose location failed (a point between failed to solve) is kept unlocated,
+// with the value and point of the branch point after it.
 struct Bifurcation {
   BifurcationKind kind;
   long double value = 0;
   CircuitState point;  // the orbit's first point there
   std::size_t after = 0;
+  bool located = true;
 };
 
 struct Branch {

@@ -50,7 +50,9 @@ constexpr char kContinueHelp[] =
     "fold (a multiplier 1), period doubling (-1), Neimark-Sacker (a complex pair on the unit\n"
     "circle) and grazing (the itinerary changes) on the way, located to the rounding level:\n"
     "  # bifurcation fold|period-doubling|neimark-sacker|grazing NAME=VALUE\n"
-    "A branch that cannot be followed to B ends with its rows so far and status 1.\n";
+    "(or `# bifurcation KIND before NAME=VALUE (not located)`, VALUE the next row's, when\n"
+    "a point between fails to solve). A branch that cannot be followed to B ends with its\n"
+    "rows so far and status 1.\n";
 
 // Checks shared by the periodic-orbit commands; the message, or empty.
 std::string OrbitCheck(const AnalysisOptions& o, const char* command) {

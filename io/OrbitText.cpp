@@ -61,8 +61,9 @@ std::string BranchRow(const BranchPoint& point) {
 }
 
 std::string BifurcationLine(const Bifurcation& b, std::string_view name) {
-  return std::string("# bifurcation ") + BifurcationName(b.kind) + ' ' + std::string(name) + '=' +
-         ValueText(b.value) + '\n';
+  const std::string place = std::string(name) + '=' + ValueText(b.value);
+  return std::string("# bifurcation ") + BifurcationName(b.kind) + ' ' +
+         (b.located ? place : "before " + place + " (not located)") + '\n';
 }
 
 }  // namespace chua

@@ -19,7 +19,8 @@ inline constexpr std::string_view kBranchColumns =
     "value,iL,vC,multiplier1_re,multiplier1_im,multiplier2_re,multiplier2_im,stable,"
     "itinerary\n";
 std::string BranchRow(const BranchPoint& point);
-// "# bifurcation KIND NAME=value".
+// "# bifurcation KIND NAME=value", or for one not located, "# bifurcation KIND before
+// NAME=value (not located)" with the value of the next point.
 std::string BifurcationLine(const Bifurcation& b, std::string_view name);
 
 }  // namespace chua

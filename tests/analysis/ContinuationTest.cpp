@@ -85,6 +85,7 @@ TEST_P(ContinuationTest, FindsTheBifurcationsOnTheWayAndEndsOnTheBound) {
   for (std::size_t i = 0; i < c.expected.size(); ++i) {
     const Bifurcation& b = branch.bifurcations[i];
     EXPECT_EQ(b.kind, c.expected[i].first) << found;
+    EXPECT_TRUE(b.located) << found;
     EXPECT_GE(b.value, c.expected[i].second[0]) << found;
     EXPECT_LE(b.value, c.expected[i].second[1]) << found;
     // Between the two points it follows, unless the branch turns between them.
