@@ -22,6 +22,7 @@ int ValueCount(std::string_view option) {
   if (std::find(std::begin(kSwitches), std::end(kSwitches), option) != std::end(kSwitches))
     return 0;
   if (option == "--x" || option == "--y") return 4;
+  if (option == "--guess") return 2;
   return 1;
 }
 
@@ -48,6 +49,8 @@ long double CircuitParams::*Swept(const std::string& option, const std::string& 
 }
 
 constexpr int kMaxSide = 16384;
+// An orbit's period: each Newton step follows it that many source periods.
+constexpr std::uint64_t kMostOrbitPeriod = 10000;
 
 void ParseSize(const std::string& text, AnalysisOptions& o) {
   const auto cross = text.find('x');
@@ -124,7 +127,8 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       throw UsageError("unknown option " + Quoted(arg));
     const int values = ValueCount(arg);
     if (values > 0 && i + values >= args.size())
-      throw UsageError(arg + " needs " + (values == 1 ? "a value" : "NAME FROM TO COUNT"));
+      throw UsageError(arg + " needs " +
+                       (values == 1 ? "a value" : values == 2 ? "IL VC" : "NAME FROM TO COUNT"));
     const std::string* v = values > 0 ? &args[i + 1] : nullptr;
     i += values;
     o.given.push_back(arg);
@@ -191,6 +195,18 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
         o.measureExponent = true;
       else
         throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
+    } else if (arg == "--period") {
+      const std::uint64_t n = Whole(arg, *v, 1);
+      if (n > kMostOrbitPeriod)
+        throw UsageError("--period takes at most " + std::to_string(kMostOrbitPeriod) +
+                         ", not " + Quoted(*v));
+      o.orbitPeriod = static_cast<int>(n);
+    } else if (arg == "--max-step") {
+      o.maxStep = Real(arg, *v);
+      if (!(o.maxStep > 0.0L))
+        throw UsageError("--max-step takes a number above 0, not " + Quoted(*v));
+    } else if (arg == "--guess") {
+      o.guess = CircuitState{0.0L, Real(arg, v[0]), Real(arg, v[1]), 0.0L};
     } else if (arg == "--png") {
       o.png = FileName(arg, *v);
     } else if (arg == "--svg") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,8 @@
 
 namespace chua::cli {
 
-// The options of the analysis commands (section, lyapunov, bifurcation, plane); each command
-// accepts only its own.
+// The options of the analysis commands (section, lyapunov, bifurcation, plane, orbit,
+// continue); each command accepts only its own.
 struct AnalysisOptions {
   CircuitParams params;
   Method method = Method::exact;
@@ -33,6 +34,10 @@ struct AnalysisOptions {
   Sweep x, y;
   std::string xName, yName;
   bool measureExponent = false;  // --measure lyapunov
+  // orbit and continue: --period P [--guess IL VC] [--max-step H]
+  int orbitPeriod = 1;
+  std::optional<CircuitState> guess;
+  long double maxStep = 0.01L;
   // pictures
   std::string png, svg;
   int width = 0, height = 0;

@@ -32,6 +32,10 @@ constexpr CommandInfo kCommands[] = {
      PreambleAlone<AnalysisOptions, BifurcationPreamble>},
     {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", PlaneCommand,
      PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"orbit", "a periodic orbit by Newton's method, stable or not, and its multipliers",
+     OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
+    {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
+     ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
     {"merge", "put the outputs of the shards of a bifurcation or plane run together", MergeCommand,
      PreambleAlone<AnalysisOptions, MergePreamble>},
 };

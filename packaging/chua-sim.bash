@@ -12,6 +12,8 @@ _chua_sim_options() {
         lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
         bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
         plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
+        orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
+        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -20,7 +22,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode section lyapunov bifurcation plane merge"
+    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -83,7 +85,7 @@ _chua_sim() {
             return
             ;;
         --every | --size | --color | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --threads | --shard)
+            --tolerance | --from | --to | --count | --threads | --shard | --period | --guess | --max-step)
             return
             ;;
     esac
