@@ -77,8 +77,10 @@ struct Solved {
 
 class BranchSolver {
  public:
-  BranchSolver(const CircuitParams& p, long double CircuitParams::*param, const OrbitSettings& s)
-      : p_(p), param_(param), phase_(s.phase), period_(s.period) {}
+  // Throws what StroboscopicMap throws for the circuit at `value`.
+  BranchSolver(const CircuitParams& p, long double CircuitParams::*param, long double value,
+               const OrbitSettings& s)
+      : p_(p), param_(param), period_(s.period), base_(At(value), s.phase) {}
 
   CircuitParams At(long double value) const {
     CircuitParams q = p_;
@@ -88,7 +90,8 @@ class BranchSolver {
 
   // P^p at y; throws FloatError or SetupError where the circuit fails.
   Image Apply(const Vec3& y) const {
-    const StroboscopicMap map(At(y[2]), phase_);
+    // Over F or E1 each map shares the base's preparation, bit for bit a fresh one.
+    const StroboscopicMap map(At(y[2]), base_);
     return map.Apply(y.data(), period_);
   }
 
@@ -167,8 +170,8 @@ class BranchSolver {
 
   CircuitParams p_;
   long double CircuitParams::*param_;
-  long double phase_;
   int period_;
+  StroboscopicMap base_;
 };
 
 // A solved point with what the next step and the location need.
@@ -282,7 +285,7 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
                       const std::optional<CircuitState>& guess,
                       const ContinuationSettings& settings, const RunControl& control) {
   Branch branch;
-  const BranchSolver solver(p, param, settings.orbit);
+  const BranchSolver solver(p, param, settings.from, settings.orbit);
   const int period = settings.orbit.period;
   const std::optional<PeriodicOrbit> first =
       FindPeriodicOrbit(solver.At(settings.from), guess, settings.orbit, control);

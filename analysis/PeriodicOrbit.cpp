@@ -55,7 +55,10 @@ char PieceLetter(int piece) {
 }
 
 StroboscopicMap::StroboscopicMap(const CircuitParams& p, long double phase)
-    : flow_(p), start_(phase / p.w), w_(p.w), F_(p.F) {}
+    : flow_(p), phase_(phase), start_(phase / p.w), w_(p.w), F_(p.F) {}
+
+StroboscopicMap::StroboscopicMap(const CircuitParams& p, const StroboscopicMap& like)
+    : flow_(p, like.flow_), phase_(like.phase_), start_(like.phase_ / p.w), w_(p.w), F_(p.F) {}
 
 StroboscopicMap::Image StroboscopicMap::Apply(const long double x[2], int p) const {
   Image image;

@@ -21,6 +21,9 @@ class StroboscopicMap {
  public:
   // Throws what ExactFlow throws for a circuit it refuses.
   StroboscopicMap(const CircuitParams& p, long double phase);
+  // The map of p at the same phase as `like`, its flow sharing like's preparation where it
+  // can (see ExactFlow): bit for bit StroboscopicMap(p, phase).
+  StroboscopicMap(const CircuitParams& p, const StroboscopicMap& like);
 
   // What one application of P^p from x gives: the image, D(P^p) at x, the integral of
   // trace(A) over the p periods, the image after each period (p points, the last the image)
@@ -43,6 +46,7 @@ class StroboscopicMap {
 
  private:
   ExactFlow flow_;
+  long double phase_;
   long double start_;
   long double w_, F_;
 };

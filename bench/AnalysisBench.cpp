@@ -4,6 +4,7 @@
 // solver: one Newton step against two periods of plain stepping, and a continued branch.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -116,6 +117,29 @@ void BM_OrbitFromGuess(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OrbitFromGuess)->Unit(benchmark::kMicrosecond);
+
+// The exact flow's preparation for a new F: from the circuit values alone, and sharing a
+// prepared flow of the same circuit but F (the continuation's route over F and E1).
+void BM_PrepareFlow(benchmark::State& state) {
+  CircuitParams p;
+  for (auto _ : state) {
+    p.F = std::nextafter(p.F, 1.0L);
+    const chua::ExactFlow flow(p);
+    benchmark::DoNotOptimize(flow);
+  }
+}
+BENCHMARK(BM_PrepareFlow)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareFlowSharing(benchmark::State& state) {
+  CircuitParams p;
+  const chua::ExactFlow like(p);
+  for (auto _ : state) {
+    p.F = std::nextafter(p.F, 1.0L);
+    const chua::ExactFlow flow(p, like);
+    benchmark::DoNotOptimize(flow);
+  }
+}
+BENCHMARK(BM_PrepareFlowSharing)->Unit(benchmark::kMicrosecond);
 
 // The start-up circuit's period-1 branch over F from 0.5 to 0.6 with steps of at most 0.001,
 // its period doubling located; the time per point is the figure.

@@ -1,5 +1,6 @@
 #include "model/Exact.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,7 +57,24 @@ struct ExactFlow::Motion {
   }
 };
 
-ExactFlow::ExactFlow(const CircuitParams& p) {
+namespace {
+
+// The circuit values the pieces' exponentials depend on besides F and E1.
+std::array<long double, 6> ShapeOf(const CircuitParams& p) { return {p.R, p.L, p.C, p.m1, p.m2, p.w}; }
+
+bool SameValues(const std::array<long double, 6>& a, const std::array<long double, 6>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i] && std::signbit(a[i]) == std::signbit(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+ExactFlow::ExactFlow(const CircuitParams& p) : ExactFlow(p, nullptr) {}
+
+ExactFlow::ExactFlow(const CircuitParams& p, const ExactFlow& like) : ExactFlow(p, &like) {}
+
+ExactFlow::ExactFlow(const CircuitParams& p, const ExactFlow* like) : shape_(ShapeOf(p)) {
   MakePieceSystems(p, systems_);
   F_ = p.F;
   w_ = p.w;
@@ -82,8 +100,12 @@ ExactFlow::ExactFlow(const CircuitParams& p) {
   } else {
     step_ = longest;
   }
+  // The same values give the same step, so like's exponentials are this circuit's but for
+  // the columns F and E1 scale.
+  unit_ = like && SameValues(like->shape_, shape_) ? like->unit_
+                                                   : PrepareUnitExponentials(p, step_);
+  ScaledPropagators(*unit_, p, steps_);
   for (int r = 0; r < kPieces; ++r) {
-    steps_[r] = PropagatorPowers(p, r, step_, 1).front();
     const PieceSystem& s = systems_[r];
     curvatureBound_[r] = s.curvature * ExpUpperBound(s.growth * step_) * kBoundSlack;
     stepBound_[r] = curvatureBound_[r] * step_ * step_ / 8.0L * kBoundSlack;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +30,11 @@ class ExactFlow {
   // SetupError for a circuit whose time constants are so far below the source's period that
   // a period would take more than 2^26 steps, or whose diode law jumps (E1 < 0, m1 ≠ m2).
   explicit ExactFlow(const CircuitParams& p);
+
+  // The flow of p, bit for bit the one ExactFlow(p) prepares, sharing like's prepared
+  // exponentials when p differs from like's circuit only in F, E1 or the initial state
+  // (then about forty times faster).
+  ExactFlow(const CircuitParams& p, const ExactFlow& like);
 
   // The state at time t1 >= s.t from s (s.vin is ignored; the result's vin is F·cos(w·t1)).
   // A state exactly on a break point leaves into the piece its first non-zero derivative
@@ -97,6 +104,7 @@ class ExactFlow {
 
  private:
   struct Motion;
+  ExactFlow(const CircuitParams& p, const ExactFlow* like);
   CircuitState Move(const CircuitState& s, long double t1, Tangent* J, long double* traceIntegral,
                     const StopFlag* stop, std::vector<int>* entered) const;
   void FullStep(long double* x, int& piece, Motion& motion) const;
@@ -115,6 +123,8 @@ class ExactFlow {
   bool hasCentral_ = true;
   long double F_ = 0, w_ = 0;
   long double period_ = 0, step_ = 0;
+  std::array<long double, 6> shape_;  // R, L, C, m1, m2, w
+  std::shared_ptr<const exact::UnitExponentials> unit_;
 };
 
 // The run of the exact solution on the Euler grid t_k = k·dt (k·dt rounded once). The grid

@@ -65,16 +65,24 @@ struct Coefficients {
   Real a00, a01, a10, a11, f, b, w;
 };
 
+// f = F/L.
+Real SourceCoefficient(const CircuitParams& p) { return Real(p.F) / Real(p.L); }
+
+// b of a piece: ±(m2 − m1)·E1/C outside, 0 in the central piece.
+Real OffsetCoefficient(const CircuitParams& p, int piece) {
+  const Real outer = ((Real(p.m2) - Real(p.m1)) * Real(p.E1)) / Real(p.C);
+  return piece == kLower ? outer : piece == kUpper ? Real(0.0L) - outer : Real(0.0L);
+}
+
 Coefficients CoefficientsOf(const CircuitParams& p, int piece) {
   Coefficients c;
   const Real L(p.L), C(p.C), one(1.0L);
   c.a00 = Real(-p.R) / L;
   c.a01 = Real(-1.0L) / L;
-  c.f = Real(p.F) / L;
+  c.f = SourceCoefficient(p);
   c.a10 = one / C;
   c.a11 = Real(piece == kCentral ? p.m1 : p.m2) / C;
-  const Real outer = ((Real(p.m2) - Real(p.m1)) * Real(p.E1)) / C;
-  c.b = piece == kLower ? outer : piece == kUpper ? Real(0.0L) - outer : Real(0.0L);
+  c.b = OffsetCoefficient(p, piece);
   c.w = Real(p.w);
   return c;
 }
@@ -148,6 +156,59 @@ Propagator Rounded(const Exact& e) {
 }
 
 }  // namespace
+
+struct UnitExponentials {
+  Exact pieces[kPieces];
+};
+
+namespace {
+
+// u·k rounded to 80 bits; +0 for k = 0, as the series gives it (a sum begun at +0).
+long double Times(const Real& u, const Real& k) {
+  return mpfr_zero_p(k.get()) ? 0.0L : mpfr_get_ld((u * k).get(), MPFR_RNDN);
+}
+
+// exp(M·τ) rounded once from the unit exponential, its columns scaled by f and b.
+Propagator Scaled(const Exact& unit, const Real& f, const Real& b) {
+  Propagator p;
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) p.top[i][j] = mpfr_get_ld(unit.top[i][j].get(), MPFR_RNDN);
+    for (int j = 2; j < 4; ++j) p.top[i][j] = Times(unit.top[i][j], f);
+    p.top[i][4] = Times(unit.top[i][4], b);
+  }
+  p.cw = mpfr_get_ld(unit.cw.get(), MPFR_RNDN);
+  p.sw = mpfr_get_ld(unit.sw.get(), MPFR_RNDN);
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<const UnitExponentials> PrepareUnitExponentials(const CircuitParams& p,
+                                                                long double tau) {
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+  PieceSystem systems[kPieces];
+  MakePieceSystems(p, systems);
+  auto unit = std::make_shared<UnitExponentials>();
+  for (int r = 0; r < kPieces; ++r) {
+    Coefficients c = CoefficientsOf(p, r);
+    c.f = Real(1.0L);
+    c.b = Real(1.0L);
+    unit->pieces[r] = Exponential(c, tau, systems[r].growth);
+  }
+  std::fesetenv(&environment);
+  return unit;
+}
+
+void ScaledPropagators(const UnitExponentials& unit, const CircuitParams& p,
+                       Propagator (&out)[kPieces]) {
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+  ReleaseMpfrCachesWhenThreadEnds();
+  const Real f = SourceCoefficient(p);
+  for (int r = 0; r < kPieces; ++r) out[r] = Scaled(unit.pieces[r], f, OffsetCoefficient(p, r));
+  std::fesetenv(&environment);
+}
 
 std::vector<Propagator> PropagatorPowers(const CircuitParams& p, int piece, long double tau,
                                          int count) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "model/CircuitParams.h"
+#include "model/ExactSystem.h"
 
 namespace chua::exact {
 
@@ -29,5 +31,18 @@ inline void Apply(const Propagator& e, const long double* x, long double* out) {
 // values with MPFR at 128 bits and each element rounded once to 80 bits.
 std::vector<Propagator> PropagatorPowers(const CircuitParams& p, int piece, long double tau,
                                          int count);
+
+// exp(M·τ) of the three pieces at 128 bits with the source's coefficient f and the offset b
+// both 1. Those enter only the cos, sin and constant columns, and linearly, so one
+// preparation serves every F and E1 of a circuit whose other values stay.
+struct UnitExponentials;
+std::shared_ptr<const UnitExponentials> PrepareUnitExponentials(const CircuitParams& p,
+                                                                long double tau);
+
+// The pieces' exp(M·τ) of p from its unit exponentials (prepared for p's values but F and E1,
+// and the same τ): the cos and sin columns times f = F/L, the constant column times each
+// piece's b, both at 128 bits, each element then rounded once to 80 bits.
+void ScaledPropagators(const UnitExponentials& unit, const CircuitParams& p,
+                       Propagator (&out)[kPieces]);
 
 }  // namespace chua::exact
