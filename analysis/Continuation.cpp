@@ -281,77 +281,60 @@ const char* BifurcationName(BifurcationKind kind) {
   return "";
 }
 
-Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
-                      const std::optional<CircuitState>& guess,
-                      const ContinuationSettings& settings, const RunControl& control) {
-  Branch branch;
-  const BranchSolver solver(p, param, settings.from, settings.orbit);
-  const int period = settings.orbit.period;
-  const std::optional<PeriodicOrbit> first =
-      FindPeriodicOrbit(solver.At(settings.from), guess, settings.orbit, control);
-  if (!first) {
-    branch.end = RunEnd::stopped;
-    return branch;
-  }
-  Node a;
-  a.solved.y = {first->points[0].iL, first->points[0].vC, settings.from};
-  a.solved.image = solver.Apply(a.solved.y);
-  a.dP = solver.ValueDerivative(a.solved.y, a.solved.image);
-  branch.points.push_back({settings.from, *first});
-  if (settings.to == settings.from) return branch;
-  const long double direction = settings.to > settings.from ? 1.0L : -1.0L;
-  const long double lo = std::fmin(settings.from, settings.to);
-  const long double hi = std::fmax(settings.from, settings.to);
-  const std::optional<Vec3> firstTangent =
-      solver.TangentAt(a.solved.image.D, a.dP, {0, 0, direction});
-  if (!firstTangent) {
-    branch.stop = "the first orbit has a multiplier 1: no branch through it";
-    return branch;
-  }
-  a.tangent = *firstTangent;
-  long double h = std::fmin(settings.maxStep, (hi - lo) / 10.0L);
+namespace {
 
-  auto locate = [&](const Node& from, const Solved& to) {
-    const Segment segment(solver, from, to);
-    const Tangent& Da = from.solved.image.D;
-    const Tangent& Db = to.image.D;
-    // Each with its place along the segment, to be listed in the branch's order.
-    std::vector<std::pair<long double, Bifurcation>> found;
-    auto add = [&](BifurcationKind kind, const std::optional<Solved>& at) {
-      const Solved& where = at ? *at : to;
-      found.push_back({segment.Place(where.y), Bifurcation{kind, where.y[2], where.image.start,
-                                                           branch.points.size() - 1,
-                                                           at.has_value()}});
-    };
-    auto changes = [](long double u, long double v) { return u != 0 && (u < 0) != (v < 0); };
-    if (changes(FoldTest(Da), FoldTest(Db)))
-      add(BifurcationKind::fold, LocateRoot(segment, from.solved, to, FoldTest));
-    if (changes(DoublingTest(Da), DoublingTest(Db)))
-      add(BifurcationKind::periodDoubling, LocateRoot(segment, from.solved, to, DoublingTest));
-    if (ComplexPair(Da) && ComplexPair(Db) && changes(TorusTest(Da), TorusTest(Db)))
-      add(BifurcationKind::neimarkSacker, LocateRoot(segment, from.solved, to, TorusTest));
-    if (!SameCycle(ItineraryOf(from.solved.image.pieces), ItineraryOf(to.image.pieces)))
-      add(BifurcationKind::grazing, LocateGrazing(segment, from.solved, to));
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& u, const auto& v) { return u.first < v.first; });
-    for (const auto& [place, b] : found) branch.bifurcations.push_back(b);
+// Every bifurcation between the node `from` and the solved point `to`, located and added to
+// the branch in the branch's order.
+void LocateBetween(const BranchSolver& solver, const Node& from, const Solved& to, Branch& branch) {
+  const Segment segment(solver, from, to);
+  const Tangent& Da = from.solved.image.D;
+  const Tangent& Db = to.image.D;
+  // Each with its place along the segment, to be listed in the branch's order.
+  std::vector<std::pair<long double, Bifurcation>> found;
+  auto add = [&](BifurcationKind kind, const std::optional<Solved>& at) {
+    const Solved& where = at ? *at : to;
+    found.push_back({segment.Place(where.y), Bifurcation{kind, where.y[2], where.image.start,
+                                                         branch.points.size() - 1,
+                                                         at.has_value()}});
   };
+  auto changes = [](long double u, long double v) { return u != 0 && (u < 0) != (v < 0); };
+  if (changes(FoldTest(Da), FoldTest(Db)))
+    add(BifurcationKind::fold, LocateRoot(segment, from.solved, to, FoldTest));
+  if (changes(DoublingTest(Da), DoublingTest(Db)))
+    add(BifurcationKind::periodDoubling, LocateRoot(segment, from.solved, to, DoublingTest));
+  if (ComplexPair(Da) && ComplexPair(Db) && changes(TorusTest(Da), TorusTest(Db)))
+    add(BifurcationKind::neimarkSacker, LocateRoot(segment, from.solved, to, TorusTest));
+  if (!SameCycle(ItineraryOf(from.solved.image.pieces), ItineraryOf(to.image.pieces)))
+    add(BifurcationKind::grazing, LocateGrazing(segment, from.solved, to));
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& u, const auto& v) { return u.first < v.first; });
+  for (const auto& [place, b] : found) branch.bifurcations.push_back(b);
+}
 
+// Follows the branch from the node `a` (its first point already in `branch`) along a's
+// tangent until it leaves [lo, hi]. With `keepPeriod`, a point whose orbit has a lower
+// least period has fallen onto another branch and the step is shortened.
+void FollowBranch(const BranchSolver& solver, Node a, long double lo, long double hi,
+                  bool keepPeriod, const ContinuationSettings& settings,
+                  const RunControl& control, Branch& branch) {
+  const int period = solver.Period();
+  long double h = std::fmin(settings.maxStep, (hi - lo) / 10.0L);
   for (;;) {
     if (control.StopRequested()) {
       branch.end = RunEnd::stopped;
-      return branch;
+      return;
     }
     if (branch.points.size() >= settings.maxPoints) {
       branch.stop = "the branch has reached its most points";
-      return branch;
+      return;
     }
     const Vec3 start = Along(a.solved.y, h, a.tangent);
     // The branch's points stop at the tolerance; the located ones are polished.
     std::optional<Solved> b = solver.Correct(a.solved.y, a.tangent, h, start, a.dP, false);
     std::optional<Node> next;
     // A correction longer than the step has left the branch.
-    if (b && Distance(b->y, start) <= h) {
+    if (b && Distance(b->y, start) <= h &&
+        !(keepPeriod && LeastPeriod(b->image, period) < period)) {
       try {
         Node n{*b, {}, solver.ValueDerivative(b->y, b->image)};
         if (const std::optional<Vec3> t = solver.TangentAt(b->image.D, n.dP, a.tangent);
@@ -367,7 +350,7 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
       h /= 2.0L;
       if (h < settings.minStep) {
         branch.stop = "the step fell below the least step";
-        return branch;
+        return;
       }
       continue;
     }
@@ -384,19 +367,115 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
       const std::optional<Solved> end = solver.Correct({0, 0, bound}, {0, 0, 1}, 0, near, a.dP);
       if (!end || Distance(end->y, near) > h) {
         branch.stop = "no orbit solves at the end of the range";
-        return branch;
+        return;
       }
       next->solved = *end;
     }
-    locate(a, next->solved);
+    LocateBetween(solver, a, next->solved, branch);
     branch.points.push_back({next->solved.y[2], OrbitFromImage(next->solved.image, period)});
-    if (beyond) return branch;
+    if (beyond) return;
     if (next->solved.corrections <= 4)
       h = std::fmin(2.0L * h, settings.maxStep);
     else if (next->solved.corrections >= 8)
       h /= 2.0L;
     a = std::move(*next);
   }
+}
+
+// (D + I)·v = 0 for D with a multiplier −1: v from the larger row of D + I, normalised.
+Vec3 DoublingDirection(const Tangent& D) {
+  const long double a = D.m[0][0] + 1.0L, b = D.m[0][1], c = D.m[1][0], d = D.m[1][1] + 1.0L;
+  long double v[2] = {b, -a};
+  if (std::hypot(c, d) > std::hypot(a, b)) {
+    v[0] = d;
+    v[1] = -c;
+  }
+  const long double length = std::hypot(v[0], v[1]);
+  return {v[0] / length, v[1] / length, 0.0L};
+}
+
+}  // namespace
+
+Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
+                      const std::optional<CircuitState>& guess,
+                      const ContinuationSettings& settings, const RunControl& control) {
+  Branch branch;
+  const BranchSolver solver(p, param, settings.from, settings.orbit);
+  const std::optional<PeriodicOrbit> first =
+      FindPeriodicOrbit(solver.At(settings.from), guess, settings.orbit, control);
+  if (!first) {
+    branch.end = RunEnd::stopped;
+    return branch;
+  }
+  Node a;
+  a.solved.y = {first->points[0].iL, first->points[0].vC, settings.from};
+  a.solved.image = solver.Apply(a.solved.y);
+  a.dP = solver.ValueDerivative(a.solved.y, a.solved.image);
+  branch.points.push_back({settings.from, *first});
+  if (settings.to == settings.from) return branch;
+  const long double direction = settings.to > settings.from ? 1.0L : -1.0L;
+  const std::optional<Vec3> firstTangent =
+      solver.TangentAt(a.solved.image.D, a.dP, {0, 0, direction});
+  if (!firstTangent) {
+    branch.stop = "the first orbit has a multiplier 1: no branch through it";
+    return branch;
+  }
+  a.tangent = *firstTangent;
+  FollowBranch(solver, std::move(a), std::fmin(settings.from, settings.to),
+               std::fmax(settings.from, settings.to), false, settings, control, branch);
+  return branch;
+}
+
+Branch SwitchBranch(const CircuitParams& p, long double CircuitParams::*param,
+                    const Bifurcation& doubling, const ContinuationSettings& settings,
+                    const RunControl& control) {
+  Branch branch;
+  if (doubling.kind != BifurcationKind::periodDoubling || !doubling.located) {
+    branch.stop = "no located period doubling to switch at";
+    return branch;
+  }
+  const long double lo = std::fmin(settings.from, settings.to);
+  const long double hi = std::fmax(settings.from, settings.to);
+  OrbitSettings doubled = settings.orbit;
+  doubled.period = 2 * settings.orbit.period;
+  const BranchSolver single(p, param, doubling.value, settings.orbit);
+  const BranchSolver solver(p, param, doubling.value, doubled);
+  const Vec3 origin = {doubling.point.iL, doubling.point.vC, doubling.value};
+  try {
+    const Vec3 v = DoublingDirection(single.Apply(origin).D);
+    // The doubled branch leaves the doubling along v at a fixed value, bending in the value
+    // quadratically: on the hyperplane v·(y − origin) = σ it lies within σ² of the value,
+    // while the period-p branch crosses it about σ away. Smaller σ while the solve fails.
+    const long double scale = std::fmax(1.0L, std::fmax(std::fabs(origin[0]), std::fabs(origin[1])));
+    for (long double sigma = 1e-3L * scale; sigma >= 1e-6L * scale; sigma /= 4.0L) {
+      if (control.StopRequested()) {
+        branch.end = RunEnd::stopped;
+        return branch;
+      }
+      const Vec3 start = Along(origin, sigma, v);
+      const Image atStart = solver.Apply(start);
+      const std::optional<Solved> s =
+          solver.Correct(origin, v, sigma, start, solver.ValueDerivative(start, atStart));
+      if (!s || Distance(s->y, start) > sigma ||
+          LeastPeriod(s->image, doubled.period) < doubled.period)
+        continue;
+      Node a{*s, {}, solver.ValueDerivative(s->y, s->image)};
+      const std::optional<Vec3> t = solver.TangentAt(s->image.D, a.dP, v);
+      if (!t) continue;
+      a.tangent = *t;
+      if (s->y[2] < lo || s->y[2] > hi) {
+        branch.stop = "the doubled branch leaves the range at once";
+        return branch;
+      }
+      branch.points.push_back({s->y[2], OrbitFromImage(s->image, doubled.period)});
+      FollowBranch(solver, std::move(a), lo, hi, true, settings, control, branch);
+      return branch;
+    }
+  } catch (const FloatError&) {
+  } catch (const SetupError&) {
+  }
+  branch.stop = "no doubled orbit solves beside the period doubling";
+  return branch;
 }
 
 }  // namespace chua

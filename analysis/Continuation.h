@@ -65,4 +65,14 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
                       const std::optional<CircuitState>& guess,
                       const ContinuationSettings& settings, const RunControl& control = {});
 
+// The branch of period-2p orbits born at a located period doubling of a period-p branch
+// (p = settings.orbit.period), followed over [from, to] the way it leaves the doubling.
+// Its first point is solved on the hyperplane v·(x − x*) = σ through the doubling point
+// (x*, value), v the eigenvector of the multiplier −1, with the value free, so that the
+// solve itself finds the side the branch is born on; its points all have least period 2p.
+// Otherwise as ContinueBranch; `stop` says why when no doubled orbit solves there.
+Branch SwitchBranch(const CircuitParams& p, long double CircuitParams::*param,
+                    const Bifurcation& doubling, const ContinuationSettings& settings,
+                    const RunControl& control = {});
+
 }  // namespace chua

@@ -141,18 +141,19 @@ PeriodicOrbit OrbitFromImage(const StroboscopicMap::Image& image, int period) {
   orbit.crossings = static_cast<int>(image.pieces.size()) - 1;
   orbit.itinerary = ItineraryOf(image.pieces);
   orbit.stable = orbit.multipliers[0].Modulus() < 1.0L;
-  orbit.leastPeriod = period;
+  orbit.leastPeriod = LeastPeriod(image, period);
+  return orbit;
+}
+
+int LeastPeriod(const StroboscopicMap::Image& image, int period) {
   const long double x[2] = {image.start.iL, image.start.vC};
   for (int q = 1; q < period; ++q) {
     if (period % q != 0) continue;
-    const CircuitState& y = orbit.points[static_cast<std::size_t>(q)];
+    const CircuitState& y = image.points[static_cast<std::size_t>(q - 1)];
     const long double d[2] = {y.iL - x[0], y.vC - x[1]};
-    if (Norm(d) <= 0x1p-40L * std::fmax(1.0L, Norm(x))) {
-      orbit.leastPeriod = q;
-      break;
-    }
+    if (Norm(d) <= 0x1p-40L * std::fmax(1.0L, Norm(x))) return q;
   }
-  return orbit;
+  return period;
 }
 
 std::optional<PeriodicOrbit> FindPeriodicOrbit(const CircuitParams& p,

@@ -128,6 +128,10 @@ std::optional<PeriodicOrbit> FindPeriodicOrbit(const CircuitParams& p,
 // P^p at a solved point x*; its residuals are left empty.
 PeriodicOrbit OrbitFromImage(const StroboscopicMap::Image& image, int period);
 
+// The smallest q dividing p whose image P^q(x) comes back to the image's start x within
+// 2^-40·max(1, ‖x‖∞).
+int LeastPeriod(const StroboscopicMap::Image& image, int period);
+
 // The itinerary of one cycle: the letters of `pieces` (the first piece, then each entered),
 // less the last when it closes the cycle on the first.
 std::string ItineraryOf(const std::vector<int>& pieces);

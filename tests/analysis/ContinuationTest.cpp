@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,121 @@ TEST(ContinuationClosedForm, GrazingOfTheUpperOrbitIsTheClosedForm) {
   RecordProperty("closed_form", Text(closed));
   RecordProperty("ulps", Text(ulps));
   EXPECT_LE(ulps, 128.0L);
+}
+
+}  // namespace
+}  // namespace chua
+
+namespace chua {
+namespace {
+
+struct SwitchCase {
+  const char* name;
+  CircuitParams p;
+  long double from, to;  // the period-1 branch's range, which holds its first doubling
+  long double beyond;    // a value the doubled branch reaches, its period-2 orbit stable
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SwitchCase kSwitchCases[] = {
+    // The start-up circuit's first doubling near F = 0.5735, and its period-2 orbit's next
+    // (beyond a grazing, two folds and another grazing) near F = 0.5909.
+    {"StartUp", {}, 0.5L, 0.6L, 0.58L},
+    // The cascade at w = 1.2: 1 -> 2 near F = 0.7211, 2 -> 4 near 0.7749.
+    {"CascadeAtW12", {.w = 1.2L}, 0.70L, 0.79L, 0.76L},
+};
+
+class SwitchTest : public testing::TestWithParam<SwitchCase> {
+ protected:
+  static ContinuationSettings Settings(long double from, long double to, int period = 1) {
+    ContinuationSettings s;
+    s.orbit.period = period;
+    s.from = from;
+    s.to = to;
+    return s;
+  }
+  static const Bifurcation& FirstDoubling(const Branch& b) {
+    const auto at = std::find_if(b.bifurcations.begin(), b.bifurcations.end(),
+                                 [](const Bifurcation& f) { return f.kind == periodDoubling; });
+    if (at == b.bifurcations.end()) throw std::runtime_error("no period doubling");
+    return *at;
+  }
+};
+
+// Switched at the doubling and followed to a value beyond it, the doubled branch ends on
+// the period-2 orbit that Newton's method finds there from the attractor.
+TEST_P(SwitchTest, DoubledBranchMeetsTheOrbitSolvedBeyond) {
+  const SwitchCase& c = GetParam();
+  const ContinuationSettings s = Settings(c.from, c.beyond);
+  const Branch single = ContinueBranch(c.p, &CircuitParams::F, std::nullopt, s);
+  const Branch doubled = SwitchBranch(c.p, &CircuitParams::F, FirstDoubling(single), s);
+  EXPECT_EQ(doubled.stop, "");
+  ASSERT_GE(doubled.points.size(), 3u);
+  const Bifurcation& at = FirstDoubling(single);
+  EXPECT_NEAR(static_cast<double>(doubled.points.front().value), static_cast<double>(at.value),
+              1e-6);
+  for (const BranchPoint& point : doubled.points) {
+    EXPECT_EQ(point.orbit.period, 2);
+    EXPECT_EQ(point.orbit.leastPeriod, 2);
+  }
+  // Beyond the doubling the single orbit is unstable: the branch goes that way.
+  EXPECT_EQ(doubled.points.back().value, c.beyond);
+  CircuitParams q = c.p;
+  q.F = c.beyond;
+  OrbitSettings two;
+  two.period = 2;
+  const std::optional<PeriodicOrbit> solved = FindPeriodicOrbit(q, std::nullopt, two);
+  ASSERT_TRUE(solved);
+  ASSERT_TRUE(solved->stable);
+  const PeriodicOrbit& end = doubled.points.back().orbit;
+  // The same cycle, perhaps begun at its other point.
+  long double apart = 1;
+  for (const CircuitState& y : solved->points)
+    apart = std::fmin(apart, std::fmax(std::fabs(y.iL - end.points[0].iL),
+                                       std::fabs(y.vC - end.points[0].vC)));
+  EXPECT_LE(apart, 1e-15L);
+}
+
+// Followed over the whole range, the doubled branch reaches the next doubling (2 -> 4), at
+// the value a period-2 branch continued from the attractor beyond the first locates.
+TEST_P(SwitchTest, DoubledBranchReachesTheNextDoubling) {
+  const SwitchCase& c = GetParam();
+  const ContinuationSettings s = Settings(c.from, c.to);
+  const Branch single = ContinueBranch(c.p, &CircuitParams::F, std::nullopt, s);
+  const Branch doubled = SwitchBranch(c.p, &CircuitParams::F, FirstDoubling(single), s);
+  EXPECT_EQ(doubled.stop, "");
+  const Bifurcation& next = FirstDoubling(doubled);
+  EXPECT_TRUE(next.located);
+  const Branch independent =
+      ContinueBranch(c.p, &CircuitParams::F, std::nullopt, Settings(c.beyond, c.to, 2));
+  const long double expected = FirstDoubling(independent).value;
+  RecordProperty("switched", Text(next.value));
+  RecordProperty("independent", Text(expected));
+  EXPECT_LE(std::fabs(next.value - expected) / expected, 1e-12L);
+  EXPECT_GT(next.value, FirstDoubling(single).value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchTest, testing::ValuesIn(kSwitchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only a located period doubling has a doubled branch.
+TEST(SwitchBranchRefusal, AFoldIsNoDoubling) {
+  ContinuationSettings s;
+  s.orbit.period = 2;
+  s.from = 0.58L;
+  s.to = 0.6L;
+  const Branch branch = ContinueBranch(CircuitParams{}, &CircuitParams::F, std::nullopt, s);
+  const auto fold = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
+                                 [](const Bifurcation& b) { return b.kind == BifurcationKind::fold; });
+  ASSERT_NE(fold, branch.bifurcations.end());
+  const Branch none = SwitchBranch(CircuitParams{}, &CircuitParams::F, *fold, s);
+  EXPECT_TRUE(none.points.empty());
+  EXPECT_EQ(none.stop, "no located period doubling to switch at");
+  Bifurcation unlocated = *fold;
+  unlocated.kind = BifurcationKind::periodDoubling;
+  unlocated.located = false;
+  EXPECT_EQ(SwitchBranch(CircuitParams{}, &CircuitParams::F, unlocated, s).stop,
+            "no located period doubling to switch at");
 }
 
 }  // namespace
