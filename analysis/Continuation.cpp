@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/LinearSolve.h"
 #include "model/FloatError.h"
 
 namespace chua {
@@ -30,28 +31,7 @@ Vec3 Along(const Vec3& y, long double s, const Vec3& t) {
   return {y[0] + s * t[0], y[1] + s * t[1], y[2] + s * t[2]};
 }
 
-// a·z = b by Gaussian elimination with partial pivoting; false when a is singular.
-bool Solve3(std::array<Vec3, 3> a, Vec3 b, Vec3& z) {
-  for (int c = 0; c < 3; ++c) {
-    int pivot = c;
-    for (int r = c + 1; r < 3; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-    if (!(a[pivot][c] != 0)) return false;
-    std::swap(a[c], a[pivot]);
-    std::swap(b[c], b[pivot]);
-    for (int r = c + 1; r < 3; ++r) {
-      const long double f = a[r][c] / a[c][c];
-      for (int k = c; k < 3; ++k) a[r][k] -= f * a[c][k];
-      b[r] -= f * b[c];
-    }
-  }
-  for (int r = 2; r >= 0; --r) {
-    long double sum = b[r];
-    for (int k = r + 1; k < 3; ++k) sum -= a[r][k] * z[k];
-    z[r] = sum / a[r][r];
-  }
-  return std::isfinite(z[0]) && std::isfinite(z[1]) && std::isfinite(z[2]);
-}
+bool Solve3(const std::array<Vec3, 3>& a, const Vec3& b, Vec3& z) { return SolveLinear<3>(a, b, z); }
 
 // The test functions of a point, from D(P^p).
 long double FoldTest(const Tangent& D) {
@@ -270,6 +250,9 @@ std::optional<Solved> LocateGrazing(const Segment& segment, const Solved& a, con
 }
 
 }  // namespace
+
+long double DoublingFunction(const Tangent& D) { return DoublingTest(D); }
+long double FoldFunction(const Tangent& D) { return FoldTest(D); }
 
 const char* BifurcationName(BifurcationKind kind) {
   switch (kind) {

@@ -30,6 +30,11 @@ enum class BifurcationKind { fold, periodDoubling, neimarkSacker, grazing };
 // The name of a kind as the commands print it: fold, period-doubling, neimark-sacker, grazing.
 const char* BifurcationName(BifurcationKind kind);
 
+// The test functions of a period doubling, det(D + I), and of a fold, det(D − I), of an
+// orbit with D = D(P^p).
+long double DoublingFunction(const Tangent& D);
+long double FoldFunction(const Tangent& D);
+
 // A bifurcation located on the branch: where its test function vanishes (fold:
 // det(D − I); period doubling: det(D + I); Neimark–Sacker, with a complex pair: det D − 1),
 // or where the itinerary changes (grazing); `after` is the index of the branch point it

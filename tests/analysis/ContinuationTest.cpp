@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/BifurcationCurve.h"
 #include "analysis/Continuation.h"
 #include "tests/exact/ExactReference.h"
 
@@ -157,7 +158,33 @@ Mp ReferenceTest(const CircuitParams& p, BifurcationKind kind, const PeriodicOrb
   }
   const Mp one(1.0L);
   if (kind == periodDoubling) return (m[0][0] + one) * (m[1][1] + one) - m[0][1] * m[1][0];
+  if (kind == fold) return (m[0][0] - one) * (m[1][1] - one) - m[0][1] * m[1][0];
   return m[0][0] * m[1][1] - m[0][1] * m[1][0] - one;
+}
+
+// The root in F, near `located`, of the test function of `kind` of p's 128-bit reference
+// map (each orbit solved from `point`), by the secant method.
+long double ReferenceRoot(const CircuitParams& p, BifurcationKind kind, long double located,
+                          const CircuitState& point) {
+  auto at = [&](long double F) {
+    CircuitParams q = p;
+    q.F = F;
+    return q;
+  };
+  auto test = [&](long double F) {
+    const std::optional<PeriodicOrbit> orbit = FindPeriodicOrbit(at(F), point, OrbitSettings{});
+    return ReferenceTest(at(F), kind, *orbit);
+  };
+  long double f0 = located, f1 = located * (1.0L + 1e-9L);
+  Mp h0 = test(f0), h1 = test(f1);
+  for (int step = 0; step < 4 && f1 != f0; ++step) {
+    const long double f2 = (Mp(f1) - (h1 * (Mp(f1) - Mp(f0))) / (h1 - h0)).ld();
+    f0 = f1;
+    h0 = h1;
+    f1 = f2;
+    h1 = test(f1);
+  }
+  return f1;
 }
 
 struct ReferenceCase {
@@ -189,25 +216,7 @@ TEST_P(ContinuationReference, LocatedValueIsTheReferenceRoot) {
   ASSERT_EQ(branch.bifurcations.size(), 1u);
   ASSERT_EQ(branch.bifurcations[0].kind, c.kind);
   const long double located = branch.bifurcations[0].value;
-  auto at = [&](long double F) {
-    CircuitParams p = c.p;
-    p.F = F;
-    return p;
-  };
-  auto test = [&](long double F) {
-    const std::optional<PeriodicOrbit> orbit =
-        FindPeriodicOrbit(at(F), branch.bifurcations[0].point, OrbitSettings{});
-    return ReferenceTest(at(F), c.kind, *orbit);
-  };
-  long double f0 = located, f1 = located * (1.0L + 1e-9L);
-  Mp h0 = test(f0), h1 = test(f1);
-  for (int step = 0; step < 4 && f1 != f0; ++step) {
-    const long double f2 = (Mp(f1) - (h1 * (Mp(f1) - Mp(f0))) / (h1 - h0)).ld();
-    f0 = f1;
-    h0 = h1;
-    f1 = f2;
-    h1 = test(f1);
-  }
+  const long double f1 = ReferenceRoot(c.p, c.kind, located, branch.bifurcations[0].point);
   const long double relative = std::fabs(located - f1) / f1;
   RecordProperty("located", Text(located));
   RecordProperty("reference", Text(f1));
@@ -422,6 +431,110 @@ TEST(SwitchBranchRefusal, AFoldIsNoDoubling) {
   unlocated.located = false;
   EXPECT_EQ(SwitchBranch(CircuitParams{}, &CircuitParams::F, unlocated, s).stop,
             "no located period doubling to switch at");
+}
+
+}  // namespace
+}  // namespace chua
+
+namespace chua {
+namespace {
+
+struct CurveCase {
+  const char* name;
+  BifurcationKind kind;
+  int period;
+  long double xFrom, xTo, near;  // the branch over F at the start-up circuit's y, and where
+  long double CircuitParams::*y;
+  long double yTo;  // the curve is followed to this y
+  friend void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const CurveCase kCurveCases[] = {
+    // The period-1 doubling curve in the (F, w) plane, from the start-up circuit's first
+    // doubling to the cascade's at w = 1.2.
+    {"DoublingOverW", periodDoubling, 1, 0.5L, 0.6L, 0.57L, &CircuitParams::w, 1.2L},
+    {"DoublingOverWDownwards", periodDoubling, 1, 0.5L, 0.6L, 0.57L, &CircuitParams::w, 1.05L},
+    // Over E1 every map shares one preparation.
+    {"DoublingOverE1", periodDoubling, 1, 0.5L, 0.6L, 0.57L, &CircuitParams::E1, 1.05L},
+    {"DoublingOverR", periodDoubling, 1, 0.5L, 0.6L, 0.57L, &CircuitParams::R, 1.9L},
+    // The fold where the period-2 orbit of w = 1.1 is lost, followed to w = 1.12.
+    {"FoldOfPeriodTwoOverW", fold, 2, 0.58L, 0.6L, 0.5914L, &CircuitParams::w, 1.12L},
+};
+
+class CurveTest : public testing::TestWithParam<CurveCase> {
+ protected:
+  static Curve Follow(const CurveCase& c, long double yTo) {
+    CurveSettings s;
+    s.kind = c.kind;
+    s.orbit.period = c.period;
+    s.xFrom = c.xFrom;
+    s.xTo = c.xTo;
+    s.y = c.y;
+    const CircuitParams p;
+    const std::optional<Bifurcation> start = CurveStart(p, s, c.near, std::nullopt);
+    if (!start) throw std::runtime_error("no bifurcation to start from");
+    s.xFrom = 0.3L;
+    s.xTo = 0.95L;
+    s.yFrom = p.*c.y;
+    s.yTo = yTo;
+    return ContinueCurve(p, start->value, p.*c.y, start->point, s);
+  }
+};
+
+// The curve ends exactly on y = yTo, at the value of x that the branch over F at that y,
+// through the curve's last orbit, locates.
+TEST_P(CurveTest, LastPointIsTheBranchsBifurcationAtThatY) {
+  const CurveCase& c = GetParam();
+  const Curve curve = Follow(c, c.yTo);
+  EXPECT_EQ(curve.stop, "");
+  ASSERT_GE(curve.points.size(), 3u);
+  const CurvePoint& end = curve.points.back();
+  ASSERT_EQ(end.y, c.yTo);
+  const Tangent& D = end.orbit.D;
+  EXPECT_LE(std::fabs(c.kind == fold ? FoldFunction(D) : DoublingFunction(D)), 1e-15L);
+  CircuitParams q;
+  q.*c.y = end.y;
+  ContinuationSettings s;
+  s.orbit.period = c.period;
+  // A fold of F is a largest value here: the branch from below turns back at it.
+  s.from = end.x - 0.002L;
+  s.to = end.x + 0.002L;
+  const Branch branch = ContinueBranch(q, &CircuitParams::F, end.orbit.points[0], s);
+  const auto at = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
+                               [&](const Bifurcation& b) { return b.kind == c.kind; });
+  ASSERT_NE(at, branch.bifurcations.end());
+  RecordProperty("curve", Text(end.x));
+  RecordProperty("branch", Text(at->value));
+  EXPECT_LE(std::fabs(end.x - at->value) / at->value, 1e-12L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurveTest, testing::ValuesIn(kCurveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A point of the period-doubling curve, at w = 1.15, is the root in F of the 128-bit
+// reference map's det(D + I). (Slow: about half a second.)
+TEST(CurveReference, DoublingAtW115IsTheReferenceRoot) {
+  CurveSettings s;
+  s.xFrom = 0.5L;
+  s.xTo = 0.6L;
+  const std::optional<Bifurcation> start = CurveStart(CircuitParams{}, s, 0.57L, std::nullopt);
+  ASSERT_TRUE(start);
+  s.xFrom = 0.3L;
+  s.xTo = 0.95L;
+  s.yFrom = 1.1L;
+  s.yTo = 1.15L;
+  const Curve curve = ContinueCurve(CircuitParams{}, start->value, 1.1L, start->point, s);
+  ASSERT_FALSE(curve.points.empty());
+  const CurvePoint& end = curve.points.back();
+  ASSERT_EQ(end.y, 1.15L);
+  CircuitParams p;
+  p.w = end.y;
+  const long double reference = ReferenceRoot(p, periodDoubling, end.x, end.orbit.points[0]);
+  const long double relative = std::fabs(end.x - reference) / reference;
+  RecordProperty("curve", Text(end.x));
+  RecordProperty("reference", Text(reference));
+  RecordProperty("relative_difference", Text(relative));
+  EXPECT_LE(relative, 1e-12L);
 }
 
 }  // namespace
