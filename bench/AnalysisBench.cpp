@@ -141,13 +141,14 @@ void BM_PrepareFlowSharing(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareFlowSharing)->Unit(benchmark::kMicrosecond);
 
-// The start-up circuit's period-1 branch over F from 0.5 to 0.6 with steps of at most 0.001,
-// its period doubling located; the time per point is the figure.
+// The start-up circuit's period-1 branch over F from 0.5 to 0.6 with steps of at most
+// 0.001 (649 points) or 0.0006 (the argument, in 1e-4), its period doubling located; the
+// time per point is the figure.
 void BM_ContinueBranch(benchmark::State& state) {
   chua::ContinuationSettings s;
   s.from = 0.5L;
   s.to = 0.6L;
-  s.maxStep = 0.001L;
+  s.maxStep = static_cast<long double>(state.range(0)) * 1e-4L;
   std::size_t points = 0;
   for (auto _ : state) {
     const chua::Branch branch = chua::ContinueBranch(CircuitParams{}, &CircuitParams::F,
@@ -160,7 +161,35 @@ void BM_ContinueBranch(benchmark::State& state) {
       static_cast<double>(points) * static_cast<double>(state.iterations()) * 1e-3,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ContinueBranch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContinueBranch)->Arg(10)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The cascade at w = 1.2 located from the period-1 orbit: its branch over F from 0.70 to
+// 0.79, then the doubled branch switched at each doubling, up to 8 -> 16 (four branches).
+void BM_Cascade(benchmark::State& state) {
+  const CircuitParams p{.w = 1.2L};
+  std::size_t points = 0;
+  for (auto _ : state) {
+    chua::ContinuationSettings s;
+    s.from = 0.70L;
+    s.to = 0.79L;
+    chua::Branch branch = chua::ContinueBranch(p, &CircuitParams::F, std::nullopt, s);
+    points = branch.points.size();
+    for (int level = 0; level < 3; ++level) {
+      const chua::Bifurcation* doubling = nullptr;
+      for (const chua::Bifurcation& b : branch.bifurcations)
+        if (b.kind == chua::BifurcationKind::periodDoubling && !doubling) doubling = &b;
+      if (!doubling) state.SkipWithError("a doubling is missing");
+      if (!doubling) break;
+      const chua::Bifurcation at = *doubling;
+      branch = chua::SwitchBranch(p, &CircuitParams::F, at, s);
+      s.orbit.period *= 2;
+      points += branch.points.size();
+    }
+    benchmark::DoNotOptimize(branch);
+  }
+  state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_Cascade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -539,3 +539,63 @@ TEST(CurveReference, DoublingAtW115IsTheReferenceRoot) {
 
 }  // namespace
 }  // namespace chua
+
+namespace chua {
+namespace {
+
+// The cascade at w = 1.2 switched branch by branch from the period-1 orbit: each doubling
+// 1 -> 2, ..., 16 -> 32 agrees with the one a branch of its period, found from the attractor,
+// locates; the ratios of successive intervals approach Feigenbaum's δ = 4.6692.
+TEST(Cascade, SwitchedDoublingsAndTheirRatios) {
+  const CircuitParams p{.w = 1.2L};
+  ContinuationSettings s;
+  s.from = 0.70L;
+  s.to = 0.79L;
+  Branch branch = ContinueBranch(p, &CircuitParams::F, std::nullopt, s);
+  std::vector<long double> doublings;
+  for (int level = 0; level < 5; ++level) {
+    const auto at = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
+                                 [](const Bifurcation& b) { return b.kind == periodDoubling; });
+    ASSERT_NE(at, branch.bifurcations.end()) << "period " << s.orbit.period;
+    ASSERT_TRUE(at->located);
+    doublings.push_back(at->value);
+    if (level == 4) break;
+    const Bifurcation doubling = *at;
+    branch = SwitchBranch(p, &CircuitParams::F, doubling, s);
+    ASSERT_EQ(branch.stop, "") << "period " << 2 * s.orbit.period;
+    s.orbit.period *= 2;
+  }
+  // Each period's branch from the attractor, begun beyond the doubling it was born at.
+  const long double starts[] = {0.73L, 0.776L, 0.786L};
+  for (int k = 0; k < 3; ++k) {
+    ContinuationSettings independent;
+    independent.orbit.period = 2 << k;
+    independent.orbit.transient = 1000;
+    independent.from = starts[k];
+    independent.to = 0.79L;
+    const Branch b = ContinueBranch(p, &CircuitParams::F, std::nullopt, independent);
+    const auto at = std::find_if(b.bifurcations.begin(), b.bifurcations.end(),
+                                 [](const Bifurcation& f) { return f.kind == periodDoubling; });
+    ASSERT_NE(at, b.bifurcations.end()) << "period " << independent.orbit.period;
+    EXPECT_LE(std::fabs(at->value - doublings[k + 1]) / at->value, 1e-12L)
+        << Text(at->value) << " against " << Text(doublings[k + 1]);
+  }
+  std::vector<long double> ratios;
+  for (std::size_t k = 0; k + 2 < doublings.size(); ++k)
+    ratios.push_back((doublings[k + 1] - doublings[k]) / (doublings[k + 2] - doublings[k + 1]));
+  std::string text;
+  for (long double d : doublings) text += Text(d) + " ";
+  RecordProperty("doublings", text);
+  text.clear();
+  for (long double r : ratios) text += Text(r) + " ";
+  RecordProperty("ratios", text);
+  constexpr long double kFeigenbaum = 4.669201609102990671853L;
+  for (long double r : ratios) {
+    EXPECT_GT(r, 3.5L);
+    EXPECT_LT(r, 6.0L);
+  }
+  EXPECT_LT(std::fabs(ratios.back() - kFeigenbaum), std::fabs(ratios.front() - kFeigenbaum));
+}
+
+}  // namespace
+}  // namespace chua
