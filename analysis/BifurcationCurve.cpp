@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "analysis/LinearSolve.h"
@@ -11,42 +12,71 @@
 namespace chua {
 namespace {
 
-using Vec4 = std::array<long double, 4>;
 using Image = StroboscopicMap::Image;
 
 constexpr int kMostCorrections = 16;
+// The grazing's system converges only linearly (each step about five times closer), its
+// Jacobian being a forward difference across the touch.
+constexpr int kMostGrazingCorrections = 40;
 // Steps that leave the new tangent more than about 25° from the old are too long.
 constexpr long double kLeastTurnCosine = 0.9L;
+// Samples of each period searched for the grazing's time.
+constexpr int kGrazeSamples = 512;
 
-long double Dot(const Vec4& a, const Vec4& b) {
-  return (a[0] * b[0] + a[1] * b[1]) + (a[2] * b[2] + a[3] * b[3]);
+template <std::size_t N>
+using Vec = std::array<long double, N>;
+
+template <std::size_t N>
+long double Dot(const Vec<N>& a, const Vec<N>& b) {
+  long double sum = 0;
+  for (std::size_t i = 0; i < N; ++i) sum += a[i] * b[i];
+  return sum;
 }
-long double Largest(const Vec4& a) {
-  return std::fmax(std::fmax(std::fabs(a[0]), std::fabs(a[1])),
-                   std::fmax(std::fabs(a[2]), std::fabs(a[3])));
+template <std::size_t N>
+long double Largest(const Vec<N>& a) {
+  long double m = 0;
+  for (long double v : a) m = std::fmax(m, std::fabs(v));
+  return m;
 }
-Vec4 Along(const Vec4& z, long double s, const Vec4& t) {
-  return {z[0] + s * t[0], z[1] + s * t[1], z[2] + s * t[2], z[3] + s * t[3]};
+template <std::size_t N>
+Vec<N> Along(const Vec<N>& z, long double s, const Vec<N>& t) {
+  Vec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = z[i] + s * t[i];
+  return r;
 }
-long double Distance(const Vec4& a, const Vec4& b) {
-  const Vec4 d = {a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]};
+template <std::size_t N>
+Vec<N> Minus(const Vec<N>& a, const Vec<N>& b) {
+  Vec<N> r;
+  for (std::size_t i = 0; i < N; ++i) r[i] = a[i] - b[i];
+  return r;
+}
+template <std::size_t N>
+long double Distance(const Vec<N>& a, const Vec<N>& b) {
+  const Vec<N> d = Minus(a, b);
   return std::sqrt(Dot(d, d));
 }
 
-// A solved point of the curve: z = (iL, vC, x, y), the map's image there and the rows of the
-// defining system's Jacobian (at the last iterate but one).
+// A solved point of the curve: z = (iL, vC, x, y[, τ]), the map's image there and the rows
+// of the defining system's Jacobian (at the last iterate but one).
+template <std::size_t N>
 struct Solved {
-  Vec4 z;
+  Vec<N> z;
   Image image;
-  std::array<Vec4, 3> jacobian;
+  std::array<Vec<N>, N - 1> jacobian;
   int corrections = 0;
 };
 
+// The defining system of a curve in z = (iL, vC, x, y) for a period doubling or fold:
+// P^p(s) − s and the test function of D(P^p); for a grazing, in z = (iL, vC, x, y, τ):
+// P^p(s) − s, vC − b and vC' at the time τ after the section, b = ±E1 the break point
+// touched.
+template <std::size_t N>
 class CurveSolver {
  public:
   // Throws what StroboscopicMap throws for the circuit at (x, y).
-  CurveSolver(const CircuitParams& p, const CurveSettings& s, long double x, long double y)
-      : p_(p), s_(s), base_(At(x, y), s.orbit.phase) {}
+  CurveSolver(const CircuitParams& p, const CurveSettings& s, long double x, long double y,
+              int side = 1)
+      : p_(p), s_(s), side_(side), base_(At(x, y), s.orbit.phase) {}
 
   CircuitParams At(long double x, long double y) const {
     CircuitParams q = p_;
@@ -54,34 +84,52 @@ class CurveSolver {
     q.*s_.y = y;
     return q;
   }
-  StroboscopicMap MapAt(const Vec4& z, const StroboscopicMap& like) const {
+  StroboscopicMap MapAt(const Vec<N>& z, const StroboscopicMap& like) const {
     return StroboscopicMap(At(z[2], z[3]), like);
   }
   const StroboscopicMap& Base() const { return base_; }
   int Period() const { return s_.orbit.period; }
 
-  long double Test(const Tangent& D) const {
-    return s_.kind == BifurcationKind::fold ? FoldFunction(D) : DoublingFunction(D);
+  Vec<N - 1> Residual(const Vec<N>& z, const StroboscopicMap& map, const Image& image) const {
+    Vec<N - 1> r{};
+    r[0] = image.x[0] - z[0];
+    r[1] = image.x[1] - z[1];
+    if constexpr (N == 4) {
+      r[2] = s_.kind == BifurcationKind::fold ? FoldFunction(image.D) : DoublingFunction(image.D);
+    } else {
+      const CircuitParams q = At(z[2], z[3]);
+      const CircuitState at = map.Flow().Advance(image.start, image.start.t + z[4]);
+      const long double x[exact::kStateSize] = {at.iL, at.vC, Cosine(q.w * at.t),
+                                                Sine(q.w * at.t), 1.0L};
+      r[2] = at.vC - static_cast<long double>(side_) * q.E1;
+      r[3] = exact::VoltageRate(map.Flow().System(map.Flow().PieceAt(x)), x);
+    }
+    return r;
   }
 
-  // The rows of ∂(P^p(s) − s, test)/∂(iL, vC, x, y) at z: D − I exact, the rest by forward
-  // differences (the state's on the same map, each value's on a map sharing its flow).
-  std::array<Vec4, 3> Jacobian(const Vec4& z, const StroboscopicMap& map, const Image& image) const {
+  // The rows of the system's Jacobian at z: D − I exact, the rest by forward differences
+  // (the state's and τ's on the same map, each value's on a map sharing its flow).
+  std::array<Vec<N>, N - 1> Jacobian(const Vec<N>& z, const StroboscopicMap& map,
+                                     const Image& image) const {
     const Tangent& D = image.D;
-    std::array<Vec4, 3> J = {Vec4{D.m[0][0] - 1.0L, D.m[0][1], 0, 0},
-                             Vec4{D.m[1][0], D.m[1][1] - 1.0L, 0, 0}, Vec4{}};
-    const long double test = Test(D);
-    for (int k = 0; k < 4; ++k) {
-      Vec4 moved = z;
+    std::array<Vec<N>, N - 1> J{};
+    J[0][0] = D.m[0][0] - 1.0L;
+    J[0][1] = D.m[0][1];
+    J[1][0] = D.m[1][0];
+    J[1][1] = D.m[1][1] - 1.0L;
+    const Vec<N - 1> r = Residual(z, map, image);
+    for (std::size_t k = 0; k < N; ++k) {
+      Vec<N> moved = z;
       moved[k] = z[k] + 0x1p-20L * std::fmax(1.0L, std::fabs(z[k]));
       const long double h = moved[k] - z[k];
-      const Image a = k < 2 ? map.Apply(moved.data(), Period())
-                            : MapAt(moved, map).Apply(moved.data(), Period());
-      if (k >= 2) {
-        J[0][k] = (a.x[0] - image.x[0]) / h;
-        J[1][k] = (a.x[1] - image.x[1]) / h;
-      }
-      J[2][k] = (Test(a.D) - test) / h;
+      const bool sameMap = k < 2 || k == 4;
+      const std::optional<StroboscopicMap> other =
+          sameMap ? std::nullopt : std::optional<StroboscopicMap>(MapAt(moved, map));
+      const StroboscopicMap& m = sameMap ? map : *other;
+      const Image a = k == 4 ? image : m.Apply(moved.data(), Period());
+      const Vec<N - 1> ra = Residual(moved, m, a);
+      for (std::size_t i = 0; i < N - 1; ++i)
+        if (i >= 2 || k >= 2) J[i][k] = (ra[i] - r[i]) / h;
     }
     return J;
   }
@@ -89,27 +137,33 @@ class CurveSolver {
   // The point of the curve on the hyperplane normal·(z − origin) = sigma by Newton's method
   // from `start`, ended once a step is below 2^-50·max(1, ‖z‖∞) with the orbit's residual at
   // its tolerance. Empty when it does not converge or the circuit fails.
-  std::optional<Solved> Correct(const Vec4& origin, const Vec4& normal, long double sigma,
-                                const Vec4& start, const StroboscopicMap& like) const {
+  std::optional<Solved<N>> Correct(const Vec<N>& origin, const Vec<N>& normal, long double sigma,
+                                   const Vec<N>& start, const StroboscopicMap& like) const {
     try {
-      Solved s{start, {}, {}, 0};
+      Solved<N> s{start, {}, {}, 0};
       StroboscopicMap map = MapAt(s.z, like);
       s.image = map.Apply(s.z.data(), Period());
-      for (; s.corrections < kMostCorrections; ++s.corrections) {
+      const int most = N == 5 ? kMostGrazingCorrections : kMostCorrections;
+      for (; s.corrections < most; ++s.corrections) {
         s.jacobian = Jacobian(s.z, map, s.image);
-        const Vec4 offset = {s.z[0] - origin[0], s.z[1] - origin[1], s.z[2] - origin[2],
-                             s.z[3] - origin[3]};
-        const Vec4 g = {-(s.image.x[0] - s.z[0]), -(s.image.x[1] - s.z[1]), -Test(s.image.D),
-                        -(Dot(normal, offset) - sigma)};
-        Vec4 dz{};
-        if (!SolveLinear<4>({s.jacobian[0], s.jacobian[1], s.jacobian[2], normal}, g, dz))
-          return std::nullopt;
+        const Vec<N - 1> r = Residual(s.z, map, s.image);
+        std::array<Vec<N>, N> a;
+        Vec<N> g;
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+          a[i] = s.jacobian[i];
+          g[i] = -r[i];
+        }
+        a[N - 1] = normal;
+        g[N - 1] = -(Dot(normal, Minus(s.z, origin)) - sigma);
+        Vec<N> dz{};
+        if (!SolveLinear<N>(a, g, dz)) return std::nullopt;
         s.z = Along(s.z, 1.0L, dz);
         map = MapAt(s.z, map);
         s.image = map.Apply(s.z.data(), Period());
-        const long double r = std::fmax(std::fabs(s.image.x[0] - s.z[0]),
-                                        std::fabs(s.image.x[1] - s.z[1]));
-        if (Largest(dz) <= 0x1p-50L * std::fmax(1.0L, Largest(s.z)) && r <= OrbitTolerance(s.z.data()))
+        const long double orbit = std::fmax(std::fabs(s.image.x[0] - s.z[0]),
+                                            std::fabs(s.image.x[1] - s.z[1]));
+        if (Largest(dz) <= 0x1p-50L * std::fmax(1.0L, Largest(s.z)) &&
+            orbit <= OrbitTolerance(s.z.data()))
           return s;
       }
     } catch (const FloatError&) {
@@ -119,16 +173,24 @@ class CurveSolver {
   }
 
   // The unit tangent of the curve from the Jacobian's rows, oriented along `previous`.
-  static std::optional<Vec4> TangentAt(const std::array<Vec4, 3>& J, const Vec4& previous) {
-    Vec4 t{};
-    if (!SolveLinear<4>({J[0], J[1], J[2], previous}, {0, 0, 0, 1}, t)) return std::nullopt;
+  static std::optional<Vec<N>> TangentAt(const std::array<Vec<N>, N - 1>& J,
+                                         const Vec<N>& previous) {
+    std::array<Vec<N>, N> a;
+    for (std::size_t i = 0; i + 1 < N; ++i) a[i] = J[i];
+    a[N - 1] = previous;
+    Vec<N> e{};
+    e[N - 1] = 1;
+    Vec<N> t{};
+    if (!SolveLinear<N>(a, e, t)) return std::nullopt;
     const long double length = std::sqrt(Dot(t, t));
-    return Vec4{t[0] / length, t[1] / length, t[2] / length, t[3] / length};
+    for (long double& v : t) v /= length;
+    return t;
   }
 
  private:
   CircuitParams p_;
   CurveSettings s_;
+  int side_;
   StroboscopicMap base_;
 };
 
@@ -151,25 +213,28 @@ std::optional<Bifurcation> CurveStart(const CircuitParams& p, const CurveSetting
   return nearest;
 }
 
-Curve ContinueCurve(const CircuitParams& p, long double startX, long double startY,
-                    const CircuitState& start, const CurveSettings& settings,
-                    const RunControl& control) {
+namespace {
+
+// The curve from the solved first point z0 (y held at its value), as ContinueCurve follows it.
+template <std::size_t N>
+Curve FollowCurve(const CurveSolver<N>& solver, const Vec<N>& z0, const CurveSettings& settings,
+                  const RunControl& control) {
   Curve curve;
-  const CurveSolver solver(p, settings, startX, startY);
   const int period = settings.orbit.period;
   const long double lo[2] = {std::fmin(settings.xFrom, settings.xTo),
                              std::fmin(settings.yFrom, settings.yTo)};
   const long double hi[2] = {std::fmax(settings.xFrom, settings.xTo),
                              std::fmax(settings.yFrom, settings.yTo)};
-  // The first point again with y held, solved by the defining system itself.
-  const Vec4 z0 = {start.iL, start.vC, startX, startY};
-  std::optional<Solved> a = solver.Correct({0, 0, 0, 0}, {0, 0, 0, 1}, startY, z0, solver.Base());
+  Vec<N> yAxis{};
+  yAxis[3] = 1;
+  std::optional<Solved<N>> a = solver.Correct(Vec<N>{}, yAxis, z0[3], z0, solver.Base());
   if (!a) {
     curve.stop = "the defining system does not solve at the first point";
     return curve;
   }
-  const long double toward = settings.yTo >= startY ? 1.0L : -1.0L;
-  std::optional<Vec4> tangent = CurveSolver::TangentAt(a->jacobian, {0, 0, 0, toward});
+  Vec<N> toward{};
+  toward[3] = settings.yTo >= z0[3] ? 1.0L : -1.0L;
+  std::optional<Vec<N>> tangent = CurveSolver<N>::TangentAt(a->jacobian, toward);
   if (!tangent) {
     curve.stop = "the curve has no tangent at the first point";
     return curve;
@@ -187,11 +252,11 @@ Curve ContinueCurve(const CircuitParams& p, long double startX, long double star
       curve.stop = "the curve has reached its most points";
       return curve;
     }
-    const Vec4 predicted = Along(a->z, h, *tangent);
-    std::optional<Solved> b = solver.Correct(a->z, *tangent, h, predicted, *like);
-    std::optional<Vec4> next;
+    const Vec<N> predicted = Along(a->z, h, *tangent);
+    std::optional<Solved<N>> b = solver.Correct(a->z, *tangent, h, predicted, *like);
+    std::optional<Vec<N>> next;
     if (b && Distance(b->z, predicted) <= h)
-      if (const std::optional<Vec4> t = CurveSolver::TangentAt(b->jacobian, *tangent);
+      if (const std::optional<Vec<N>> t = CurveSolver<N>::TangentAt(b->jacobian, *tangent);
           t && Dot(*t, *tangent) >= kLeastTurnCosine)
         next = t;
     if (!next) {
@@ -220,12 +285,10 @@ Curve ContinueCurve(const CircuitParams& p, long double startX, long double star
       }
     }
     if (edge >= 0) {
-      Vec4 chord;
-      for (int i = 0; i < 4; ++i) chord[i] = b->z[i] - a->z[i];
-      const Vec4 near = Along(a->z, f, chord);
-      Vec4 normal{};
+      const Vec<N> near = Along(a->z, f, Minus(b->z, a->z));
+      Vec<N> normal{};
       normal[2 + edge] = 1;
-      const std::optional<Solved> end = solver.Correct({0, 0, 0, 0}, normal, bound, near, *like);
+      const std::optional<Solved<N>> end = solver.Correct(Vec<N>{}, normal, bound, near, *like);
       if (!end || Distance(end->z, near) > h) {
         curve.stop = "no point of the curve solves on the box's edge";
         return curve;
@@ -234,14 +297,58 @@ Curve ContinueCurve(const CircuitParams& p, long double startX, long double star
       return curve;
     }
     curve.points.push_back({b->z[2], b->z[3], OrbitFromImage(b->image, period)});
-    if (b->corrections <= 4)
+    const int easy = N == 5 ? 12 : 4;
+    if (b->corrections <= easy)
       h = std::fmin(2.0L * h, settings.maxStep);
-    else if (b->corrections >= 8)
+    else if (b->corrections >= 2 * easy)
       h /= 2.0L;
     like.emplace(solver.MapAt(b->z, *like));
     a = std::move(b);
     tangent = next;
   }
+}
+
+// Where along the orbit from `start` it comes closest to a break point: the time after
+// start.t among kGrazeSamples a period, and the break point's side (+1 for E1, −1 for −E1).
+std::pair<long double, int> ClosestTouch(const StroboscopicMap& map, const CircuitState& start,
+                                         int period, long double E1) {
+  const ExactFlow& flow = map.Flow();
+  const int samples = kGrazeSamples * period;
+  const long double span = flow.Period() * static_cast<long double>(period);
+  CircuitState s = start;
+  long double best = std::numeric_limits<long double>::infinity(), when = 0;
+  int side = 1;
+  for (int k = 1; k < samples; ++k) {
+    const long double t = start.t + span * static_cast<long double>(k) / samples;
+    s = flow.Advance(s, t);
+    for (const int sign : {1, -1}) {
+      const long double d = std::fabs(s.vC - static_cast<long double>(sign) * E1);
+      if (d < best) {
+        best = d;
+        when = t - start.t;
+        side = sign;
+      }
+    }
+  }
+  return {when, side};
+}
+
+}  // namespace
+
+Curve ContinueCurve(const CircuitParams& p, long double startX, long double startY,
+                    const CircuitState& start, const CurveSettings& settings,
+                    const RunControl& control) {
+  if (settings.kind != BifurcationKind::grazing) {
+    const CurveSolver<4> solver(p, settings, startX, startY);
+    return FollowCurve<4>(solver, {start.iL, start.vC, startX, startY}, settings, control);
+  }
+  const CurveSolver<4> probe(p, settings, startX, startY);
+  const CircuitParams q = probe.At(startX, startY);
+  const StroboscopicMap map(q, settings.orbit.phase);
+  const CircuitState first{map.StartTime(), start.iL, start.vC, map.SourceAt(map.StartTime())};
+  const auto [tau, side] = ClosestTouch(map, first, settings.orbit.period, q.E1);
+  const CurveSolver<5> solver(p, settings, startX, startY, side);
+  return FollowCurve<5>(solver, {start.iL, start.vC, startX, startY, tau}, settings, control);
 }
 
 }  // namespace chua

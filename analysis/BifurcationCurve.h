@@ -14,7 +14,7 @@ namespace chua {
 // How a curve of bifurcations of period-p orbits is followed over two circuit values.
 struct CurveSettings {
   OrbitSettings orbit;  // the period and the phase
-  BifurcationKind kind = BifurcationKind::periodDoubling;  // periodDoubling or fold
+  BifurcationKind kind = BifurcationKind::periodDoubling;  // periodDoubling, fold or grazing
   long double CircuitParams::*x = &CircuitParams::F;
   long double CircuitParams::*y = &CircuitParams::w;
   long double xFrom = 0, xTo = 0, yFrom = 0, yTo = 0;  // the box, each range either way round
@@ -38,7 +38,9 @@ struct Curve {
 
 // Follows the curve of `kind` through the bifurcation (x, y, orbit point) `start` by
 // pseudo-arclength continuation of the defining system P^p(s; x, y) = s, test(D) = 0
-// (det(D + I) or det(D − I)) in (iL, vC, x, y): Newton's method with D(P^p) exact and the
+// (det(D + I) or det(D − I)) in (iL, vC, x, y), or for a grazing P^p(s) = s, vC(τ) = ±E1,
+// vC'(τ) = 0 in (iL, vC, x, y, τ), τ the time of the touch after the section (first taken
+// where the orbit comes closest to a break point): Newton's method with D(P^p) exact and the
 // other derivatives by forward differences of 2^-20 relative, each point solved to the
 // rounding level. It starts towards yTo and ends where the curve leaves the box, the last
 // point exactly on the edge it crossed, after maxPoints, or below minStep.

@@ -294,14 +294,18 @@ TEST(ContinuationReferenceFold, IsTheLargestValueOfTheReferenceBranch) {
 // The period-1 orbit of the upper piece is the forced response of one linear system, a
 // sinusoid of amplitude F/|(R + iwL)(iwC − m2) + 1| about the outer equilibrium vC*: it
 // grazes E1 at F_g = (vC* − E1)·|(R + iwL)(iwC − m2) + 1|, here computed at 128 bits.
-TEST(ContinuationClosedForm, GrazingOfTheUpperOrbitIsTheClosedForm) {
-  const CircuitParams p;
+long double UpperGrazing(const CircuitParams& p) {
   const Mp m1(p.m1), m2(p.m2), E1(p.E1), R(p.R), L(p.L), C(p.C), w(p.w), one(1.0L);
   const Mp vC = ((m2 - m1) * E1) / (m2 - one / R);
   const Mp re = one - R * m2 - w * L * (w * C), im = R * (w * C) - (w * L) * m2;
   Mp modulus = re * re + im * im;
   mpfr_sqrt(modulus.get(), modulus.get(), MPFR_RNDN);
-  const long double closed = ((vC - E1) * modulus).ld();
+  return ((vC - E1) * modulus).ld();
+}
+
+TEST(ContinuationClosedForm, GrazingOfTheUpperOrbitIsTheClosedForm) {
+  const CircuitParams p;
+  const long double closed = UpperGrazing(p);
   ContinuationSettings s;
   s.from = 0.40L;
   s.to = 0.42L;
@@ -459,6 +463,8 @@ const CurveCase kCurveCases[] = {
     {"DoublingOverR", periodDoubling, 1, 0.5L, 0.6L, 0.57L, &CircuitParams::R, 1.9L},
     // The fold where the period-2 orbit of w = 1.1 is lost, followed to w = 1.12.
     {"FoldOfPeriodTwoOverW", fold, 2, 0.58L, 0.6L, 0.5914L, &CircuitParams::w, 1.12L},
+    // The period-1 orbit of the upper piece touching E1.
+    {"GrazingOverW", grazing, 1, 0.40L, 0.42L, 0.414L, &CircuitParams::w, 1.2L},
 };
 
 class CurveTest : public testing::TestWithParam<CurveCase> {
@@ -491,7 +497,9 @@ TEST_P(CurveTest, LastPointIsTheBranchsBifurcationAtThatY) {
   const CurvePoint& end = curve.points.back();
   ASSERT_EQ(end.y, c.yTo);
   const Tangent& D = end.orbit.D;
-  EXPECT_LE(std::fabs(c.kind == fold ? FoldFunction(D) : DoublingFunction(D)), 1e-15L);
+  if (c.kind != grazing) {
+    EXPECT_LE(std::fabs(c.kind == fold ? FoldFunction(D) : DoublingFunction(D)), 1e-15L);
+  }
   CircuitParams q;
   q.*c.y = end.y;
   ContinuationSettings s;
@@ -509,6 +517,55 @@ TEST_P(CurveTest, LastPointIsTheBranchsBifurcationAtThatY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurveTest, testing::ValuesIn(kCurveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GrazingCurveCase {
+  const char* name;
+  long double CircuitParams::*y;
+  long double yTo;
+  friend void PrintTo(const GrazingCurveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const GrazingCurveCase kGrazingCurveCases[] = {
+    {"OverW", &CircuitParams::w, 1.2L},
+    {"OverWDownwards", &CircuitParams::w, 1.0L},
+    {"OverE1", &CircuitParams::E1, 1.05L},
+};
+
+class GrazingCurveTest : public testing::TestWithParam<GrazingCurveCase> {};
+
+// Every point of the grazing curve of the upper piece's period-1 orbit is the closed form
+// F_g = (vC* − E1)·|(R + iwL)(iwC − m2) + 1| at its (w, E1), computed at 128 bits.
+TEST_P(GrazingCurveTest, EveryPointIsTheClosedForm) {
+  const GrazingCurveCase& c = GetParam();
+  CurveSettings s;
+  s.kind = grazing;
+  s.xFrom = 0.40L;
+  s.xTo = 0.42L;
+  s.y = c.y;
+  const CircuitParams p;
+  const std::optional<Bifurcation> start = CurveStart(p, s, 0.414L, std::nullopt);
+  ASSERT_TRUE(start);
+  s.xFrom = 0.1L;
+  s.xTo = 0.95L;
+  s.yFrom = p.*c.y;
+  s.yTo = c.yTo;
+  const Curve curve = ContinueCurve(p, start->value, p.*c.y, start->point, s);
+  EXPECT_EQ(curve.stop, "");
+  ASSERT_GE(curve.points.size(), 5u);
+  EXPECT_EQ(curve.points.back().y, c.yTo);
+  long double worst = 0;
+  for (const CurvePoint& point : curve.points) {
+    CircuitParams q = p;
+    q.*c.y = point.y;
+    const long double closed = UpperGrazing(q);
+    worst = std::fmax(worst, std::fabs(point.x - closed) / closed);
+  }
+  RecordProperty("worst_relative_difference", Text(worst));
+  EXPECT_LE(worst, 1e-16L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrazingCurveTest, testing::ValuesIn(kGrazingCurveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A point of the period-doubling curve, at w = 1.15, is the root in F of the 128-bit
