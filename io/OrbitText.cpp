@@ -48,9 +48,11 @@ std::string OrbitLines(const PeriodicOrbit& orbit) {
   return text;
 }
 
-std::string BranchRow(const BranchPoint& point) {
-  const PeriodicOrbit& o = point.orbit;
-  std::string text = ValueText(point.value);
+namespace {
+
+// ",iL,vC,multiplier1_re,...,stable,itinerary\n" of an orbit's first point.
+std::string OrbitColumns(const PeriodicOrbit& o) {
+  std::string text;
   for (long double v : {o.points[0].iL, o.points[0].vC, o.multipliers[0].value.real(),
                         o.multipliers[0].value.imag(), o.multipliers[1].value.real(),
                         o.multipliers[1].value.imag()})
@@ -58,6 +60,27 @@ std::string BranchRow(const BranchPoint& point) {
   text += o.stable ? ",yes," : ",no,";
   text += o.itinerary + '\n';
   return text;
+}
+
+}  // namespace
+
+std::string BranchRow(const BranchPoint& point) {
+  return ValueText(point.value) + OrbitColumns(point.orbit);
+}
+
+std::string SwitchLine(const Bifurcation& b, std::string_view name, int period) {
+  return "# switch period-doubling " + std::string(name) + '=' + ValueText(b.value) + " period " +
+         CountText(static_cast<std::uint64_t>(period)) + '\n';
+}
+
+std::string CurveLine(BifurcationKind kind, int period, std::string_view x, std::string_view y) {
+  return std::string("# curve ") + BifurcationName(kind) + " period " +
+         CountText(static_cast<std::uint64_t>(period)) + " x=" + std::string(x) +
+         " y=" + std::string(y) + '\n';
+}
+
+std::string CurveRow(const CurvePoint& point) {
+  return ValueText(point.x) + ',' + ValueText(point.y) + OrbitColumns(point.orbit);
 }
 
 std::string BifurcationLine(const Bifurcation& b, std::string_view name) {

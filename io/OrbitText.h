@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/BifurcationCurve.h"
 #include "analysis/Continuation.h"
 #include "analysis/PeriodicOrbit.h"
 
@@ -22,5 +23,15 @@ std::string BranchRow(const BranchPoint& point);
 // "# bifurcation KIND NAME=value", or for one not located, "# bifurcation KIND before
 // NAME=value (not located)" with the value of the next point.
 std::string BifurcationLine(const Bifurcation& b, std::string_view name);
+// "# switch period-doubling NAME=value period 2P", before the rows of the doubled branch of
+// period 2P switched at the period doubling b.
+std::string SwitchLine(const Bifurcation& b, std::string_view name, int period);
+
+// A curve as `chua-sim curve` writes it: the line "# curve KIND period P x=NAME y=NAME",
+// the columns, then one CSV row per point (the two values, then as a branch's row).
+inline constexpr std::string_view kCurveColumns =
+    "x,y,iL,vC,multiplier1_re,multiplier1_im,multiplier2_re,multiplier2_im,stable,itinerary\n";
+std::string CurveLine(BifurcationKind kind, int period, std::string_view x, std::string_view y);
+std::string CurveRow(const CurvePoint& point);
 
 }  // namespace chua

@@ -46,5 +46,24 @@ TEST(BranchRow, HoldsThePointsFigures) {
   EXPECT_EQ(BranchRow(point), "0.5,1.5,-2,-0.25,0.5,-0.25,-0.5,yes,CU\n");
 }
 
+// A curve's row: both values, then the orbit's figures as a branch's row; its first line.
+TEST(CurveRow, HoldsBothValuesAndThePointsFigures) {
+  CurvePoint point;
+  point.x = 0.5L;
+  point.y = 1.125L;
+  point.orbit.points = {{0.0L, 1.5L, -2.0L, 0.0L}};
+  point.orbit.multipliers[0].value = {-1.0L, 0.0L};
+  point.orbit.multipliers[1].value = {0.125L, 0.0L};
+  point.orbit.itinerary = "CUCL";
+  EXPECT_EQ(CurveRow(point), "0.5,1.125,1.5,-2,-1,0,0.125,0,no,CUCL\n");
+  EXPECT_EQ(CurveLine(BifurcationKind::periodDoubling, 2, "F", "w"),
+            "# curve period-doubling period 2 x=F y=w\n");
+}
+
+TEST(SwitchLine, NamesTheDoublingAndTheNewPeriod) {
+  const Bifurcation b{BifurcationKind::periodDoubling, 0.75L, {}, 3, true};
+  EXPECT_EQ(SwitchLine(b, "F", 4), "# switch period-doubling F=0.75 period 4\n");
+}
+
 }  // namespace
 }  // namespace chua
