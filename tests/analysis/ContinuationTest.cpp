@@ -24,6 +24,13 @@ std::string Text(long double v) {
   return text;
 }
 
+// The branch's first bifurcation of `kind`, or null.
+const Bifurcation* FirstOf(const Branch& branch, BifurcationKind kind) {
+  const auto at = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
+                               [&](const Bifurcation& b) { return b.kind == kind; });
+  return at == branch.bifurcations.end() ? nullptr : &*at;
+}
+
 struct BranchCase {
   const char* name;
   CircuitParams p;
@@ -237,9 +244,8 @@ TEST(ContinuationReferenceFold, IsTheLargestValueOfTheReferenceBranch) {
   s.from = 0.58L;
   s.to = 0.6L;
   const Branch branch = ContinueBranch(CircuitParams{}, &CircuitParams::F, std::nullopt, s);
-  const auto first = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
-                                  [](const Bifurcation& b) { return b.kind == fold; });
-  ASSERT_NE(first, branch.bifurcations.end());
+  const Bifurcation* first = FirstOf(branch, fold);
+  ASSERT_NE(first, nullptr);
   const long double located = first->value;
   auto at = [](long double F) {
     CircuitParams p;
@@ -354,9 +360,8 @@ class SwitchTest : public testing::TestWithParam<SwitchCase> {
     return s;
   }
   static const Bifurcation& FirstDoubling(const Branch& b) {
-    const auto at = std::find_if(b.bifurcations.begin(), b.bifurcations.end(),
-                                 [](const Bifurcation& f) { return f.kind == periodDoubling; });
-    if (at == b.bifurcations.end()) throw std::runtime_error("no period doubling");
+    const Bifurcation* at = FirstOf(b, periodDoubling);
+    if (!at) throw std::runtime_error("no period doubling");
     return *at;
   }
 };
@@ -424,9 +429,8 @@ TEST(SwitchBranchRefusal, AFoldIsNoDoubling) {
   s.from = 0.58L;
   s.to = 0.6L;
   const Branch branch = ContinueBranch(CircuitParams{}, &CircuitParams::F, std::nullopt, s);
-  const auto fold = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
-                                 [](const Bifurcation& b) { return b.kind == BifurcationKind::fold; });
-  ASSERT_NE(fold, branch.bifurcations.end());
+  const Bifurcation* fold = FirstOf(branch, BifurcationKind::fold);
+  ASSERT_NE(fold, nullptr);
   const Branch none = SwitchBranch(CircuitParams{}, &CircuitParams::F, *fold, s);
   EXPECT_TRUE(none.points.empty());
   EXPECT_EQ(none.stop, "no located period doubling to switch at");
@@ -467,31 +471,32 @@ const CurveCase kCurveCases[] = {
     {"GrazingOverW", grazing, 1, 0.40L, 0.42L, 0.414L, &CircuitParams::w, 1.2L},
 };
 
-class CurveTest : public testing::TestWithParam<CurveCase> {
- protected:
-  static Curve Follow(const CurveCase& c, long double yTo) {
-    CurveSettings s;
-    s.kind = c.kind;
-    s.orbit.period = c.period;
-    s.xFrom = c.xFrom;
-    s.xTo = c.xTo;
-    s.y = c.y;
-    const CircuitParams p;
-    const std::optional<Bifurcation> start = CurveStart(p, s, c.near, std::nullopt);
-    if (!start) throw std::runtime_error("no bifurcation to start from");
-    s.xFrom = 0.3L;
-    s.xTo = 0.95L;
-    s.yFrom = p.*c.y;
-    s.yTo = yTo;
-    return ContinueCurve(p, start->value, p.*c.y, start->point, s);
-  }
-};
+// The curve of c's kind from the bifurcation nearest c.near on the start-up circuit's branch
+// over F from xFrom to xTo, followed over F in [0.1, 0.95] from the circuit's y to yTo.
+Curve FollowCurve(const CurveCase& c, long double yTo) {
+  CurveSettings s;
+  s.kind = c.kind;
+  s.orbit.period = c.period;
+  s.xFrom = c.xFrom;
+  s.xTo = c.xTo;
+  s.y = c.y;
+  const CircuitParams p;
+  const std::optional<Bifurcation> start = CurveStart(p, s, c.near, std::nullopt);
+  if (!start) throw std::runtime_error("no bifurcation to start from");
+  s.xFrom = 0.1L;
+  s.xTo = 0.95L;
+  s.yFrom = p.*c.y;
+  s.yTo = yTo;
+  return ContinueCurve(p, start->value, p.*c.y, start->point, s);
+}
+
+class CurveTest : public testing::TestWithParam<CurveCase> {};
 
 // The curve ends exactly on y = yTo, at the value of x that the branch over F at that y,
 // through the curve's last orbit, locates.
 TEST_P(CurveTest, LastPointIsTheBranchsBifurcationAtThatY) {
   const CurveCase& c = GetParam();
-  const Curve curve = Follow(c, c.yTo);
+  const Curve curve = FollowCurve(c, c.yTo);
   EXPECT_EQ(curve.stop, "");
   ASSERT_GE(curve.points.size(), 3u);
   const CurvePoint& end = curve.points.back();
@@ -508,9 +513,8 @@ TEST_P(CurveTest, LastPointIsTheBranchsBifurcationAtThatY) {
   s.from = end.x - 0.002L;
   s.to = end.x + 0.002L;
   const Branch branch = ContinueBranch(q, &CircuitParams::F, end.orbit.points[0], s);
-  const auto at = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
-                               [&](const Bifurcation& b) { return b.kind == c.kind; });
-  ASSERT_NE(at, branch.bifurcations.end());
+  const Bifurcation* at = FirstOf(branch, c.kind);
+  ASSERT_NE(at, nullptr);
   RecordProperty("curve", Text(end.x));
   RecordProperty("branch", Text(at->value));
   EXPECT_LE(std::fabs(end.x - at->value) / at->value, 1e-12L);
@@ -538,19 +542,8 @@ class GrazingCurveTest : public testing::TestWithParam<GrazingCurveCase> {};
 // F_g = (vC* − E1)·|(R + iwL)(iwC − m2) + 1| at its (w, E1), computed at 128 bits.
 TEST_P(GrazingCurveTest, EveryPointIsTheClosedForm) {
   const GrazingCurveCase& c = GetParam();
-  CurveSettings s;
-  s.kind = grazing;
-  s.xFrom = 0.40L;
-  s.xTo = 0.42L;
-  s.y = c.y;
   const CircuitParams p;
-  const std::optional<Bifurcation> start = CurveStart(p, s, 0.414L, std::nullopt);
-  ASSERT_TRUE(start);
-  s.xFrom = 0.1L;
-  s.xTo = 0.95L;
-  s.yFrom = p.*c.y;
-  s.yTo = c.yTo;
-  const Curve curve = ContinueCurve(p, start->value, p.*c.y, start->point, s);
+  const Curve curve = FollowCurve({c.name, grazing, 1, 0.40L, 0.42L, 0.414L, c.y, c.yTo}, c.yTo);
   EXPECT_EQ(curve.stop, "");
   ASSERT_GE(curve.points.size(), 5u);
   EXPECT_EQ(curve.points.back().y, c.yTo);
@@ -571,16 +564,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrazingCurveTest, testing::ValuesIn(kGrazingCurv
 // A point of the period-doubling curve, at w = 1.15, is the root in F of the 128-bit
 // reference map's det(D + I). (Slow: about half a second.)
 TEST(CurveReference, DoublingAtW115IsTheReferenceRoot) {
-  CurveSettings s;
-  s.xFrom = 0.5L;
-  s.xTo = 0.6L;
-  const std::optional<Bifurcation> start = CurveStart(CircuitParams{}, s, 0.57L, std::nullopt);
-  ASSERT_TRUE(start);
-  s.xFrom = 0.3L;
-  s.xTo = 0.95L;
-  s.yFrom = 1.1L;
-  s.yTo = 1.15L;
-  const Curve curve = ContinueCurve(CircuitParams{}, start->value, 1.1L, start->point, s);
+  const Curve curve = FollowCurve(kCurveCases[0], 1.15L);
   ASSERT_FALSE(curve.points.empty());
   const CurvePoint& end = curve.points.back();
   ASSERT_EQ(end.y, 1.15L);
@@ -611,9 +595,8 @@ TEST(Cascade, SwitchedDoublingsAndTheirRatios) {
   Branch branch = ContinueBranch(p, &CircuitParams::F, std::nullopt, s);
   std::vector<long double> doublings;
   for (int level = 0; level < 5; ++level) {
-    const auto at = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
-                                 [](const Bifurcation& b) { return b.kind == periodDoubling; });
-    ASSERT_NE(at, branch.bifurcations.end()) << "period " << s.orbit.period;
+    const Bifurcation* at = FirstOf(branch, periodDoubling);
+    ASSERT_NE(at, nullptr) << "period " << s.orbit.period;
     ASSERT_TRUE(at->located);
     doublings.push_back(at->value);
     if (level == 4) break;
@@ -631,9 +614,8 @@ TEST(Cascade, SwitchedDoublingsAndTheirRatios) {
     independent.from = starts[k];
     independent.to = 0.79L;
     const Branch b = ContinueBranch(p, &CircuitParams::F, std::nullopt, independent);
-    const auto at = std::find_if(b.bifurcations.begin(), b.bifurcations.end(),
-                                 [](const Bifurcation& f) { return f.kind == periodDoubling; });
-    ASSERT_NE(at, b.bifurcations.end()) << "period " << independent.orbit.period;
+    const Bifurcation* at = FirstOf(b, periodDoubling);
+    ASSERT_NE(at, nullptr) << "period " << independent.orbit.period;
     EXPECT_LE(std::fabs(at->value - doublings[k + 1]) / at->value, 1e-12L)
         << Text(at->value) << " against " << Text(doublings[k + 1]);
   }
