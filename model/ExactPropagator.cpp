@@ -125,17 +125,30 @@ Exact Exponential(const Coefficients& c, long double tau, long double norm) {
       e.top[i][j] = Real(i == j ? 1.0L : 0.0L);
       term[i][j] = e.top[i][j];
     }
-  // |M·t| ≤ 1/8: 30 terms leave less than 2^-150.
+  // |M·t| ≤ 1/8: 30 terms leave less than 2^-150. Each operation rounds as the
+  // expressions u[0]·a00 + u[1]·a10, ... would, into variables made once.
+  Real q, count, product, other, next[5];
+  const Real zero(0.0L);
+  auto sum = [&](Real& r, const Real& a, const Real& x, const Real& b, const Real& y) {
+    mpfr_mul(product.get(), a.get(), x.get(), MPFR_RNDN);
+    mpfr_mul(other.get(), b.get(), y.get(), MPFR_RNDN);
+    mpfr_add(r.get(), product.get(), other.get(), MPFR_RNDN);
+  };
   for (int n = 1; n <= 30; ++n) {
-    const Real q = t / Real(static_cast<long double>(n));
+    mpfr_set_ld(count.get(), static_cast<long double>(n), MPFR_RNDN);
+    mpfr_div(q.get(), t.get(), count.get(), MPFR_RNDN);
     for (int i = 0; i < 2; ++i) {
       const Real* u = term[i];
       // u·M for M's non-zero coefficients.
-      Real next[5] = {u[0] * c.a00 + u[1] * c.a10, u[0] * c.a01 + u[1] * c.a11,
-                      u[0] * c.f + u[3] * c.w, Real(0.0L) - u[2] * c.w, u[1] * c.b};
+      sum(next[0], u[0], c.a00, u[1], c.a10);
+      sum(next[1], u[0], c.a01, u[1], c.a11);
+      sum(next[2], u[0], c.f, u[3], c.w);
+      mpfr_mul(product.get(), u[2].get(), c.w.get(), MPFR_RNDN);
+      mpfr_sub(next[3].get(), zero.get(), product.get(), MPFR_RNDN);
+      mpfr_mul(next[4].get(), u[1].get(), c.b.get(), MPFR_RNDN);
       for (int j = 0; j < 5; ++j) {
-        term[i][j] = next[j] * q;
-        e.top[i][j] = e.top[i][j] + term[i][j];
+        mpfr_mul(term[i][j].get(), next[j].get(), q.get(), MPFR_RNDN);
+        mpfr_add(e.top[i][j].get(), e.top[i][j].get(), term[i][j].get(), MPFR_RNDN);
       }
     }
   }
