@@ -33,7 +33,7 @@ class ExactFlow {
 
   // The flow of p, bit for bit the one ExactFlow(p) prepares, sharing like's prepared
   // exponentials when p differs from like's circuit only in F, E1 or the initial state
-  // (then about forty times faster).
+  // (then in some 4 µs instead of some 70).
   ExactFlow(const CircuitParams& p, const ExactFlow& like);
 
   // The state at time t1 >= s.t from s (s.vin is ignored; the result's vin is F·cos(w·t1)).
