@@ -12,11 +12,11 @@
 
 namespace chua {
 
-std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
-                                           const SectionSettings& section,
-                                           const PeriodSettings& period, const RunControl& control,
-                                           CircuitState* last, std::size_t kept) {
-  DiagramValue result;
+std::optional<CircuitResult> AnalyseCircuit(const CircuitParams& p, Method method,
+                                            const SectionSettings& section,
+                                            const PeriodSettings& period, const RunControl& control,
+                                            CircuitState* last, std::size_t kept) {
+  CircuitResult result;
   const std::size_t limit = std::max<std::size_t>(kept, 1);
   // The tail is a ring of `limit` samples once full; `oldest` is where it starts.
   std::size_t oldest = 0;
@@ -59,7 +59,7 @@ std::size_t DiagramBlock(const DiagramSettings& settings) {
 }
 
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
-                    const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
+                    const RunControl& control, const std::function<void(CircuitResult)>& deliver) {
   const std::uint64_t count = settings.sweep.count;
   const ItemRange items = settings.items.value_or(ItemRange{0, count});
   if (control.progress != nullptr)
@@ -70,7 +70,7 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
     c.*settings.sweep.param = SweepValue(settings.sweep, i);
     return c;
   };
-  auto finish = [&](DiagramValue& v, std::uint64_t i) {
+  auto finish = [&](CircuitResult& v, std::uint64_t i) {
     v.index = i;
     v.value = SweepValue(settings.sweep, i);
   };
@@ -80,7 +80,7 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
     for (std::uint64_t i = items.first; i < items.last; ++i) {
       c.*settings.sweep.param = SweepValue(settings.sweep, i);
       CircuitState last = InitialState(p);
-      std::optional<DiagramValue> v =
+      std::optional<CircuitResult> v =
           AnalyseCircuit(c, method, settings.section, settings.period, control, &last);
       if (!v) return RunEnd::stopped;
       // A value that faulted has no attractor to follow: the next starts afresh.
@@ -98,7 +98,7 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
                       [&](std::size_t n) {
                         const std::uint64_t i = items.first + n;
                         ClearFloatFlags();  // the fault flags belong to the thread
-                        std::optional<DiagramValue> v = AnalyseCircuit(
+                        std::optional<CircuitResult> v = AnalyseCircuit(
                             circuit(i), method, settings.section, settings.period, control);
                         if (!v) return;
                         finish(*v, i);

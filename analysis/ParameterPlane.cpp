@@ -38,7 +38,7 @@ RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings
                         c.*settings.x.param = point.x;
                         c.*settings.y.param = point.y;
                         ClearFloatFlags();  // the fault flags belong to the thread
-                        std::optional<DiagramValue> v =
+                        std::optional<CircuitResult> v =
                             AnalyseCircuit(c, method, settings.section, settings.period, control,
                                            nullptr, kPeriodTail);
                         if (!v) return;

@@ -138,10 +138,10 @@ std::string PartialExportLine(std::size_t total, std::span<const std::size_t> mi
   return line + "\n";
 }
 
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values) {
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values) {
   std::string text = ExportPreamble(CommandArguments(r), r.params);
   text += kDiagramColumns;
-  for (const DiagramValue& v : values) text += DiagramRows(v);
+  for (const CircuitResult& v : values) text += DiagramRows(v);
   return text;
 }
 

@@ -80,7 +80,7 @@ std::vector<Result> ArrivedResults(const std::vector<std::optional<Result>>& all
 // The exported CSVs: the preamble, then the columns and rows of the matching command.
 // `values` and `points` are in index order.
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values);
 std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
 
 // The comparison of the methods: the circuit's values, then "method,t,iL,vC,exact_iL,exact_vC,

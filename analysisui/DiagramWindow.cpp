@@ -95,12 +95,12 @@ void DiagramWindow::Start(const DiagramRequest& request) {
   request_ = request;
   values_.assign(request.settings.sweep.count, std::nullopt);
   faults_.clear();
-  auto inbox = std::make_shared<Inbox<DiagramValue>>();
+  auto inbox = std::make_shared<Inbox<CircuitResult>>();
   inbox_ = inbox;
   StartWork(
       [request, inbox](const RunControl& control) {
         OrbitDiagram(request.params, request.method, request.settings, control,
-                     [&](DiagramValue v) { inbox->Put(std::move(v)); });
+                     [&](CircuitResult v) { inbox->Put(std::move(v)); });
       },
       own::kWhat);
   view()->update();
@@ -108,7 +108,7 @@ void DiagramWindow::Start(const DiagramRequest& request) {
 
 void DiagramWindow::Arrived() {
   if (!inbox_) return;
-  for (DiagramValue& v : inbox_->Take()) {
+  for (CircuitResult& v : inbox_->Take()) {
     const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
       faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
@@ -188,15 +188,15 @@ void DiagramWindow::Draw(QPainter& painter, QSize size) const {
   DrawAxes(painter, panels.lower, {shown.x0, shown.x1, xName}, {l0, l1, own::kLambda1});
 }
 
-const DiagramValue* DiagramWindow::Nearest(long double x) const {
+const CircuitResult* DiagramWindow::Nearest(long double x) const {
   const Sweep& s = request_.settings.sweep;
   if (values_.empty()) return nullptr;
-  const std::optional<DiagramValue>& v = values_[NearestIndex(s, x)];
+  const std::optional<CircuitResult>& v = values_[NearestIndex(s, x)];
   return v ? &*v : nullptr;
 }
 
 QString DiagramWindow::PositionText(long double x, long double y) const {
-  const DiagramValue* v = Nearest(x);
+  const CircuitResult* v = Nearest(x);
   return own::kPosition.arg(ParamName(request_.param), ShortNumber(x),
                             ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
                             ShortNumber(y),
@@ -236,7 +236,7 @@ void DiagramWindow::Choose(long double x, long double) {
 
 std::string DiagramWindow::DataText() const {
   std::vector<std::size_t> missing;  // while the run goes on
-  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
+  const std::vector<CircuitResult> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
   return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }

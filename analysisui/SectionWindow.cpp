@@ -74,7 +74,7 @@ void SectionWindow::Compute() {
   StartWork(
       [r, inbox, outcome](const RunControl& control) {
         if (control.progress) control.progress->SetTotal(OrbitPeriods(r.section));
-        DiagramValue result;
+        CircuitResult result;
         try {
           const OrbitEnd end = RunOrbit(r.params, r.method, r.section, true, control,
                                         [&](std::uint64_t, const CircuitState& s) {
@@ -123,7 +123,7 @@ void SectionWindow::ShowSummary() {
     lambda2Label->setText(own::kLambda2.arg(QString()));
     return;
   }
-  const DiagramValue& v = *summary_;
+  const CircuitResult& v = *summary_;
   periodLabel->setText(own::kPeriod.arg(PeriodText(v.fault, v.period, v.exponents)));
   lambda1Label->setText(
       own::kLambda1.arg(ShortNumber(v.exponents.lambda1), ShortNumber(v.exponents.halfWidth)));

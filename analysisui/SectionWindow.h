@@ -28,7 +28,7 @@ class SectionWindow : public AnalysisWindow {
   const SectionRequest& request() const { return request_; }
   const std::vector<CircuitState>& samples() const { return samples_; }
   // The period and exponents, once the run has ended (a fault is named in it).
-  const std::optional<DiagramValue>& summary() const { return summary_; }
+  const std::optional<CircuitResult>& summary() const { return summary_; }
 
   QSpinBox* transientField;
   QSpinBox* periodsField;
@@ -50,7 +50,7 @@ class SectionWindow : public AnalysisWindow {
   // What the worker leaves at the end besides the samples.
   struct Outcome {
     std::mutex mutex;
-    std::optional<DiagramValue> summary;
+    std::optional<CircuitResult> summary;
   };
 
   ViewRange Shown() const;
@@ -58,7 +58,7 @@ class SectionWindow : public AnalysisWindow {
 
   SectionRequest request_;
   std::vector<CircuitState> samples_;
-  std::optional<DiagramValue> summary_;
+  std::optional<CircuitResult> summary_;
   std::shared_ptr<Inbox<CircuitState>> inbox_;
   std::shared_ptr<Outcome> outcome_;
 };

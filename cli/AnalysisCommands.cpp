@@ -147,7 +147,7 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   Progress progress;
   progress.SetTotal(OrbitPeriods(o.section));
   const InterruptScope interrupt(stop);
-  std::optional<DiagramValue> result;
+  std::optional<CircuitResult> result;
   {
     const TerminalProgress bar(progress, err, !o.quiet, "periods");
     result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress}, nullptr,

@@ -205,7 +205,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   std::uint64_t written = 0, unresolved = 0;
   std::string firstUnresolved;
   Exponents::Unresolved why = Exponents::Unresolved::no;
-  auto write = [&](DiagramValue& v) {
+  auto write = [&](CircuitResult& v) {
     ++written;
     rows.Write(DiagramRows(v));
     if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
@@ -218,8 +218,8 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
     }
     if (picture) kept.Add(v);
   };
-  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write,
-                                     DiagramBlock(settings));
+  OrderedWriter<CircuitResult> writer(settings.items ? settings.items->first : 0, write,
+                                      DiagramBlock(settings));
 
   StopFlag stop;
   Progress progress;
@@ -228,7 +228,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   {
     const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
     end = OrbitDiagram(o.params, o.method, settings, {&stop, &progress},
-                       [&](DiagramValue v) { writer.Put(v.index, std::move(v)); });
+                       [&](CircuitResult v) { writer.Put(v.index, std::move(v)); });
   }
   writer.Finish();
   const bool finished = end == RunEnd::finished;
