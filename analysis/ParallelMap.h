@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
 
+#include "analysis/Sweep.h"
+#include "model/FloatError.h"
 #include "model/RunControl.h"
 
 namespace chua {
@@ -18,16 +25,54 @@ int ThreadCount(int threads);
 void ParallelMap(std::size_t count, int threads, const RunControl& control,
                  const std::function<void(std::size_t)>& item);
 
-// ParallelMap over [0, count) in consecutive blocks of `block` items, each block finished
-// before the next starts: whoever hands the results on in index order waits for at most one
-// block of them, however many items there are.
-inline void ParallelMapInBlocks(std::size_t count, std::size_t block, int threads,
-                                const RunControl& control,
-                                const std::function<void(std::size_t)>& item) {
+// One computation over the items of `items`, each a function of its index alone, so that the
+// results do not depend on the threads: `compute(r)` fills in the result r of item r.index
+// (false when the run was stopped during it), on `threads` threads (see ParallelMap), in
+// consecutive blocks of `block` items, each block finished before the next starts. Each item
+// starts with the thread's fault flags cleared, and an exception leaving it becomes its
+// result's fault (with what compute had filled in), so that a failing item ends itself alone.
+// `deliver` gets the results one call at a time, in index order, as soon as those before them are
+// in; a stopped run hands on what its last block finished, still in index order, and nothing after.
+// The progress total is `cost` units an item. Result has the members `index` and `fault` (a
+// message).
+template <class Result>
+RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t cost,
+                const RunControl& control, const std::function<bool(Result&)>& compute,
+                const std::function<void(Result)>& deliver) {
+  const std::uint64_t count = items.last - items.first;
+  if (control.progress != nullptr) control.progress->SetTotal(count * cost);
   block = std::max<std::size_t>(block, 1);
-  for (std::size_t first = 0; first < count && !control.StopRequested(); first += block)
-    ParallelMap(std::min(block, count - first), threads, control,
-                [&](std::size_t i) { item(first + i); });
+  std::mutex delivery;
+  std::uint64_t delivered = 0;
+  // A block's results that wait for one before them: at most one block is held.
+  std::vector<std::optional<Result>> held;
+  for (std::uint64_t first = 0; first < count && !control.StopRequested(); first += block) {
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block, count - first));
+    held.assign(size, std::nullopt);
+    std::size_t next = 0;
+    auto handOn = [&](std::size_t k) {
+      deliver(std::move(*held[k]));
+      held[k].reset();
+      ++delivered;
+    };
+    ParallelMap(size, threads, control, [&](std::size_t k) {
+      Result result;
+      result.index = items.first + first + k;
+      ClearFloatFlags();  // the fault flags belong to the thread
+      try {
+        if (!compute(result)) return;
+      } catch (const std::exception& e) {
+        result.fault = e.what();
+      }
+      const std::lock_guard lock(delivery);
+      held[k] = std::move(result);
+      for (; next < size && held[next]; ++next) handOn(next);
+    });
+    for (std::size_t k = next; k < size; ++k)
+      if (held[k]) handOn(k);
+  }
+  return delivered == count ? RunEnd::finished : RunEnd::stopped;
 }
 
 }  // namespace chua

@@ -65,7 +65,7 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r) {
   const Sweep& y = r.settings.y;
   args.insert(args.end(), {"--x", Name(r.x), ValueText(x.from), ValueText(x.to), CountText(x.count),
                            "--y", Name(r.y), ValueText(y.from), ValueText(y.to), CountText(y.count),
-                           "--measure", r.exponent ? "lyapunov" : "period"});
+                           "--measure", std::string(MeasureOf(r.measure).name)});
   AddSection(args, r.settings.section);
   AddPeriod(args, r.settings.period);
   return args;

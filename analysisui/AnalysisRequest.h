@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/Comparison.h"
+#include "analysis/Measure.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "model/CircuitParams.h"
@@ -45,7 +46,7 @@ struct PlaneRequest {
   Param x = Param::F;
   Param y = Param::w;
   PlaneSettings settings;
-  bool exponent = false;  // the map shows λ1 rather than the period
+  Measure measure = Measure::period;  // what the map shows
 };
 
 // The `chua-sim` arguments (command first) that compute the same result.

@@ -48,7 +48,7 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
-  measureChooser->addItems({own::kMeasurePeriod, own::kMeasureExponent});
+  for (const MeasureInfo& m : kMeasures) measureChooser->addItem(QString::fromUtf8(m.choice));
   methodChooser = NewMethodChooser(owner);
 
   QGridLayout* grid = settingsLayout();
@@ -71,9 +71,13 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
           [this] { RangeAroundMainValue(yChooser, yFromField, yToField); });
   // The measure only changes the colours: the points hold both.
   connect(measureChooser, &QComboBox::currentIndexChanged, this, [this] {
-    request_.exponent = measureChooser->currentIndex() == 1;
+    request_.measure = ChosenMeasure();
     view()->update();
   });
+}
+
+Measure PlaneWindow::ChosenMeasure() const {
+  return kMeasures[static_cast<std::size_t>(std::max(measureChooser->currentIndex(), 0))].id;
 }
 
 void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to) {
@@ -94,7 +98,7 @@ void PlaneWindow::Compute() {
                   static_cast<std::uint64_t>(yCountField->value())};
   r.settings.section.transient = static_cast<std::uint64_t>(transientField->value());
   r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
-  r.exponent = measureChooser->currentIndex() == 1;
+  r.measure = ChosenMeasure();
   RequirePositiveW(r.params, {&r.settings.x, &r.settings.y});
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
@@ -154,7 +158,9 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
   const Sweep& y = request_.settings.y;
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
-                     request_.exponent, {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
+                     request_.measure,
+                     {QString::fromUtf8(MeasureOf(request_.measure).windowLegend),
+                      own::kLegendChaos, own::kLegendNone});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {

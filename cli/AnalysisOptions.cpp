@@ -185,12 +185,9 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
     } else if (arg == "--y") {
       ParseAxis(arg, v, o.y, o.yName);
     } else if (arg == "--measure") {
-      if (*v == "period")
-        o.measureExponent = false;
-      else if (*v == "lyapunov")
-        o.measureExponent = true;
-      else
-        throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
+      const std::optional<Measure> measure = MeasureNamed(*v);
+      if (!measure) throw UsageError("--measure takes " + MeasureNames() + ", not " + Quoted(*v));
+      o.measure = *measure;
     } else if (arg == "--png") {
       o.png = FileName(arg, *v);
     } else if (arg == "--svg") {
@@ -204,7 +201,8 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
   if (o.help) return o;
   // One stream cannot carry two outputs: the rows go there unless --output names a file.
   const int onStandardOutput = int(o.output.empty()) + int(o.summary == kStandardOutputName) +
-                               int(o.png == kStandardOutputName) + int(o.svg == kStandardOutputName);
+                               int(o.png == kStandardOutputName) +
+                               int(o.svg == kStandardOutputName);
   if (onStandardOutput > 1)
     throw UsageError("only one output can go to standard output: name files for the others");
   o.params = ParseOptions(circuit, {"--set"}).params;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Measure.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
@@ -32,7 +33,7 @@ struct AnalysisOptions {
   // plane: --x NAME A B NX --y NAME C D NY
   Sweep x, y;
   std::string xName, yName;
-  bool measureExponent = false;  // --measure lyapunov
+  Measure measure = Measure::period;  // --measure NAME
   // pictures
   std::string png, svg;
   int width = 0, height = 0;

@@ -57,7 +57,8 @@ bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells
   return SavePictures(
       PictureSize(o, QSize(800, 600)),
       [&](QPainter& painter, QSize size) {
-        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measureExponent);
+        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measure,
+                           LegendOf(o.measure));
       },
       o.png, o.svg, message);
 }

@@ -259,8 +259,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
   if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
     return Fail(err, problem, 2);
-  if (std::string problem = PictureBytesCheck(o, {800, 600}, points,
-                                              o.measureExponent ? 1 + kPackedBytes : 1, "points");
+  if (std::string problem = PictureBytesCheck(
+          o, {800, 600}, points, o.measure == Measure::lyapunov ? 1 + kPackedBytes : 1, "points");
       !problem.empty())
     return Fail(err, problem, 2);
   return std::nullopt;
@@ -285,7 +285,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
   PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
-                         o.measureExponent);
+                         o.measure == Measure::lyapunov);
   std::vector<std::string> faults;
   std::uint64_t written = 0, unresolved = 0;
   std::string firstUnresolved;

@@ -135,7 +135,7 @@ struct AxisMap {
 
 void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                std::size_t nx, std::size_t ny, std::size_t count,
-               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const std::function<PlaneCell(std::size_t)>& cell, ColourScale scale,
                const PlaneLegend& legend);
 
 }  // namespace
@@ -271,26 +271,28 @@ QColor ExponentColour(long double lambda1, long double reach) {
   return f >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
 }
 
+PlaneLegend LegendOf(Measure measure) { return {QString::fromUtf8(MeasureOf(measure).legend)}; }
+
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
-                        bool exponent, const PlaneLegend& legend) {
+                        Measure measure, const PlaneLegend& legend) {
   DrawPlane(
       painter, size, x, y, nx, ny, std::min(cells.size(), nx * ny),
-      [&](std::size_t i) { return cells[i]; }, exponent, legend);
+      [&](std::size_t i) { return cells[i]; }, MeasureOf(measure).scale, legend);
 }
 
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny,
-                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+                        const std::function<PlaneCell(std::size_t)>& cell, Measure measure,
                         const PlaneLegend& legend) {
-  DrawPlane(painter, size, x, y, nx, ny, nx * ny, cell, exponent, legend);
+  DrawPlane(painter, size, x, y, nx, ny, nx * ny, cell, MeasureOf(measure).scale, legend);
 }
 
 namespace {
 
 void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                std::size_t nx, std::size_t ny, std::size_t count,
-               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const std::function<PlaneCell(std::size_t)>& cell, ColourScale scale,
                const PlaneLegend& legend) {
   constexpr int kLegend = 110;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
@@ -306,10 +308,14 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
     const PlaneCell c = cell(i);
     QColor colour = Qt::white;
     if (!c.fault) {
-      if (exponent)
-        colour = ExponentColour(c.lambda1, reach);
-      else
-        colour = c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
+      switch (scale) {
+        case ColourScale::periods:
+          colour = c.period    ? PeriodColour(*c.period)
+                   : c.chaotic ? ChaosColour()
+                               : NoPeriodColour();
+          break;
+        case ColourScale::diverging: colour = ExponentColour(c.lambda1, reach); break;
+      }
     }
     // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
     const int left = area.left() + int(std::lround(double(i % nx) * w));
@@ -339,9 +345,9 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
   const int lx = area.right() + 20;
   int ly = area.top();
   painter.setPen(Qt::black);
-  if (!exponent) {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), legend.period);
-    ly += metrics.height() + 4;
+  painter.drawText(QPointF(lx, ly + metrics.ascent()), legend.title);
+  ly += metrics.height() + 4;
+  if (scale == ColourScale::periods) {
     auto entry = [&](const QColor& colour, const QString& text) {
       painter.fillRect(QRect(lx, ly, 16, 12), colour);
       painter.setPen(Qt::black);
@@ -354,8 +360,6 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
     entry(ChaosColour(), legend.chaos);
     entry(NoPeriodColour(), legend.none);
   } else {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("λ1"));
-    ly += metrics.height() + 4;
     const int barHeight = std::max(area.bottom() - ly, 20);
     for (int row = 0; row < barHeight; ++row) {
       const long double v = reach * (1.0L - 2.0L * row / std::max(barHeight - 1, 1));

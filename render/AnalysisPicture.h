@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Measure.h"
+
 namespace chua {
 
 // One axis of an analysis picture: its world range and the quantity's name.
@@ -75,23 +77,26 @@ QColor NoPeriodColour();
 // The diverging scale for λ1: blue below zero, white at zero, red above, full at ±reach.
 QColor ExponentColour(long double lambda1, long double reach);
 
-// The names in a parameter plane's legend.
+// The words in a parameter plane's legend: its title, and the periods scale's names of chaos
+// and of no period.
 struct PlaneLegend {
-  QString period = QStringLiteral("period");
+  QString title;
   QString chaos = QStringLiteral("chaos");
   QString none = QStringLiteral("none");
 };
+// The legend chua-sim draws for `measure`.
+PlaneLegend LegendOf(Measure measure);
 
 // A parameter plane of nx × ny cells (cell i at column i mod nx, row i div nx, y growing
-// upwards) as a colour map of the period or of λ1, with its legend on the right.
+// upwards) as a colour map of `measure` in its colour scale, with its legend on the right.
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
-                        bool exponent, const PlaneLegend& legend = {});
+                        Measure measure, const PlaneLegend& legend);
 // The same with cell i given by `cell`, for i in [0, nx·ny).
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny,
-                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
-                        const PlaneLegend& legend = {});
+                        const std::function<PlaneCell(std::size_t)>& cell, Measure measure,
+                        const PlaneLegend& legend);
 
 // Paints `draw` into a PNG file and an SVG file of `size` (either path may be empty); false
 // with a message when one cannot be written.
