@@ -11,19 +11,17 @@
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "io/RunCsv.h"
-#include "render/AnalysisPicture.h"
+#include "render/DiagramPicture.h"
+#include "render/MapPanels.h"
 
 namespace chua {
 namespace {
 
 namespace text = analysistext;
 namespace own = analysistext::diagram;
-
-constexpr double kUpperShare = 0.68;
 
 }  // namespace
 
@@ -134,58 +132,11 @@ ViewRange DiagramWindow::Shown() const {
   return {whole.x0, whole.x1, y0, y1};
 }
 
-PlotFrame DiagramWindow::Frame(QSize size) const {
-  return {StackPanels(size, kUpperShare).upper, Shown()};
-}
+PlotFrame DiagramWindow::Frame(QSize size) const { return {DiagramPanels(size).upper, Shown()}; }
 
 void DiagramWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const StackedPanels panels = StackPanels(size, kUpperShare);
-  const ViewRange shown = Shown();
-  const PlotFrame upper{panels.upper, shown};
-  const QString xName = ParamName(request_.param);
-
-  painter.save();
-  painter.setClipRect(panels.upper);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
-  std::vector<QPointF> dots;
-  for (const auto& v : values_) {
-    if (!v) continue;
-    const double px = upper.PixelX(v->value);
-    for (const CircuitState& s : v->samples)
-      dots.emplace_back(px, upper.PixelY(ShowsCurrent() ? s.iL : s.vC));
-  }
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-  painter.restore();
-  DrawAxes(painter, panels.upper, {shown.x0, shown.x1, xName},
-           {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")});
-
-  Extent lambda;
-  lambda.Add(0.0L);
-  for (const auto& v : values_)
-    if (v && v->value >= shown.x0 && v->value <= shown.x1) lambda.Add(v->exponents.lambda1);
-  const auto [l0, l1] = lambda.Padded(-1.0L, 1.0L);
-  const PlotFrame lower{panels.lower, {shown.x0, shown.x1, l0, l1}};
-  painter.save();
-  painter.setClipRect(panels.lower);
-  painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
-  painter.drawLine(QPointF(panels.lower.left(), lower.PixelY(0.0L)),
-                   QPointF(panels.lower.right(), lower.PixelY(0.0L)));
-  painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 1.5));
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  std::optional<QPointF> previous;
-  for (const auto& v : values_) {
-    if (!v || !std::isfinite(v->exponents.lambda1)) {
-      previous.reset();
-      continue;
-    }
-    const QPointF point(lower.PixelX(v->value), lower.PixelY(v->exponents.lambda1));
-    if (previous) painter.drawLine(*previous, point);
-    painter.drawEllipse(point, 1.5, 1.5);
-    previous = point;
-  }
-  painter.restore();
-  DrawAxes(painter, panels.lower, {shown.x0, shown.x1, xName}, {l0, l1, own::kLambda1});
+  DrawDiagramPanels(painter, size, values_,
+                    {Shown(), ParamName(request_.param), ShowsCurrent(), own::kLambda1});
 }
 
 const CircuitResult* DiagramWindow::Nearest(long double x) const {

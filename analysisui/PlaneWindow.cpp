@@ -22,8 +22,6 @@ namespace {
 namespace text = analysistext;
 namespace own = analysistext::plane;
 
-constexpr int kLegendWidth = 110;
-
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
   const long double half =
@@ -140,7 +138,7 @@ void PlaneWindow::Arrived() {
 PlotFrame PlaneWindow::Frame(QSize size) const {
   const auto [x0, x1] = CellEdges(request_.settings.x);
   const auto [y0, y1] = CellEdges(request_.settings.y);
-  return {PlotArea(size, kLegendWidth), {x0, x1, y0, y1}};
+  return {PlaneArea(size), {x0, x1, y0, y1}};
 }
 
 void PlaneWindow::Draw(QPainter& painter, QSize size) const {
@@ -150,9 +148,7 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
       cells[i].fault = true;  // not computed yet: left blank
       continue;
     }
-    const PlanePoint& p = *points_[i];
-    cells[i] = {p.period, p.exponents.lambda1, LooksChaotic(p.period, p.exponents),
-                !p.fault.empty()};
+    cells[i] = CellOf(*points_[i]);
   }
   const Sweep& x = request_.settings.x;
   const Sweep& y = request_.settings.y;

@@ -23,6 +23,8 @@ constexpr int kLeft = 78, kRight = 16, kTop = 14, kBottom = 48;
 constexpr int kNameLeft = 62, kLabelGap = 8, kNameGap = 3;
 // The widest x label written as it is.
 constexpr int kLabelRoom = 120;
+// The room a parameter plane's legend takes on the right.
+constexpr int kPlaneLegendWidth = 110;
 
 QFont AxisFont() {
   QFont font = WindowFont();
@@ -223,6 +225,18 @@ void DrawAxes(QPainter& painter, const QRect& area, const PictureAxis& x, const 
   painter.restore();
 }
 
+PictureAxis SampleAxis(std::size_t count, const std::function<long double(std::size_t)>& value,
+                       const QString& name) {
+  long double low = 0.0L, high = 0.0L;
+  for (std::size_t k = 0; k < count; ++k) {
+    const long double v = value(k);
+    low = k > 0 ? std::min(low, v) : v;
+    high = k > 0 ? std::max(high, v) : v;
+  }
+  const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
+  return {low - margin, high + margin, name};
+}
+
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       const std::vector<DiagramPoint>& points) {
   DrawOrbitDiagram(painter, size, x, y, points.size(), [&](std::size_t k) { return points[k]; });
@@ -230,27 +244,36 @@ void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const
 
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       std::size_t count, const std::function<DiagramPoint(std::size_t)>& point) {
-  // Qt strokes points 16 at a time: batches of a multiple of that draw what one call draws.
-  constexpr std::size_t kBatch = 16 * 1024;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, 0);
   const AxisMap mx{x.min, x.max, area.left() + 0.5, area.right() - 0.5};
   const AxisMap my{y.min, y.max, area.bottom() - 0.5, area.top() + 0.5};
+  std::size_t k = 0;
+  DrawDots(painter, area, QPen(SampleColour(), 1.2), [&](QPointF& dot) {
+    if (k == count) return false;
+    const DiagramPoint p = point(k++);
+    dot = QPointF(mx(p.x), my(p.y));
+    return true;
+  });
+  DrawAxes(painter, area, x, y);
+}
+
+void DrawDots(QPainter& painter, const QRect& clip, const QPen& pen,
+              const std::function<bool(QPointF&)>& next) {
+  // Qt strokes points 16 at a time: batches of a multiple of that draw what one call draws.
+  constexpr std::size_t kBatch = 16 * 1024;
   painter.save();
-  painter.setClipRect(area);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
+  painter.setClipRect(clip);
+  painter.setPen(pen);
   std::vector<QPointF> dots;
-  dots.reserve(std::min(count, kBatch));
-  for (std::size_t first = 0; first < count; first += kBatch) {
+  dots.reserve(kBatch);
+  for (bool more = true; more;) {
     dots.clear();
-    for (std::size_t k = first; k < std::min(count, first + kBatch); ++k) {
-      const DiagramPoint p = point(k);
-      dots.emplace_back(mx(p.x), my(p.y));
-    }
-    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    QPointF dot;
+    while (dots.size() < kBatch && (more = next(dot))) dots.push_back(dot);
+    if (!dots.empty()) painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
   }
   painter.restore();
-  DrawAxes(painter, area, x, y);
 }
 
 QColor PeriodColour(int period) {
@@ -261,6 +284,11 @@ QColor PeriodColour(int period) {
   return kColours[std::clamp(period, 1, 8) - 1];
 }
 
+PlaneCell CellOf(const PlanePoint& p) {
+  return {p.period, p.exponents.lambda1, LooksChaotic(p.period, p.exponents), !p.fault.empty()};
+}
+
+QColor SampleColour() { return QColor(0x1f, 0x4e, 0xb4); }
 QColor ChaosColour() { return QColor(0x20, 0x20, 0x20); }
 QColor NoPeriodColour() { return QColor(0xc8, 0xc8, 0xc8); }
 
@@ -270,6 +298,8 @@ QColor ExponentColour(long double lambda1, long double reach) {
   const int fade = static_cast<int>(std::lround(255 * (1.0 - std::fabs(f))));
   return f >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
 }
+
+QRect PlaneArea(QSize size) { return PlotArea(size, kPlaneLegendWidth); }
 
 PlaneLegend LegendOf(Measure measure) { return {QString::fromUtf8(MeasureOf(measure).legend)}; }
 
@@ -294,9 +324,8 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
                std::size_t nx, std::size_t ny, std::size_t count,
                const std::function<PlaneCell(std::size_t)>& cell, ColourScale scale,
                const PlaneLegend& legend) {
-  constexpr int kLegend = 110;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const QRect area = PlotArea(size, kLegend);
+  const QRect area = PlaneArea(size);
   long double reach = 0.0L;
   for (std::size_t i = 0; i < count; ++i) {
     const PlaneCell c = cell(i);
