@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@ struct MapRow {
   std::size_t block;
   std::uint64_t throwsAt;    // the item that throws (none when outside the items)
   std::uint64_t stopsAfter;  // how many deliveries before the stop is requested
+  friend void PrintTo(const MapRow& r, std::ostream* os) { *os << r.name; }
 };
 
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -101,6 +103,7 @@ struct OrderRow {
   const char* name;
   bool plane;
   int threads;
+  friend void PrintTo(const OrderRow& r, std::ostream* os) { *os << r.name; }
 };
 
 const OrderRow kOrderRows[] = {
@@ -143,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MapOrderTest, testing::ValuesIn(kOrderRows), tes
 struct MeasureRow {
   const char* name;
   std::optional<Measure> measure;
+  friend void PrintTo(const MeasureRow& r, std::ostream* os) { *os << r.name; }
 };
 
 const MeasureRow kMeasureRows[] = {
