@@ -1,0 +1,85 @@
+# Shared by scripts/slurm-check.sh and scripts/parallel-check.sh (sourced, not run): the
+# recipes as docs/cluster.md writes them, the small plane they are run on, and the helpers
+# both checks need.
+
+doc=$PWD/docs/cluster.md
+built=$PWD/build/release/cli/chua-sim
+
+# The plane of the recipes, made small: a few seconds of one core per shard, 4 shards.
+big_plane='--x F 0.2 1.2 1000 --y w 0.8 1.4 1000'
+small_plane='--x F 0.2 1.2 64 --y w 0.8 1.4 96'
+small_shards=4
+
+say() { echo "== $*"; }
+die() { echo "${check_name}: $*" >&2; exit 1; }
+
+# needs_root PACKAGE...: stops unless root, then installs the missing Debian packages.
+needs_root() {
+  [ "$(id -u)" -eq 0 ] ||
+      { echo "${check_name}: run as root (it installs $* and starts daemons as root)" >&2; exit 2; }
+  [ -x "$built" ] || { echo "${check_name}: build chua-sim first: ./build.sh build" >&2; exit 2; }
+  scripts/deps "$@" iproute2
+}
+
+# free_port: a TCP port above 20000 that nothing listens on.
+free_port() {
+  local p i
+  for i in $(seq 1 50); do
+    p=$((20000 + RANDOM % 40000))
+    if [ -z "$(ss -Htln "sport = :$p")" ] && [[ " ${taken_ports:-} " != *" $p "* ]]; then
+      taken_ports="${taken_ports:-} $p"
+      echo "$p"
+      return
+    fi
+  done
+  die "found no free port"
+}
+
+# recipe NAME: the code block of docs/cluster.md that opens with "```sh NAME".
+recipe() {
+  local text
+  text=$(awk -v open="\`\`\`sh $1" '$0 == open { on = 1; next } on && /^```$/ { exit } on' "$doc")
+  [ -n "$text" ] || die "$doc has no block \`\`\`sh $1"
+  printf '%s\n' "$text"
+}
+
+# shrink TEXT FROM TO [FROM TO]...: TEXT with each FROM (which must occur) replaced by TO,
+# so that a recipe edited in the docs fails the check instead of drifting from it.
+shrink() {
+  local text=$1
+  shift
+  while [ $# -gt 0 ]; do
+    [[ $text == *"$1"* ]] || die "the recipe no longer holds '$1'"
+    text=${text//"$1"/"$2"}
+    shift 2
+  done
+  printf '%s\n' "$text"
+}
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND every 0.2 s until it succeeds.
+wait_for() {
+  local seconds=$1 what=$2 i
+  shift 2
+  for i in $(seq 1 $((seconds * 5))); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  die "gave up after ${seconds} s waiting for $what"
+}
+
+# expect_refused SHARD_HINT MERGE_ARGS...: merge must fail and name the shard.
+expect_refused() {
+  local hint=$1 status=0 message
+  shift
+  message=$(chua-sim merge "$@" --output refused.csv 2>&1) || status=$?
+  [ "$status" -ne 0 ] || die "merge accepted an incomplete set ($*)"
+  [[ $message == *"$hint"* ]] || die "merge's message does not name $hint: $message"
+  [ ! -e refused.csv ] || die "merge wrote refused.csv for an incomplete set"
+  echo "merge refused (status $status): $message"
+}
+
+# same FILE: FILE must equal the single run byte for byte.
+same() {
+  cmp "$1" single.csv || die "$1 differs from the single run"
+  echo "$1 equals the single run byte for byte ($(wc -l <"$1") lines)"
+}
