@@ -21,12 +21,12 @@ needs_root() {
   scripts/deps "$@" iproute2
 }
 
-# free_port: a TCP port above 20000 that nothing listens on.
+# free_port: a TCP port that nothing uses, below the range of ephemeral ports.
 free_port() {
   local p i
   for i in $(seq 1 50); do
-    p=$((20000 + RANDOM % 40000))
-    if [ -z "$(ss -Htln "sport = :$p")" ] && [[ " ${taken_ports:-} " != *" $p "* ]]; then
+    p=$((20000 + RANDOM % 12000))
+    if [ -z "$(ss -Htan "sport = :$p")" ] && [[ " ${taken_ports:-} " != *" $p "* ]]; then
       taken_ports="${taken_ports:-} $p"
       echo "$p"
       return

@@ -14,6 +14,7 @@ check_name=slurm-check
 source scripts/cluster-common.sh
 
 needs_root slurm-wlm munge
+ready=$SECONDS
 
 scratch=$(mktemp -d /tmp/chua-slurm-check.XXXXXX)
 daemons=()
@@ -148,4 +149,4 @@ wait_for 60 "the tasks and the merge job" queue_empty
 [ "$(inodes)" = "$kept" ] || die "the resubmission ran more than tasks 1 and 2"
 same plane.csv
 
-say "slurm-check: passed in $SECONDS s"
+say "slurm-check: passed in $((SECONDS - ready)) s (and $ready s of installing)"
