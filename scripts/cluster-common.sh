@@ -21,6 +21,30 @@ needs_root() {
   scripts/deps "$@" iproute2
 }
 
+# contained COMMAND...: COMMAND in the background as the first process of a PID namespace
+# of its own (with its own /proc), so that ending it ends whatever it started, job steps
+# and ssh sessions included.
+holders=()
+contained() {
+  unshare --pid --fork --kill-child --mount-proc -- "$@" &
+  holders+=($!)
+}
+
+# stop_contained: the daemons, last started first: each is asked to stop (SIGTERM), then
+# its namespace is ended (SIGKILL to its holder kills every process left in it).
+stop_contained() {
+  local i holder daemon
+  for ((i = ${#holders[@]} - 1; i >= 0; i--)); do
+    holder=${holders[i]}
+    daemon=$(ps -o pid= --ppid "$holder" 2>/dev/null | head -n 1)
+    [ -n "$daemon" ] && kill $daemon 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$holder" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+  done
+  holders=()
+}
+
 # free_port: a TCP port that nothing uses, below the range of ephemeral ports.
 free_port() {
   local p i

@@ -22,16 +22,11 @@ ready=$SECONDS
 command -v unshare >/dev/null || die "needs unshare (util-linux)"
 
 scratch=$(mktemp -d /tmp/chua-parallel-check.XXXXXX)
-sshd_pid=
 stop_all() {
   local status=$?
   set +e
-  if [ -n "$sshd_pid" ]; then
-    kill "$sshd_pid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$sshd_pid" 2>/dev/null || break; sleep 0.2; done
-    kill -KILL "$sshd_pid" 2>/dev/null
-    wait "$sshd_pid" 2>/dev/null
-  fi
+  cd /
+  stop_contained
   if [ "$status" -ne 0 ]; then
     [ -f "$scratch/sshd.log" ] && { echo "--- sshd.log (last lines)"; tail -n 15 "$scratch/sshd.log"; } >&2
     echo "parallel-check: FAILED" >&2
@@ -88,11 +83,10 @@ Host chua-remote
 EOF
 # sshd must be run by its absolute path; Debian's wants its privilege separation folder.
 [ -d /run/sshd ] || mkdir -p -m 755 /run/sshd
-unshare --mount --propagation private -- sh -c '
+contained sh -c '
     mount -t tmpfs -o mode=755 chua-check "$1" && mount --bind "$2" "$3" &&
     exec /usr/sbin/sshd -D -e -f "$4"' sshd "$hidden" "$remote_home" "$root_home" \
-    "$ssh_dir/sshd_config" 2>"$scratch/sshd.log" &
-sshd_pid=$!
+    "$ssh_dir/sshd_config" 2>"$scratch/sshd.log"
 export PARALLEL_SSH="ssh -F $ssh_dir/config"
 remote_up() { $PARALLEL_SSH chua-remote true 2>/dev/null; }
 wait_for 20 "sshd" remote_up
@@ -142,6 +136,8 @@ rm -f part-*.csv plane.csv
 status=0
 sh -ec "$old" >old.log 2>&1 || status=$?
 [ "$status" -ne 0 ] || die "the earlier form passed: the check no longer shows its fault"
+grep -q "^chua-sim: cannot write 'part-[0-9]*.csv': File not found" old.log ||
+    { cat old.log >&2; die "the earlier form failed otherwise than by its removed folder"; }
 grep -v '^$' old.log | head -n 6
 echo "it failed (status $status)"
 

@@ -17,22 +17,15 @@ needs_root slurm-wlm munge
 ready=$SECONDS
 
 scratch=$(mktemp -d /tmp/chua-slurm-check.XXXXXX)
-daemons=()
 stop_all() {
-  local status=$? pid i
+  local status=$? i
   set +e
+  cd /
   if [ -n "${SLURM_CONF:-}" ] && [ -n "$(squeue -h -o %i 2>/dev/null)" ]; then
     scancel --full --quiet --user=root 2>/dev/null
     for i in $(seq 1 50); do [ -z "$(squeue -h -o %i 2>/dev/null)" ] && break; sleep 0.2; done
   fi
-  # slurmd, slurmctld and munged, in the reverse order of their start.
-  for ((i = ${#daemons[@]} - 1; i >= 0; i--)); do
-    pid=${daemons[i]}
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  stop_contained
   if [ "$status" -ne 0 ]; then
     for log in "$scratch"/*.log; do
       [ -f "$log" ] && { echo "--- $log (last lines)"; tail -n 15 "$log"; }
@@ -50,10 +43,9 @@ chmod 755 "$scratch" "$scratch/munge" # munged wants its socket reachable by eve
 
 say "munged with its own key and socket in $scratch"
 mungekey --create --keyfile="$scratch/munge/munge.key"
-munged --foreground --force --key-file="$scratch/munge/munge.key" \
+contained munged --foreground --force --key-file="$scratch/munge/munge.key" \
     --socket="$scratch/munge/munge.socket" --pid-file="$scratch/munge/munged.pid" \
-    --seed-file="$scratch/munge/munged.seed" --log-file="$scratch/munged.log" 2>/dev/null &
-daemons+=($!)
+    --seed-file="$scratch/munge/munged.seed" --log-file="$scratch/munged.log" 2>/dev/null
 wait_for 10 "munged's socket" test -S "$scratch/munge/munge.socket"
 
 ctld_port=$(free_port)
@@ -92,12 +84,10 @@ PartitionName=check Nodes=chua-node Default=YES MaxTime=10 State=UP
 EOF
 
 say "slurmctld on 127.0.0.1:$ctld_port, slurmd on 127.0.0.1:$slurmd_port"
-slurmctld -D -i -f "$SLURM_CONF" 2>"$scratch/slurmctld.stderr.log" &
-daemons+=($!)
+contained slurmctld -D -i -f "$SLURM_CONF" 2>"$scratch/slurmctld.stderr.log"
 ctld_up() { scontrol ping 2>/dev/null | grep -q UP; }
 wait_for 20 "slurmctld" ctld_up
-slurmd -D -f "$SLURM_CONF" -N chua-node 2>"$scratch/slurmd.stderr.log" &
-daemons+=($!)
+contained slurmd -D -f "$SLURM_CONF" -N chua-node 2>"$scratch/slurmd.stderr.log"
 node_idle() { [ "$(sinfo -h -n chua-node -o %T 2>/dev/null)" = idle ]; }
 wait_for 30 "the node to be idle" node_idle
 
@@ -126,7 +116,7 @@ running() {
   [ "$states" = "RUNNING " ]
 }
 wait_for 30 "tasks 1 and 2 to run" running
-sleep 1
+sleep 0.5
 scancel "${job}_1"
 scancel --full --signal=INT "${job}_2"
 ended() { [ -z "$(squeue -h -j "$job" -o %i 2>/dev/null)" ]; }
