@@ -96,5 +96,8 @@ case "$task" in
     scripts/parallel-check.sh || failed=1
     exit "$failed"
     ;;
-  *) echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|noqt|fuzz|cluster-check]" >&2; exit 2 ;;
+  *)
+    echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|noqt|fuzz|cluster-check]" >&2
+    exit 2
+    ;;
 esac

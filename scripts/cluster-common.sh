@@ -21,6 +21,27 @@ needs_root() {
   scripts/deps "$@" iproute2
 }
 
+# own_network: runs the check again, from here on, in a network namespace of its own that
+# has only the loopback interface, so that what it starts cannot be reached from elsewhere
+# (slurmctld and slurmd listen on every address). The second loopback address is there for
+# getaddrinfo's AI_ADDRCONFIG, which Slurm uses: glibc counts no IPv4 address but 127.0.0.1,
+# and would resolve nothing. Where namespaces are refused, the check stays on this machine's
+# network, its daemons reached on 127.0.0.1 only.
+own_network() {
+  if [ -z "${CHUA_CHECK_INSTALL_SECONDS:-}" ]; then
+    export CHUA_CHECK_INSTALL_SECONDS=$SECONDS
+    if unshare --net true 2>/dev/null; then
+      CHUA_CHECK_NETNS=1 exec unshare --net -- "$PWD/scripts/$check_name.sh"
+    fi
+    say "no network namespace can be made here: the daemons listen on this machine's network"
+    return
+  fi
+  [ -n "${CHUA_CHECK_NETNS:-}" ] || return 0
+  ip link set lo up
+  ip addr add 127.0.0.2/8 dev lo
+  say "in a network namespace of its own (loopback only)"
+}
+
 # contained COMMAND...: COMMAND in the background as the first process of a PID namespace
 # of its own (with its own /proc), so that ending it ends whatever it started, job steps
 # and ssh sessions included.
@@ -45,18 +66,17 @@ stop_contained() {
   holders=()
 }
 
-# free_port: a TCP port that nothing uses, below the range of ephemeral ports.
-free_port() {
-  local p i
-  for i in $(seq 1 50); do
+# free_ports N: N different TCP ports that nothing uses, below the range of ephemeral ports.
+free_ports() {
+  local ports=() p i
+  for i in $(seq 1 100); do
+    [ ${#ports[@]} -eq "$1" ] && break
     p=$((20000 + RANDOM % 12000))
-    if [ -z "$(ss -Htan "sport = :$p")" ] && [[ " ${taken_ports:-} " != *" $p "* ]]; then
-      taken_ports="${taken_ports:-} $p"
-      echo "$p"
-      return
-    fi
+    [[ " ${ports[*]} " == *" $p "* ]] && continue
+    [ -z "$(ss -Htan "sport = :$p")" ] && ports+=("$p")
   done
-  die "found no free port"
+  [ ${#ports[@]} -eq "$1" ] || die "found no $1 free ports"
+  echo "${ports[*]}"
 }
 
 # recipe NAME: the code block of docs/cluster.md that opens with "```sh NAME".

@@ -2,9 +2,9 @@
 # Checks docs/cluster.md's GNU parallel recipes over ssh to a private sshd on this machine:
 #   sudo scripts/parallel-check.sh     (after ./build.sh build; ./build.sh cluster-check runs it)
 # It installs Debian's parallel, rsync and openssh-server if they are missing and starts, as
-# root, an sshd on a free port of 127.0.0.1 with its own host key, configuration and
-# authorized key in a scratch folder (nothing of /etc/ssh, nor the user's ~/.ssh, is read or
-# written). That sshd is the "remote host": it runs in a mount namespace of its own where
+# root, an sshd on a free port of 127.0.0.1 (in a network namespace that has only the
+# loopback interface) with its own host key, configuration and authorized key in a scratch
+# folder (nothing of /etc/ssh, nor the user's ~/.ssh, is read or written). That sshd is the "remote host": it runs in a mount namespace of its own where
 # the local working folder is an empty folder and the home folder is one of the scratch's,
 # so a recipe that relies on a shared folder fails there as it would on another machine.
 # The host has 2 job slots. The recipe with a shared folder and the one without (rsync, a
@@ -18,7 +18,7 @@ check_name=parallel-check
 source scripts/cluster-common.sh
 
 needs_root parallel rsync openssh-server openssh-client
-ready=$SECONDS
+own_network
 command -v unshare >/dev/null || die "needs unshare (util-linux)"
 
 scratch=$(mktemp -d /tmp/chua-parallel-check.XXXXXX)
@@ -28,7 +28,8 @@ stop_all() {
   cd /
   stop_contained
   if [ "$status" -ne 0 ]; then
-    [ -f "$scratch/sshd.log" ] && { echo "--- sshd.log (last lines)"; tail -n 15 "$scratch/sshd.log"; } >&2
+    [ -f "$scratch/sshd.log" ] &&
+        { echo "--- sshd.log (last lines)"; tail -n 15 "$scratch/sshd.log"; } >&2
     echo "parallel-check: FAILED" >&2
   fi
   rm -rf "$scratch"
@@ -44,7 +45,7 @@ shared_dir=$scratch/shared      # a folder both sides see
 remote_home=$scratch/remote-home
 mkdir -p "$ssh_dir" "$local_dir" "$shared_dir" "$remote_home" "$scratch/home"
 chmod 700 "$ssh_dir"
-port=$(free_port)
+port=$(free_ports 1)
 root_home=$(getent passwd root | cut -d: -f6)
 
 say "sshd on 127.0.0.1:$port, its keys and configuration in $ssh_dir"
@@ -81,10 +82,13 @@ Host chua-remote
     BatchMode yes
     ControlMaster no
 EOF
-# sshd must be run by its absolute path; Debian's wants its privilege separation folder.
-[ -d /run/sshd ] || mkdir -p -m 755 /run/sshd
+# sshd must be run by its absolute path. Debian's wants its privilege separation folder,
+# /run/sshd, made when the package's service starts; without it, sshd gets a /run of its own.
 contained sh -c '
-    mount -t tmpfs -o mode=755 chua-check "$1" && mount --bind "$2" "$3" &&
+    mount -t tmpfs -o mode=755 chua-check "$1" && mount --bind "$2" "$3" || exit
+    if [ ! -d /run/sshd ]; then
+        mount -t tmpfs -o mode=755 chua-check /run && mkdir -m 755 /run/sshd || exit
+    fi
     exec /usr/sbin/sshd -D -e -f "$4"' sshd "$hidden" "$remote_home" "$root_home" \
     "$ssh_dir/sshd_config" 2>"$scratch/sshd.log"
 export PARALLEL_SSH="ssh -F $ssh_dir/config"
@@ -105,7 +109,8 @@ unshared=$(small "$(recipe parallel-unshared)")
 # apart. The docs' form must pass so; the form they gave before (--workdir . with --return
 # and --cleanup), where the first job to end removes the folder the other still runs in,
 # must fail.
-staggered=$(shrink "$unshared" "| parallel " "| parallel --delay 1.5 " "--quiet" "--quiet --threads 1")
+staggered=$(shrink "$unshared" "| parallel " "| parallel --delay 1.5 " \
+    "--quiet" "--quiet --threads 1")
 old=$(shrink "$staggered" "--workdir ..." "--workdir .")
 
 cd "$local_dir"
@@ -141,4 +146,4 @@ grep -q "^chua-sim: cannot write 'part-[0-9]*.csv': File not found" old.log ||
 grep -v '^$' old.log | head -n 6
 echo "it failed (status $status)"
 
-say "parallel-check: passed in $((SECONDS - ready)) s (and $ready s of installing)"
+say "parallel-check: passed in $SECONDS s (and ${CHUA_CHECK_INSTALL_SECONDS} s of installing)"

@@ -2,19 +2,20 @@
 # Checks docs/cluster.md's Slurm recipe on a private one-node Slurm cluster on this machine:
 #   sudo scripts/slurm-check.sh        (after ./build.sh build; ./build.sh cluster-check runs it)
 # It installs Debian's slurm-wlm and munge if they are missing, writes a slurm.conf and a
-# munge key in a scratch folder, starts munged, slurmctld and slurmd as root on loopback
-# ports, and runs the recipe's job script and commands, as the docs write them, on a small
-# plane. The merged plane must equal the single run byte for byte; a cancelled task and an
-# interrupted one must make `merge` refuse the set, naming the shard; resubmitting just
-# those two tasks must give the same plane again. Everything started is stopped and the
-# scratch folder removed at the end, whether the check passed or not.
+# munge key in a scratch folder, starts munged, slurmctld and slurmd as root on ports of
+# 127.0.0.1 in a network namespace that has only the loopback interface, and runs the
+# recipe's job script and commands, as the docs write them, on a small plane. The merged
+# plane must equal the single run byte for byte; a cancelled task and an interrupted one
+# must make `merge` refuse the set, naming the shard; resubmitting just those two tasks
+# must give the same plane again. Everything started is stopped and the scratch folder
+# removed at the end, whether the check passed or not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check_name=slurm-check
 source scripts/cluster-common.sh
 
 needs_root slurm-wlm munge
-ready=$SECONDS
+own_network
 
 scratch=$(mktemp -d /tmp/chua-slurm-check.XXXXXX)
 stop_all() {
@@ -43,13 +44,13 @@ chmod 755 "$scratch" "$scratch/munge" # munged wants its socket reachable by eve
 
 say "munged with its own key and socket in $scratch"
 mungekey --create --keyfile="$scratch/munge/munge.key"
-contained munged --foreground --force --key-file="$scratch/munge/munge.key" \
+contained munged --foreground --key-file="$scratch/munge/munge.key" \
     --socket="$scratch/munge/munge.socket" --pid-file="$scratch/munge/munged.pid" \
     --seed-file="$scratch/munge/munged.seed" --log-file="$scratch/munged.log" 2>/dev/null
 wait_for 10 "munged's socket" test -S "$scratch/munge/munge.socket"
 
-ctld_port=$(free_port)
-slurmd_port=$(free_port)
+ports=$(free_ports 2)
+read -r ctld_port slurmd_port <<<"$ports"
 host=$(hostname -s)
 export SLURM_CONF=$scratch/slurm.conf
 cat >"$SLURM_CONF" <<EOF
@@ -139,4 +140,4 @@ wait_for 60 "the tasks and the merge job" queue_empty
 [ "$(inodes)" = "$kept" ] || die "the resubmission ran more than tasks 1 and 2"
 same plane.csv
 
-say "slurm-check: passed in $((SECONDS - ready)) s (and $ready s of installing)"
+say "slurm-check: passed in $SECONDS s (and ${CHUA_CHECK_INSTALL_SECONDS} s of installing)"
