@@ -1,6 +1,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -122,60 +123,57 @@ ValueError, chua.ArithmeticFault, KeyboardInterrupt
   throw py::error_already_set();
 }
 
+// States with their step or sample number: the rows of `run` and `section`.
+struct NumberedStates {
+  std::vector<std::uint64_t> numbers;
+  StateColumns states;
+
+  void Add(std::uint64_t n, const CircuitState& s) {
+    numbers.push_back(n);
+    states.Add(s);
+  }
+  py::dict Columns(const char* number, bool withVin) const {
+    py::dict d;
+    d[number] = CountArray(numbers);
+    d["t"] = LongArray(states.t);
+    d["iL"] = LongArray(states.iL);
+    d["vC"] = LongArray(states.vC);
+    if (withVin) d["vin"] = LongArray(states.vin);
+    return d;
+  }
+};
+
+// The rows `work` keeps, as columns; a fault raises ArithmeticFault with the rows before it.
+py::dict KeepRows(const py::object& progress, const char* number, bool withVin,
+                  const std::function<void(const RunControl&, NumberedStates&)>& work) {
+  NumberedStates rows;
+  try {
+    Compute(progress, [&](const RunControl& control) { work(control, rows); });
+  } catch (const FloatError& fault) {
+    RaiseFault(fault, rows.Columns(number, withVin));
+  }
+  return rows.Columns(number, withVin);
+}
+
 py::dict Run(const CircuitParams& p, const std::string& methodName, const WholeArg& every,
              const py::object& progress) {
   const Method method = MethodFrom(methodName);
   const std::uint64_t n = WholeFrom(every.value, "every", 1);
-  std::vector<std::uint64_t> steps;
-  StateColumns columns;
-  auto result = [&] {
-    py::dict d;
-    d["step"] = CountArray(steps);
-    d["t"] = LongArray(columns.t);
-    d["iL"] = LongArray(columns.iL);
-    d["vC"] = LongArray(columns.vC);
-    d["vin"] = LongArray(columns.vin);
-    return d;
-  };
-  try {
-    Compute(progress, [&](const RunControl& control) {
-      KeepRunStates(p, method, n, control, [&](std::uint64_t step, const CircuitState& s) {
-        steps.push_back(step);
-        columns.Add(s);
-      });
-    });
-  } catch (const FloatError& fault) {
-    RaiseFault(fault, result());
-  }
-  return result();
+  return KeepRows(progress, "step", true, [&](const RunControl& control, NumberedStates& rows) {
+    KeepRunStates(p, method, n, control,
+                  [&](std::uint64_t step, const CircuitState& s) { rows.Add(step, s); });
+  });
 }
 
 py::dict Section(const CircuitParams& p, const std::string& methodName, const WholeArg& transient,
                  const WholeArg& periods, const RealArg& phase, const py::object& progress) {
   const Method method = MethodFrom(methodName);
   const SectionSettings settings = SectionFrom(p, method, transient, periods, phase);
-  std::vector<std::uint64_t> ks;
-  StateColumns columns;
-  auto result = [&] {
-    py::dict d;
-    d["k"] = CountArray(ks);
-    d["t"] = LongArray(columns.t);
-    d["iL"] = LongArray(columns.iL);
-    d["vC"] = LongArray(columns.vC);
-    return d;
-  };
-  try {
-    Compute(progress, [&](const RunControl& control) {
-      if (control.progress) control.progress->SetTotal(OrbitPeriods(settings));
-      RunOrbit(p, method, settings, false, control, [&](std::uint64_t k, const CircuitState& s) {
-        ks.push_back(k);
-        columns.Add(s);
-      });
-    });
-  } catch (const FloatError& fault) {
-    RaiseFault(fault, result());
-  }
-  return result();
+  return KeepRows(progress, "k", false, [&](const RunControl& control, NumberedStates& rows) {
+    if (control.progress) control.progress->SetTotal(OrbitPeriods(settings));
+    RunOrbit(p, method, settings, false, control,
+             [&](std::uint64_t k, const CircuitState& s) { rows.Add(k, s); });
+  });
 }
 
 py::dict Lyapunov(const CircuitParams& p, const std::string& methodName, const WholeArg& transient,

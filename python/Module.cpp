@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "model/FloatError.h"
+#include "model/Version.h"
 #include "python/Bindings.h"
 
 namespace py = pybind11;
@@ -18,6 +19,7 @@ values, and run, section, lyapunov, bifurcation and plane return numpy arrays
 (numpy.longdouble for the 80-bit values) equal to the commands' CSV to the bit.
 Every computation runs with the GIL released; Ctrl-C stops it with KeyboardInterrupt.
 )";
+  m.attr("__version__") = chua::kVersion;
   auto fault =
       py::register_exception<chua::FloatError>(m, "ArithmeticFault", PyExc_ArithmeticError);
   fault.attr("__doc__") =

@@ -15,6 +15,11 @@ def test_longdouble_is_the_80_bit_format():
     assert np.finfo(np.longdouble).nmant == 63
 
 
+def test_version_is_chua_sims(sim):
+    out, _ = sim("--version")
+    assert out.splitlines()[0] == f"chua-sim {chua.__version__}"
+
+
 def test_import_loads_no_qt():
     probe = "import chua; print(open('/proc/self/maps').read())"
     maps = subprocess.run([sys.executable, "-c", probe], capture_output=True, text=True,
@@ -300,3 +305,34 @@ def test_help_of_section_reads_its_settings():
     page = pydoc.render_doc(chua.section, renderer=pydoc.plaintext)
     for word in ("transient", "periods", "phase", "progress", "KeyboardInterrupt"):
         assert word in page
+
+
+class Anything:
+    """Stands in for Matplotlib when it is not installed: takes every call."""
+
+    def __getattr__(self, name):
+        return Anything()
+
+    def __call__(self, *args, **kwargs):
+        return Anything()
+
+    def __iter__(self):
+        return iter([Anything(), Anything()])
+
+
+def test_the_documented_session_runs_and_prints_what_it_says(tmp_path, monkeypatch, capsys):
+    page = open(os.path.join(os.environ["CHUA_SOURCE_DIR"], "docs/python.md"),
+                encoding="utf-8").read()
+    session = page.split("```python\n", 1)[1].split("```", 1)[0]
+    assert len(session.splitlines()) <= 10
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+    except ImportError:
+        stub = Anything()
+        monkeypatch.setitem(sys.modules, "matplotlib", stub)
+        monkeypatch.setitem(sys.modules, "matplotlib.pyplot", stub)
+    monkeypatch.chdir(tmp_path)
+    exec(compile(session, "docs/python.md", "exec"), {})
+    printed = capsys.readouterr().out.strip()
+    assert f"`{printed}`" in page
