@@ -5,6 +5,7 @@
 #include <complex>
 #include <string>
 
+#include "io/CircuitFile.h"
 #include "io/Quoted.h"
 #include "io/RunCsv.h"
 #include "model/Exact.h"
@@ -95,6 +96,28 @@ chua.ArithmeticFault
     When preparing the pieces faults.
 )";
 
+constexpr char kReadDoc[] =
+    R"(The circuit of a circuit file, as ``chua-sim --circuit FILE`` reads it.
+
+Parameters
+----------
+path : str or os.PathLike
+    A circuit file: its ten values (L C R m1 m2 E1 F iL0 vC0 w) replace the start-up ones.
+**values
+    Applied on top of the file's values, as --set is on top of --circuit.
+
+Returns
+-------
+Circuit
+
+Raises
+------
+chua.FileError
+    An OSError with chua-sim's message ("File not found", "Invalid numeric input", ...).
+TypeError, ValueError
+    As for chua.Circuit.
+)";
+
 void Assign(CircuitParams& p, const py::kwargs& values) {
   for (const auto& [key, value] : values) {
     const std::string name = py::str(key);
@@ -180,6 +203,16 @@ void BindCircuit(py::module_& m) {
         return changed;
       },
       kReplaceDoc);
+  circuit.def_static(
+      "read",
+      [](const py::object& path, const py::kwargs& values) {
+        const std::string name = py::str(py::module_::import("os").attr("fspath")(path));
+        CircuitParams p;
+        SetCircuitFileValues(p, ReadCircuitFile(name));
+        Assign(p, values);
+        return p;
+      },
+      kReadDoc, py::arg("path"));
   circuit.def("pieces", &Pieces, kPiecesDoc);
   circuit.def("__repr__", &Repr);
 }

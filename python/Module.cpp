@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "io/FileError.h"
 #include "model/FloatError.h"
 #include "model/Version.h"
 #include "python/Bindings.h"
@@ -27,6 +28,9 @@ Every computation runs with the GIL released; Ctrl-C stops it with KeyboardInter
       "(\"Floating point overflow\", ...).";
   auto setup = py::register_exception<chua::SetupError>(m, "SetupError", PyExc_ValueError);
   setup.attr("__doc__") = "A run refused before it starts (one that could never end).";
+  auto file = py::register_exception<chua::FileError>(m, "FileError", PyExc_OSError);
+  file.attr("__doc__") =
+      "A file that cannot be read, with chua-sim's message (\"File not found\", ...).";
   chua::python::BindCircuit(m);
   chua::python::BindAnalyses(m);
   chua::python::BindMapAnalyses(m);

@@ -200,13 +200,25 @@ def test_values_are_read_as_set_reads_them():
                                 "vmax", "imax", "ciclos", "pontos", "pct"]
 
 
+def test_a_circuit_file_is_read_as_circuit_reads_it(sim):
+    example = os.path.join(os.environ["CHUA_SOURCE_DIR"], "examples/caos.cha")
+    out, _ = sim("info", "--circuit", example, "--set", "F=0.7")
+    c = chua.Circuit.read(example, F=0.7)
+    listed = dict(line.split() for line in out.splitlines()[:15])
+    assert {name: g21(v) for name, v in c.values().items()} == listed
+
+
 # Each row: what the module is given, the exception, and the chua-sim arguments that give the
-# same message (None: a message of the module's own).
+# same message.
 ERROR_ROWS = {
     "not-a-number": (lambda: chua.Circuit(F="abc"), ValueError, ["run", "--set", "F=abc"]),
     "unknown-name": (lambda: chua.Circuit(Q=1), TypeError, ["run", "--set", "Q=1"]),
     "infinity": (lambda: chua.Circuit(F=float("inf")), ValueError, ["run", "--set", "F=inf"]),
     "beyond-range": (lambda: chua.Circuit(F="1e5000"), ValueError, ["run", "--set", "F=1e5000"]),
+    "no-file": (lambda: chua.Circuit.read("no-such.cha"), chua.FileError,
+                ["info", "--circuit", "no-such.cha"]),
+    "never-ends": (lambda: chua.run(chua.Circuit(pontos="1e25")), chua.SetupError,
+                   ["run", "--set", "pontos=1e25"]),
     "period-faults": (lambda: chua.Circuit(w=0).period, chua.ArithmeticFault,
                       ["info", "--set", "w=0"]),
     "run-faults": (lambda: chua.run(chua.Circuit(w=0)), chua.ArithmeticFault,
@@ -226,8 +238,15 @@ def test_errors_carry_chua_sims_message(sim, row):
     call, error, args = row
     with pytest.raises(error) as raised:
         call()
-    _, message = sim(*args, status=2 if error in (ValueError, TypeError) else 1)
+    usage = error in (ValueError, TypeError)
+    _, message = sim(*args, status=2 if usage else 1)
     assert message == f"chua-sim: {raised.value}\n"
+
+
+def test_the_exceptions_are_pythons_kinds():
+    assert issubclass(chua.ArithmeticFault, ArithmeticError)
+    assert issubclass(chua.SetupError, ValueError)
+    assert issubclass(chua.FileError, OSError)
 
 
 OWN_ERROR_ROWS = {
