@@ -117,13 +117,27 @@ std::vector<PlanePoint> PlaneValues(const CircuitParams& p, Method method,
   return points;
 }
 
-std::int64_t PeriodNumber(const std::optional<int>& period) { return period ? *period : 0; }
+// What the maps measure at each value or point: period (0: none), exponents and fault.
+struct Measures {
+  std::vector<std::int64_t> period;
+  std::vector<long double> lambda1, lambda2;
+  py::list fault;
 
-py::array_t<std::int64_t> Int64Array(const std::vector<std::int64_t>& values) {
-  py::array_t<std::int64_t> array(static_cast<py::ssize_t>(values.size()));
-  std::copy(values.begin(), values.end(), array.mutable_data());
-  return array;
-}
+  void Add(const std::optional<int>& p, const Exponents& e, const std::string& f) {
+    period.push_back(p ? *p : 0);
+    lambda1.push_back(e.lambda1);
+    lambda2.push_back(e.lambda2);
+    fault.append(f);
+  }
+  void Into(py::dict& d, bool withLambda2) const {
+    py::array_t<std::int64_t> periods(static_cast<py::ssize_t>(period.size()));
+    std::copy(period.begin(), period.end(), periods.mutable_data());
+    d["period"] = periods;
+    d["lambda1"] = LongArray(lambda1);
+    if (withLambda2) d["lambda2"] = LongArray(lambda2);
+    d["fault"] = fault;
+  }
+};
 
 py::dict Bifurcation(const CircuitParams& p, const py::str& param, const py::object& values,
                      const std::string& methodName, const WholeArg& transient,
@@ -142,11 +156,10 @@ py::dict Bifurcation(const CircuitParams& p, const py::str& param, const py::obj
     throw py::value_error("follow sets iL0 and vC0 itself: sweep another value");
 
   const std::vector<DiagramValue> diagram = DiagramValues(p, method, settings, progress);
-  std::vector<long double> value, lambda1, lambda2, rowValue;
+  std::vector<long double> value, rowValue;
   std::vector<std::uint64_t> k;
-  std::vector<std::int64_t> period;
   StateColumns rows;
-  py::list faults;
+  Measures measures;
   for (const DiagramValue& v : diagram) {
     for (std::size_t i = 0; i < v.samples.size(); ++i) {
       rowValue.push_back(v.value);
@@ -154,17 +167,11 @@ py::dict Bifurcation(const CircuitParams& p, const py::str& param, const py::obj
       rows.Add(v.samples[i]);
     }
     value.push_back(v.value);
-    period.push_back(PeriodNumber(v.period));
-    lambda1.push_back(v.exponents.lambda1);
-    lambda2.push_back(v.exponents.lambda2);
-    faults.append(v.fault);
+    measures.Add(v.period, v.exponents, v.fault);
   }
   py::dict summary;
   summary["value"] = LongArray(value);
-  summary["period"] = Int64Array(period);
-  summary["lambda1"] = LongArray(lambda1);
-  summary["lambda2"] = LongArray(lambda2);
-  summary["fault"] = faults;
+  measures.Into(summary, true);
   py::dict d;
   d["value"] = LongArray(rowValue);
   d["k"] = CountArray(k);
@@ -197,23 +204,18 @@ py::dict Plane(const CircuitParams& p, const py::tuple& x, const py::tuple& y,
   if (count > (std::uint64_t{1} << 40)) throw py::value_error("a plane has at most 2^40 points");
 
   const std::vector<PlanePoint> plane = PlaneValues(p, method, settings, progress);
-  std::vector<long double> xs, ys, lambda1;
-  std::vector<std::int64_t> period;
-  py::list faults;
+  std::vector<long double> xs, ys;
+  Measures measures;
   for (const PlanePoint& point : plane) {
     xs.push_back(point.x);
     ys.push_back(point.y);
-    period.push_back(PeriodNumber(point.period));
-    lambda1.push_back(point.exponents.lambda1);
-    faults.append(point.fault);
+    measures.Add(point.period, point.exponents, point.fault);
   }
   py::dict d;
   d["x"] = LongArray(xs);
   d["y"] = LongArray(ys);
-  d["period"] = Int64Array(period);
-  d["lambda1"] = LongArray(lambda1);
-  d["fault"] = faults;
-  const py::array grid = measure == "period" ? py::array(d["period"]) : py::array(d["lambda1"]);
+  measures.Into(d, false);
+  const py::array grid = d[measure == "period" ? "period" : "lambda1"];
   d["grid"] = grid.attr("reshape")(settings.y.count, settings.x.count);
   return d;
 }
