@@ -41,6 +41,20 @@ void ExponentEstimator::Add(Tangent& J, long double traceIntegral) {
   ++added_;
 }
 
+long double FastestTimeConstant(const CircuitParams& p) {
+  const long double current = std::fabs(p.R / p.L) + std::fabs(1.0L / p.L);
+  const long double voltage = std::fabs(1.0L / p.C) + std::fmax(std::fabs(p.m1), std::fabs(p.m2)) /
+                                                          std::fabs(p.C);
+  return 1.0L / std::fmax(current, voltage);
+}
+
+void RequireSettledFrame(Exponents& e, const CircuitParams& p, long double time) {
+  if (e.unresolved != Exponents::Unresolved::no || std::isnan(e.lambda1)) return;
+  if (time >= kLeastTimeConstants * FastestTimeConstant(p)) return;
+  e.lambda1 = e.lambda2 = e.halfWidth = Exponents::kNaN;
+  e.unresolved = Exponents::Unresolved::shortRun;
+}
+
 Exponents ExponentEstimator::Result() const {
   Exponents e;
   if (added_ == 0) return e;
@@ -51,9 +65,14 @@ Exponents ExponentEstimator::Result() const {
     trace += b.trace;
   }
   const long double time = static_cast<long double>(added_) * periodTime_;
+  e.traceMean = trace / time;
+  if (std::fmax(std::fabs(log1), std::fabs(log2)) <
+      kLeastGrowthPerPeriod * static_cast<long double>(added_)) {
+    e.unresolved = Exponents::Unresolved::rounding;
+    return e;
+  }
   e.lambda1 = log1 / time;
   e.lambda2 = log2 / time;
-  e.traceMean = trace / time;
   std::vector<long double> means;
   for (const Batch& b : batches_)
     if (b.periods != 0)

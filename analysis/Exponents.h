@@ -4,12 +4,14 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/Tangent.h"
+#include "model/CircuitParams.h"
+#include "model/Tangent.h"
 
 namespace chua {
 
 // The two Lyapunov exponents of the driven circuit's flow, per unit time, with the 95%
-// half-width of λ1 from batch means; NaN where there were too few periods.
+// half-width of λ1 from batch means; NaN where there were too few periods, or where the
+// frame's growth could not be told from rounding (`unresolved`).
 struct Exponents {
   static constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
   long double lambda1 = kNaN;
@@ -17,7 +19,27 @@ struct Exponents {
   long double halfWidth = kNaN;
   // The time average of trace(A) along the trajectory, when the method reports its integral.
   long double traceMean = kNaN;
+  // Why λ1, λ2 and the half-width are NaN although periods were run (see below).
+  enum class Unresolved { no, shortRun, rounding } unresolved = Unresolved::no;
 };
+
+// The least time, in units of the circuit's fastest time constant 1/‖A‖∞ (‖A‖∞ the largest
+// row sum of the pieces' matrices A), that the exponents need: in less the frame has not
+// turned, and its logarithms are near the diagonal of A rather than the exponents.
+inline constexpr long double kLeastTimeConstants = 1.0L;
+
+// The fastest time constant 1/‖A‖∞ of the circuit's pieces.
+long double FastestTimeConstant(const CircuitParams& p);
+
+// Makes `e` Unresolved::shortRun (λ1, λ2 and the half-width NaN) when `time`, the time its
+// periods covered, is below kLeastTimeConstants fastest time constants of `p`.
+void RequireSettledFrame(Exponents& e, const CircuitParams& p, long double time);
+
+// The least growth per period, in the larger of |Σ log R11| and |Σ log R22| over N periods, for
+// exponents to be given (Unresolved::rounding below it): 2^24 units of 2^-64, the rounding of
+// a logarithm near 0 at 80 bits, so that the rounding of each period's logarithms (and of the
+// 10^4 steps a fixed-step period may take) stays below a thousandth of it.
+inline constexpr long double kLeastGrowthPerPeriod = 0x1p-40L;
 
 // Gathers the growth of a tangent frame period by period: after each period the frame J (the
 // period's map applied to the orthonormal frame of the period before) is re-orthonormalised

@@ -1,9 +1,12 @@
 #include "analysis/ParallelMap.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+
+#include <algorithm>
 
 #if defined(__SANITIZE_THREAD__)
 #include <atomic>
@@ -40,7 +43,10 @@ void ParallelMap(std::size_t count, int threads, const RunControl& control,
 
 void ParallelMap(std::size_t count, int threads, const RunControl& control,
                  const std::function<void(std::size_t)>& item) {
-  tbb::task_arena arena(ThreadCount(threads));
+  // oneTBB runs at most its own limit of threads (every core unless told otherwise) and warns
+  // of an arena asking more; more threads could not change the results anyway.
+  const auto most = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+  tbb::task_arena arena(static_cast<int>(std::min<std::size_t>(ThreadCount(threads), most)));
   arena.execute([&] {
     // One item per task: items are long (hundreds of periods) and of uneven cost.
     tbb::parallel_for(

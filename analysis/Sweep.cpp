@@ -16,6 +16,13 @@ bool SweepFits(const Sweep& sweep) {
   return std::isfinite((sweep.to - sweep.from) * static_cast<long double>(sweep.count - 2));
 }
 
+long double SmallestValue(const CircuitParams& p, long double CircuitParams::*member,
+                          std::initializer_list<const Sweep*> sweeps) {
+  for (const Sweep* sweep : sweeps)
+    if (sweep->param == member) return std::fmin(sweep->from, sweep->to);
+  return p.*member;
+}
+
 ItemRange ShardItems(std::uint64_t count, std::uint64_t k, std::uint64_t n) {
   using Wide = unsigned __int128;
   return {static_cast<std::uint64_t>(Wide{count} * k / n),

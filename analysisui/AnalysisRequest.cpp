@@ -120,6 +120,24 @@ std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> sa
   return text;
 }
 
+std::string PartialExportLine(std::size_t total, std::span<const std::size_t> missing) {
+  if (missing.empty()) return {};
+  std::string line = "# partial export: " + std::to_string(total - missing.size()) + " of " +
+                     std::to_string(total) + " points computed; missing:";
+  for (std::size_t i = 0; i < missing.size();) {
+    std::size_t last = i;
+    while (last + 1 < missing.size() && missing[last + 1] == missing[last] + 1) ++last;
+    line += i == 0 ? " " : ", ";
+    line += std::to_string(missing[i]);
+    if (last > i) {
+      line += '-';
+      line += std::to_string(missing[last]);
+    }
+    i = last + 1;
+  }
+  return line + "\n";
+}
+
 std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values) {
   std::string text = ExportPreamble(CommandArguments(r), r.params);
   text += kDiagramColumns;

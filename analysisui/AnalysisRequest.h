@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +56,26 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r);
 // The lines an exported CSV starts with: "# chua-sim ARGS" (the command that reproduces
 // the rows below it), then "# NAME VALUE" for each circuit value.
 std::string ExportPreamble(const std::vector<std::string>& args, const CircuitParams& p);
+
+// The first line of a file exported before its run ended, so that it cannot be taken for the
+// whole run, which the "# chua-sim" line below it names: "# partial export: D of N points
+// computed; missing: 0-3, 7" (the points' numbers in the order of the run's rows, from 0).
+// Empty when `missing` is.
+std::string PartialExportLine(std::size_t total, std::span<const std::size_t> missing);
+
+// The results that have arrived, in index order, with the indices of those still missing.
+template <class Result>
+std::vector<Result> ArrivedResults(const std::vector<std::optional<Result>>& all,
+                                   std::vector<std::size_t>& missing) {
+  std::vector<Result> arrived;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i])
+      arrived.push_back(*all[i]);
+    else
+      missing.push_back(i);
+  }
+  return arrived;
+}
 
 // The exported CSVs: the preamble, then the columns and rows of the matching command.
 // `values` and `points` are in index order.

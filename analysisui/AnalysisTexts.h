@@ -22,6 +22,13 @@ inline const QString kPeriodNone = QStringLiteral("nenhum");
 inline const QString kPeriodFault = QStringLiteral("falha");
 inline const QString kChaos = QStringLiteral("caos");
 inline const QString kPeriodName = QStringLiteral("período");
+// Why a computed value has no exponents (they are NaN).
+inline const QString kUnresolved = QStringLiteral(
+    "λ1 e λ2 não se distinguem do arredondamento de 80 bits: o período da fonte é curto demais");
+// The refusals of a circuit without section times: w of the main window, or a range of w.
+inline const QString kWPositive = QStringLiteral("A análise precisa de w maior que 0");
+inline const QString kSweptWPositive =
+    QStringLiteral("Com o parâmetro w, \"De\" e \"Até\" devem ser maiores que 0");
 
 // The menu items of the main window.
 inline const QString kMenuCompare = QStringLiteral("Comparar métodos");

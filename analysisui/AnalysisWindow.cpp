@@ -224,7 +224,7 @@ void AnalysisWindow::DoubleClicked(QPointF at) {
 void AnalysisWindow::SaveImageClick() {
   GuardHandler(this, [this] {
     if (!runFileDialog(imageDialog_)) return;
-    const QString name = ChosenImageFile(imageDialog_);
+    const QString name = ChosenFile(imageDialog_);
     if (name.isEmpty()) return;
     const std::string path = LocalPath(name);
     const bool svg = imageDialog_->selectedNameFilter() == kSvgFilter ||
@@ -241,7 +241,7 @@ void AnalysisWindow::ExportDataClick() {
   GuardHandler(this, [this] {
     const std::string text = DataText();
     if (text.empty() || !runFileDialog(dataDialog_)) return;
-    const QString name = ChosenFile(dataDialog_, QStringLiteral(".csv"));
+    const QString name = ChosenFile(dataDialog_);
     if (name.isEmpty()) return;
     WriteWholeFile(LocalPath(name), text);
   });

@@ -83,6 +83,7 @@ void DiagramWindow::Compute() {
     throw std::runtime_error(own::kFromAfterTo.toStdString());
   if (r.settings.follow && (r.param == Param::iL0 || r.param == Param::vC0))
     throw std::runtime_error(own::kFollowInitial.toStdString());
+  RequirePositiveW(r.params, {&r.settings.sweep});
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
@@ -108,9 +109,11 @@ void DiagramWindow::Start(const DiagramRequest& request) {
 void DiagramWindow::Arrived() {
   if (!inbox_) return;
   for (DiagramValue& v : inbox_->Take()) {
+    const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(ParamName(request_.param) + "=" + ShortNumber(v.value),
-                                            QString::fromStdString(v.fault)));
+      faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
+    else if (v.exponents.unresolved != Exponents::Unresolved::no)
+      faults_.push_back(where + QStringLiteral(": ") + text::kUnresolved);
     if (v.index < values_.size()) values_[v.index] = std::move(v);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
@@ -211,6 +214,10 @@ void DiagramWindow::StartOver(const ViewRange& range) {
 }
 
 void DiagramWindow::ZoomTo(const ViewRange& range) {
+  Sweep zoomed = request_.settings.sweep;
+  zoomed.from = range.x0;
+  zoomed.to = range.x1;
+  RequirePositiveW(request_.params, {&zoomed});
   zoom().ZoomTo(range);
   StartOver(range);
 }
@@ -228,11 +235,10 @@ void DiagramWindow::Choose(long double x, long double) {
 }
 
 std::string DiagramWindow::DataText() const {
-  std::vector<DiagramValue> done;
-  for (const auto& v : values_)
-    if (v) done.push_back(*v);
+  std::vector<std::size_t> missing;  // while the run goes on
+  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
-  return DiagramCsv(request_, done);
+  return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }
 
 }  // namespace chua

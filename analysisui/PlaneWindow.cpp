@@ -95,6 +95,7 @@ void PlaneWindow::Compute() {
   r.settings.section.transient = static_cast<std::uint64_t>(transientField->value());
   r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.exponent = measureChooser->currentIndex() == 1;
+  RequirePositiveW(r.params, {&r.settings.x, &r.settings.y});
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
@@ -121,10 +122,12 @@ void PlaneWindow::Start(const PlaneRequest& request) {
 void PlaneWindow::Arrived() {
   if (!inbox_) return;
   for (PlanePoint& p : inbox_->Take()) {
+    const QString where = ParamName(request_.x) + "=" + ShortNumber(p.x) + " " +
+                          ParamName(request_.y) + "=" + ShortNumber(p.y);
     if (!p.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(ParamName(request_.x) + "=" + ShortNumber(p.x) + " " +
-                                                ParamName(request_.y) + "=" + ShortNumber(p.y),
-                                            QString::fromStdString(p.fault)));
+      faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(p.fault)));
+    else if (p.exponents.unresolved != Exponents::Unresolved::no)
+      faults_.push_back(where + QStringLiteral(": ") + text::kUnresolved);
     if (p.index < points_.size()) points_[p.index] = std::move(p);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
@@ -185,6 +188,12 @@ void PlaneWindow::StartOver(const ViewRange& range) {
 }
 
 void PlaneWindow::ZoomTo(const ViewRange& range) {
+  Sweep x = request_.settings.x, y = request_.settings.y;
+  x.from = range.x0;
+  x.to = range.x1;
+  y.from = range.y0;
+  y.to = range.y1;
+  RequirePositiveW(request_.params, {&x, &y});
   zoom().ZoomTo(range);
   StartOver(range);
 }
@@ -203,11 +212,10 @@ void PlaneWindow::Choose(long double x, long double y) {
 }
 
 std::string PlaneWindow::DataText() const {
-  std::vector<PlanePoint> done;
-  for (const auto& p : points_)
-    if (p) done.push_back(*p);
+  std::vector<std::size_t> missing;  // while the run goes on
+  const std::vector<PlanePoint> done = ArrivedResults(points_, missing);
   if (done.empty()) return {};
-  return PlaneCsv(request_, done);
+  return PartialExportLine(points_.size(), missing) + PlaneCsv(request_, done);
 }
 
 }  // namespace chua

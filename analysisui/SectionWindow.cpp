@@ -59,6 +59,7 @@ void SectionWindow::Compute() {
   r.section.transient = static_cast<std::uint64_t>(transientField->value());
   r.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.section.phase = RealValue(phaseField);
+  RequirePositiveW(r.params, {});
   if (const std::string problem = SectionProblem(r.params, r.method, r.section); !problem.empty())
     throw std::runtime_error(problem);
   request_ = r;
@@ -82,6 +83,8 @@ void SectionWindow::Compute() {
                                         });
           if (end.end == RunEnd::stopped) return;
           result.exponents = end.exponents;
+          RequireSettledFrame(result.exponents, r.params,
+                              static_cast<long double>(r.section.periods) * (kTwoPi / r.params.w));
           result.period = DetectPeriod(result.samples, r.period);
         } catch (const FloatError& e) {
           result.fault = e.what();
@@ -109,6 +112,8 @@ void SectionWindow::Ended() {
   ShowSummary();
   if (summary_ && !summary_->fault.empty())
     SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
+  else if (summary_ && summary_->exponents.unresolved != Exponents::Unresolved::no)
+    SetFaults(text::kUnresolved);
 }
 
 void SectionWindow::ShowSummary() {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "analysisui/AnalysisRequest.h"
+#include "analysisui/AnalysisTexts.h"
 #include "analysisui/ValueLabels.h"
 #include "model/NumberText.h"
 
@@ -68,6 +69,14 @@ long double RealValue(const QLineEdit* field) {
   if (const std::optional<long double> value = ParseReal(text.toStdString())) return *value;
   throw std::runtime_error(
       (field->text() + QStringLiteral(" is not a valid number")).toStdString());
+}
+
+void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps) {
+  if (SmallestValue(p, &CircuitParams::w, sweeps) > 0.0L) return;
+  bool swept = false;
+  for (const Sweep* sweep : sweeps) swept = swept || sweep->param == &CircuitParams::w;
+  throw std::runtime_error(
+      (swept ? analysistext::kSweptWPositive : analysistext::kWPositive).toStdString());
 }
 
 QString ShortestText(long double value) {

@@ -6,7 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 
+#include "analysis/Sweep.h"
+#include "model/CircuitParams.h"
 #include "model/Method.h"
 #include "model/Params.h"
 
@@ -36,6 +39,9 @@ void ShowReal(QLineEdit* field, long double value);
 // Shows in `from` and `to` the range a value just chosen is swept over: a quarter of `value`
 // either side (one either side of zero).
 void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to);
+// Throws std::runtime_error with the window's text when a run of the analysis would have
+// w ≤ 0: the main window's w, or where a sweep steps w, its range.
+void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
 // The fewest digits that give `value` back.
 QString ShortestText(long double value);
 

@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "analysis/OrbitDiagram.h"
 #include "analysis/OrbitRun.h"
 #include "analysis/ParallelMap.h"
-#include "analysis/Sampler.h"
+#include "model/Method.h"
+#include "model/Sampler.h"
 
 namespace {
 
@@ -24,14 +26,19 @@ void SetPerPeriod(benchmark::State& state, std::int64_t periods) {
 // 100 transient and 1,000 sampled periods of the default circuit.
 constexpr chua::SectionSettings kSection{.transient = 100, .periods = 1000};
 
+// The sampler of the default circuit at phase 0 through the method table, as RunOrbit makes it.
+std::unique_ptr<chua::Sampler> SampleMethod(chua::Method method) {
+  return chua::MethodOf(method).sampler(CircuitParams{}, 0.0L);
+}
+
 template <class MakeSampler>
 void Section(benchmark::State& state, MakeSampler make, bool exponents,
              chua::SectionSettings settings = kSection) {
   for (auto _ : state) {
-    auto sampler = make();
+    const std::unique_ptr<chua::Sampler> sampler = make();
     CircuitState last;
     const chua::OrbitEnd end = chua::RunSampled(
-        sampler, settings, exponents, {}, [&](std::uint64_t, const CircuitState& s) { last = s; });
+        *sampler, settings, exponents, {}, [&](std::uint64_t, const CircuitState& s) { last = s; });
     benchmark::DoNotOptimize(last);
     benchmark::DoNotOptimize(end);
   }
@@ -40,44 +47,31 @@ void Section(benchmark::State& state, MakeSampler make, bool exponents,
 
 void BM_ExactSection(benchmark::State& state) {
   Section(
-      state, [] { return chua::ExactSampler(CircuitParams{}, 0.0L); }, false);
+      state, [] { return SampleMethod(chua::Method::exact); }, false);
 }
 BENCHMARK(BM_ExactSection)->Unit(benchmark::kMillisecond);
 
 void BM_ExactSectionWithTangent(benchmark::State& state) {
   Section(
-      state, [] { return chua::ExactSampler(CircuitParams{}, 0.0L); }, true);
+      state, [] { return SampleMethod(chua::Method::exact); }, true);
 }
 BENCHMARK(BM_ExactSectionWithTangent)->Unit(benchmark::kMillisecond);
 
 void BM_TrapezoidSection(benchmark::State& state) {
   Section(
-      state,
-      [] {
-        const CircuitParams p;
-        const chua::TimeBase tb = chua::MakeTimeBase(p, p.pct);
-        return chua::TrapezoidSampler(p, chua::TrapezoidStepper(p, tb), chua::StepsPerPeriod(p.pct),
-                                      0.0L);
-      },
-      false);
+      state, [] { return SampleMethod(chua::Method::trapezoid); }, false);
 }
 BENCHMARK(BM_TrapezoidSection)->Unit(benchmark::kMillisecond);
 
 void BM_EulerSection(benchmark::State& state) {
-  Section(state,
-          [] {
-            const CircuitParams p;
-            const chua::TimeBase tb = chua::MakeTimeBase(p, p.pontos);
-            return chua::EulerSampler(p, chua::EulerStepper(p, tb.dt),
-                                      chua::StepsPerPeriod(p.pontos), 0.0L);
-          },
-          false, {.transient = 10, .periods = 100});
+  Section(state, [] { return SampleMethod(chua::Method::euler); }, false,
+          {.transient = 10, .periods = 100});
 }
 BENCHMARK(BM_EulerSection)->Unit(benchmark::kMillisecond);
 
 // The Lyapunov exponents of the default circuit from 200 transient and 100,000 periods.
 void BM_ExactLyapunov(benchmark::State& state) {
-  Section(state, [] { return chua::ExactSampler(CircuitParams{}, 0.0L); }, true,
+  Section(state, [] { return SampleMethod(chua::Method::exact); }, true,
           {.transient = 200, .periods = 100000});
 }
 BENCHMARK(BM_ExactLyapunov)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,6 +14,8 @@
 #include "io/AnalysisCsv.h"
 #include "io/CircuitFile.h"
 #include "model/FloatError.h"
+#include "model/NumberText.h"
+#include "model/TimeBase.h"
 
 namespace chua::cli {
 namespace {
@@ -43,10 +45,30 @@ constexpr char kLyapunovHelp[] =
 
 // Checks shared by the commands that compute sections; the message, or empty.
 std::string SectionCheck(const AnalysisOptions& o) {
+  if (std::string problem = FrequencyCheck(o.params, {}); !problem.empty()) return problem;
   return SectionProblem(o.params, o.method, o.section);
 }
 
 }  // namespace
+
+std::string UnresolvedReason(Exponents::Unresolved why) {
+  return why == Exponents::Unresolved::shortRun
+             ? "the periods cover less than the circuit's fastest time constant 1/|A|, in which "
+               "the frame has not turned"
+             : "the frame's growth stays below the 80-bit rounding (2^-40 a period)";
+}
+
+std::string UnresolvedNote(std::uint64_t unresolved, std::uint64_t count, const std::string& first,
+                           Exponents::Unresolved why) {
+  return "lambda1 and lambda2 are nan for " + std::to_string(unresolved) + " of " +
+         std::to_string(count) + " values, the first at " + first + ": " + UnresolvedReason(why);
+}
+
+std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps) {
+  const long double w = SmallestValue(p, &CircuitParams::w, sweeps);
+  if (w > 0.0L) return {};
+  return "w must be above 0 for an analysis, not " + GeneralText(w);
+}
 
 std::optional<int> StartAnalysis(const std::vector<std::string>& args,
                                  const std::vector<std::string_view>& allowed, const char* help,
@@ -117,6 +139,10 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   AnalysisOptions o;
   if (auto done = LyapunovPreamble(args, out, err, o)) return *done;
 
+  // The target is checked before the work; the text is written after it.
+  CsvOutput csv;
+  std::string message;
+  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   StopFlag stop;
   Progress progress;
   progress.SetTotal(OrbitPeriods(o.section));
@@ -129,11 +155,13 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   }
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);
-  const std::string text = ExponentLines(*result);
-  CsvOutput csv;
-  std::string message;
-  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
-  csv.Write(text);
+  if (result->exponents.unresolved != Exponents::Unresolved::no)
+    return Fail(err,
+                "lambda1 and lambda2 cannot be given: " + std::to_string(o.section.periods) +
+                    " periods of " + GeneralText(kTwoPi / o.params.w) + " time units are too " +
+                    "short: " + UnresolvedReason(result->exponents.unresolved),
+                1);
+  csv.Write(ExponentLines(*result));
   if (!csv.Commit(message)) return Fail(err, message, 1);
   return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +40,17 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
 std::optional<int> StartAnalysis(const std::vector<std::string>& args,
                                  const std::vector<std::string_view>& allowed, const char* help,
                                  std::FILE* out, std::FILE* err, AnalysisOptions& o);
+
+// Why exponents are NaN when Exponents::unresolved says so.
+std::string UnresolvedReason(Exponents::Unresolved why);
+
+// The note on values whose exponents are NaN for such a reason: how many of `count`, and the
+// first of them with its reason.
+std::string UnresolvedNote(std::uint64_t unresolved, std::uint64_t count, const std::string& first,
+                           Exponents::Unresolved why);
+
+// The refusal of a circuit whose runs would have w ≤ 0 (the circuit's own w, or a sweep's
+// lower end), where no section time exists; empty when every w is above 0.
+std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
 
 }  // namespace chua::cli

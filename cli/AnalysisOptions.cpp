@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/Options.h"
+#include "io/OutputFile.h"
 #include "io/Quoted.h"
 #include "model/Method.h"
 #include "model/NumberText.h"
@@ -153,7 +154,7 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       if (n > 4096) throw UsageError("--threads takes at most 4096, not " + Quoted(*v));
       o.threads = static_cast<int>(n);
     } else if (arg == "--output") {
-      o.output = *v;
+      o.output = FileName(arg, *v);
     } else if (arg == "--transient") {
       o.section.transient = Whole(arg, *v, 0);
     } else if (arg == "--periods") {
@@ -178,7 +179,7 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
     } else if (arg == "--count") {
       o.sweep.count = Whole(arg, *v, 1);
     } else if (arg == "--summary") {
-      o.summary = *v;
+      o.summary = FileName(arg, *v);
     } else if (arg == "--x") {
       ParseAxis(arg, v, o.x, o.xName);
     } else if (arg == "--y") {
@@ -191,9 +192,9 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       else
         throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
     } else if (arg == "--png") {
-      o.png = *v;
+      o.png = FileName(arg, *v);
     } else if (arg == "--svg") {
-      o.svg = *v;
+      o.svg = FileName(arg, *v);
     } else if (arg == "--size") {
       ParseSize(*v, o);
     } else if (arg == "--shard") {
@@ -201,6 +202,11 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
     }
   }
   if (o.help) return o;
+  // One stream cannot carry two outputs: the rows go there unless --output names a file.
+  const int onStandardOutput = int(o.output.empty()) + int(o.summary == kStandardOutputName) +
+                               int(o.png == kStandardOutputName) + int(o.svg == kStandardOutputName);
+  if (onStandardOutput > 1)
+    throw UsageError("only one output can go to standard output: name files for the others");
   o.params = ParseOptions(circuit, {"--set"}).params;
   return o;
 }

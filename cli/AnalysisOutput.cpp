@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "io/FileError.h"
+#include "io/OutputFile.h"
 #include "io/RunCsv.h"
 #include "model/Params.h"
 
@@ -63,7 +64,7 @@ std::string RunDescription(std::string_view command, std::string_view part,
 
 bool CsvOutput::Open(const std::string& path, std::FILE* standardOutput, std::string& message) {
   standardOutput_ = standardOutput;
-  toFile_ = !path.empty();
+  toFile_ = !path.empty() && path != kStandardOutputName;
   try {
     output_.emplace(standardOutput, path);
   } catch (const FileError& e) {

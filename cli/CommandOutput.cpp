@@ -3,18 +3,29 @@
 #include <cerrno>
 
 #include "io/FileError.h"
-#include "io/Quoted.h"
 
 namespace chua::cli {
 
-CommandOutput::CommandOutput(std::FILE* out, const std::string& path) : out_(out), path_(path) {
+CommandOutput::CommandOutput(std::FILE* out, const std::string& path)
+    : out_(out), path_(path == kStandardOutputName ? std::string() : path) {
   if (!path_.empty()) file_.emplace(path_);
 }
 
 std::string CommandOutput::FailureText(const std::string& path, const std::string& reason) {
-  return (path.empty() ? std::string("cannot write standard output")
-                       : "cannot write " + Quoted(path)) +
-         ": " + reason;
+  return OutputFailureText(path, reason);
+}
+
+bool CheckedTargets::Check(std::initializer_list<const std::string*> paths, std::string& message) {
+  for (const std::string* path : paths) {
+    if (path->empty() || *path == kStandardOutputName) continue;
+    try {
+      held_.push_back(std::make_unique<OutputFile>(*path));
+    } catch (const FileError& e) {
+      message = OutputFailureText(*path, e.what());
+      return false;
+    }
+  }
+  return true;
 }
 
 void CommandOutput::Failed(const std::string& reason) {

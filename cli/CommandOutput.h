@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/OutputFile.h"
 
 namespace chua::cli {
 
-// Where a command's text goes: standard output, or the file of --output, which takes its
-// name only when complete. A failed write is kept, not thrown, so that the command can stop
+// Where a command's text goes: standard output (no name, or "-"), or the file of --output,
+// which takes its name only when complete. A failed write is kept, not thrown, so that the command can stop
 // its work and report it; every later write is dropped.
 class CommandOutput {
  public:
@@ -39,6 +42,19 @@ class CommandOutput {
   std::string path_;
   std::optional<OutputFile> file_;
   std::string failure_;
+};
+
+// The targets of outputs that are written only after the work (pictures), checked before it
+// and held until the command ends: a pipe or a device stays open in the meantime, so that a
+// program reading it sees its end only once the output is written.
+class CheckedTargets {
+ public:
+  // Checks every non-empty path but standard output's; false with the failure text of the
+  // first that cannot be written.
+  bool Check(std::initializer_list<const std::string*> paths, std::string& message);
+
+ private:
+  std::vector<std::unique_ptr<OutputFile>> held_;
 };
 
 }  // namespace chua::cli

@@ -2,11 +2,14 @@
 
 #include "io/CircuitFile.h"
 #include "io/Quoted.h"
+#include "model/FloatError.h"
 
 namespace chua::cli {
 
 int Fail(std::FILE* err, std::string_view message, int status) {
-  std::fprintf(err, "chua-sim: %.*s\n", static_cast<int>(message.size()), message.data());
+  // The model's set-up refusals carry the windows' Portuguese; the command line speaks English.
+  const std::string text = CommandLineText(message);
+  std::fprintf(err, "chua-sim: %.*s\n", static_cast<int>(text.size()), text.data());
   return status;
 }
 

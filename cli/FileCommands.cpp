@@ -35,7 +35,11 @@ constexpr char kDiodeHelp[] =
 
 std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  return StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE");
+  if (auto done =
+          StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE"))
+    return done;
+  if (options.positional.front().empty()) return Fail(err, "save needs a file name", 2);
+  return std::nullopt;
 }
 
 int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "cli/OrderedWriter.h"
 #include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
+#include "io/FileError.h"
 #include "io/Quoted.h"
 #include "io/ShardFile.h"
 
@@ -86,6 +86,11 @@ class MapOutput {
   CsvOutput csv_;
 };
 
+// A picture's size in pixels.
+struct Pixels {
+  std::uint64_t width, height;
+};
+
 // Checks shared by the map commands; the message, or empty.
 std::string MapCheck(const AnalysisOptions& o) {
   if (std::string problem = SectionProblem(o.params, o.method, o.section); !problem.empty())
@@ -100,10 +105,35 @@ std::string MapCheck(const AnalysisOptions& o) {
 // What a picture holds in memory before it is drawn: at most this many points.
 constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
 
+// Qt writes an SVG's whole text in memory first, some 350 bytes a point: at most this many.
+constexpr unsigned __int128 kMaxSvgPoints = 1u << 20;
+
 std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what) {
-  if ((o.png.empty() && o.svg.empty()) || points <= kMaxPicturePoints) return {};
-  return std::string("a picture holds at most ") +
-         std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+  if ((!o.png.empty() || !o.svg.empty()) && points > kMaxPicturePoints)
+    return std::string("a picture holds at most ") +
+           std::to_string(std::uint64_t{kMaxPicturePoints}) + " " + what;
+  if (!o.svg.empty() && points > kMaxSvgPoints)
+    return std::string("an SVG picture holds at most ") +
+           std::to_string(std::uint64_t{kMaxSvgPoints}) + " " + what;
+  return {};
+}
+
+// What a picture may take in memory: its pixels (4 bytes each) and what it keeps of each
+// sample or point (`each` bytes) until it is drawn.
+constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 30;
+
+std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigned __int128 points,
+                              std::uint64_t each, const char* what) {
+  if (o.png.empty() && o.svg.empty()) return {};
+  const std::uint64_t width = o.width > 0 ? o.width : fallback.width;
+  const std::uint64_t height = o.width > 0 ? o.height : fallback.height;
+  // An SVG alone has no pixels.
+  const unsigned __int128 bytes = (o.png.empty() ? 0 : 4 * width * height) + points * each;
+  if (bytes <= kMaxPictureBytes) return {};
+  return "a picture takes at most " + std::to_string(kMaxPictureBytes) +
+         " bytes: " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels (4 bytes each) and " + std::to_string(static_cast<std::uint64_t>(points)) + " " +
+         what + " (" + std::to_string(each) + " bytes each) take more";
 }
 
 std::string FaultLine(std::string_view where, const std::string& fault) {
@@ -129,10 +159,20 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
     return Fail(err, "--follow tracks one attractor value after value: it cannot be sharded", 2);
   if (o.follow && (o.paramName == "iL0" || o.paramName == "vC0"))
     return Fail(err, "--follow sets iL0 and vC0 itself: sweep another value", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.sweep}); !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  if (o.section.periods > kHeldSamples)
+    return Fail(err,
+                "--periods is at most " + std::to_string(kHeldSamples) +
+                    ": a value's samples are held until they are written",
+                2);
   const unsigned __int128 samples =
       static_cast<unsigned __int128>(o.sweep.count) * o.section.periods;
   if (std::string problem = PictureCheck(o, samples, "samples (--count times --periods)");
+      !problem.empty())
+    return Fail(err, problem, 2);
+  if (std::string problem = PictureBytesCheck(o, {800, 500}, samples, kPackedBytes, "samples");
       !problem.empty())
     return Fail(err, problem, 2);
   return std::nullopt;
@@ -156,19 +196,30 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (!rows.Open(o.output, out, kDiagramColumns, message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Open(o.summary, out, kDiagramSummaryColumns, message))
     return Fail(err, message, 1);
+  CheckedTargets pictures;  // written after the work, checked before it
+  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
 
   const bool picture = !o.png.empty() || !o.svg.empty();
-  std::vector<DiagramValue> kept;
+  DiagramPicturePoints kept;
   std::vector<std::string> faults;
+  std::uint64_t written = 0, unresolved = 0;
+  std::string firstUnresolved;
+  Exponents::Unresolved why = Exponents::Unresolved::no;
   auto write = [&](DiagramValue& v) {
+    ++written;
     rows.Write(DiagramRows(v));
     if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
     std::string value;
     AppendNumber(value, v.value);
     if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
-    if (picture) kept.push_back(std::move(v));
+    if (v.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
+      firstUnresolved = o.paramName + "=" + value;
+      why = v.exponents.unresolved;
+    }
+    if (picture) kept.Add(v);
   };
-  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write);
+  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write,
+                                     DiagramBlock(settings));
 
   StopFlag stop;
   Progress progress;
@@ -185,6 +236,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WriteDiagramPictures(o, kept, message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
   if (!finished) return Cancelled(err);
   return faults.empty() ? 0 : 1;
 }
@@ -200,10 +252,16 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.x, &o.y}); !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
   const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
   if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
+    return Fail(err, problem, 2);
+  if (std::string problem = PictureBytesCheck(o, {800, 600}, points,
+                                              o.measureExponent ? 1 + kPackedBytes : 1, "points");
+      !problem.empty())
     return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -223,19 +281,31 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   std::string message;
   MapOutput rows(o, "plane", "rows");
   if (!rows.Open(o.output, out, kPlaneColumns, message)) return Fail(err, message, 1);
+  CheckedTargets pictures;  // written after the work, checked before it
+  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
-  std::vector<PlanePoint> kept;
+  PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
+                         o.measureExponent);
   std::vector<std::string> faults;
+  std::uint64_t written = 0, unresolved = 0;
+  std::string firstUnresolved;
+  Exponents::Unresolved why = Exponents::Unresolved::no;
   auto write = [&](PlanePoint& point) {
+    ++written;
     std::string x, y;
     AppendNumber(x, point.x);
     AppendNumber(y, point.y);
     const std::string where = o.xName + "=" + x + " " + o.yName + "=" + y;
     rows.Write(PlaneRow(point));
     if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
-    if (picture) kept.push_back(std::move(point));
+    if (point.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
+      firstUnresolved = where;
+      why = point.exponents.unresolved;
+    }
+    if (picture) kept.Add(point);
   };
-  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write);
+  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write,
+                                   PlaneBlock(settings));
 
   StopFlag stop;
   Progress progress;
@@ -251,6 +321,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   if (!rows.Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
+  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
   if (!finished) return Cancelled(err);
   return faults.empty() ? 0 : 1;
 }
@@ -264,6 +335,7 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
     }
     if (args[i] == "--output") {
       if (i + 1 >= args.size()) return Fail(err, "--output needs a value", 2);
+      if (args[i + 1].empty()) return Fail(err, "--output needs a file name", 2);
       o.output = args[++i];
       continue;
     }
@@ -277,23 +349,26 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
 int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   AnalysisOptions o;
   if (auto done = MergePreamble(args, out, err, o)) return *done;
-  std::vector<ShardText> shards;
-  for (const std::string& file : o.files) shards.push_back({file, {}});
   const std::string& output = o.output;
-  for (ShardText& shard : shards) {
-    std::ifstream in(shard.name, std::ios::binary);
-    if (!in) return Fail(err, "cannot read " + Quoted(shard.name), 1);
-    shard.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  CsvOutput csv;  // its target is checked before the shards are read; nothing is written yet
+  std::string message;
+  if (!csv.Open(output, out, message)) return Fail(err, message, 1);
   std::string merged;
   try {
+    std::vector<ShardText> shards;
+    for (const std::string& file : o.files) {
+      try {
+        shards.push_back(ReadShardFile(file));
+      } catch (const FileError& e) {
+        return Fail(err, "cannot read " + Quoted(file) + ": " + e.what(), 1);
+      }
+    }
     merged = MergeShards(shards);
   } catch (const MergeError& e) {
     return Fail(err, e.what(), 2);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, "the shards do not fit in memory", 1);
   }
-  CsvOutput csv;
-  std::string message;
-  if (!csv.Open(output, out, message)) return Fail(err, message, 1);
   csv.Write(merged);
   if (!csv.Commit(message)) return Fail(err, message, 1);
   return 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "io/CircuitFile.h"
+#include "io/OutputFile.h"
 #include "io/Quoted.h"
 #include "model/NumberText.h"
 #include "model/Params.h"
@@ -75,6 +76,13 @@ std::uint32_t ParseColour(const std::string& text) {
 
 }  // namespace
 
+std::string FileName(const std::string& option, const std::string& value) {
+  // An empty name is a mistake (an unset variable), not a wish for no output.
+  if (value.empty()) throw UsageError(option + " needs a file name");
+  // "-" is standard output, where the rows go when no file is named.
+  return option == "--output" && value == kStandardOutputName ? std::string() : value;
+}
+
 Options ParseOptions(const std::vector<std::string>& args,
                      const std::vector<std::string_view>& allowed) {
   Options options;
@@ -112,7 +120,7 @@ Options ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--every") {
       options.every = ParseCount(value);
     } else if (arg == "--output") {
-      options.output = value;
+      options.output = FileName(arg, value);
     } else if (arg == "--x") {
       options.x = ParseQuantity(arg, value);
     } else if (arg == "--y") {
@@ -132,7 +140,7 @@ Options ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--color") {
       options.colour = ParseColour(value);
     } else if (arg == "--png") {
-      options.png = value;
+      options.png = FileName(arg, value);
     }
   }
   if (options.help) return options;

@@ -40,6 +40,10 @@ struct Options {
   std::string circuit;
 };
 
+// The file name `value` of the output option `option`; an empty one is a usage error ("--png
+// needs a file name"). "-" is standard output; for --output it is given as "", no file.
+std::string FileName(const std::string& option, const std::string& value);
+
 // Parses `args` (after the command word); `allowed` lists the options the command takes, and
 // --circuit comes with --set. Reading the circuit file may throw FileError (exit status 1).
 Options ParseOptions(const std::vector<std::string>& args,

@@ -1,31 +1,65 @@
 #include "controls/ExportDialog.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace chua {
+namespace {
+
+// "png" for "Imagem PNG (*.png)".
+QString SuffixOf(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  return pattern.match(filter).captured(1);
+}
+
+// Gives the dialog the suffix its names get: the chosen type's, unless the typed name already
+// stands as it is and is no folder.
+void SettleSuffix(QFileDialog* dialog) {
+  dialog->setDefaultSuffix(QString());
+  const QString typed = dialog->selectedFiles().value(0);
+  const QFileInfo standing(typed);
+  const bool asTyped = !typed.isEmpty() && (standing.exists() || standing.isSymLink()) &&
+                       !standing.isDir();
+  if (!asTyped) dialog->setDefaultSuffix(SuffixOf(dialog->selectedNameFilter()));
+}
+
+// The dialog's own question about replacing a file comes in accept(), after the suffix.
+class ExportDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    SettleSuffix(this);
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
 
 QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList& filters,
                              const QString& fileName) {
-  auto* dialog = new QFileDialog(owner);
+  auto* dialog = new ExportDialog(owner);
   dialog->setObjectName(QString::fromLatin1(name));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setNameFilters(filters);
+  dialog->setDefaultSuffix(SuffixOf(filters.value(0)));
+  // The suffix follows the chosen type at once: the dialog matches the typed name with it
+  // against the folder's files as it is typed, and takes a matching file as the one chosen.
+  if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    QObject::connect(types, &QComboBox::currentIndexChanged, dialog,
+                     [dialog] { dialog->setDefaultSuffix(SuffixOf(dialog->selectedNameFilter())); });
   dialog->selectFile(fileName);
   return dialog;
 }
 
-QString ChosenFile(QFileDialog* dialog, const QString& suffix) {
-  QString name = dialog->selectedFiles().value(0);
-  if (name.isEmpty()) return name;
-  if (QFileInfo(name).suffix().isEmpty()) name += suffix;
-  dialog->selectFile(name);
+QString ChosenFile(QFileDialog* dialog) {
+  SettleSuffix(dialog);
+  const QString name = dialog->selectedFiles().value(0);
+  if (!name.isEmpty()) dialog->selectFile(name);
   return name;
-}
-
-QString ChosenImageFile(QFileDialog* dialog) {
-  const bool svg = dialog->selectedNameFilter() == kSvgFilter;
-  return ChosenFile(dialog, svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
 std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }

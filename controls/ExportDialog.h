@@ -15,16 +15,17 @@ inline const QString kPngFilter = QStringLiteral("Imagem PNG (*.png)");
 inline const QString kSvgFilter = QStringLiteral("Imagem SVG (*.svg)");
 inline const QString kCsvFilter = QStringLiteral("Dados CSV (*.csv)");
 
-// A save dialog named `name` offering `filters`, starting from `fileName`.
+// A save dialog named `name` offering `filters`, starting from `fileName`. A name typed
+// without a suffix gets the chosen type's ("notes" becomes "notes.csv") inside the dialog,
+// before it asks whether to replace a file, so that the question is about the file that will
+// be written; a name that already stands as it is (a file without a suffix, /dev/null) keeps
+// it unchanged.
 QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList& filters,
                              const QString& fileName);
 
-// The file a confirmed dialog chose, with the suffix of the chosen type when it has none;
-// kept as the name the dialog starts from next time.
-QString ChosenFile(QFileDialog* dialog, const QString& suffix);
-
-// The chosen image file: ".svg" added for the SVG type, ".png" otherwise, when it has none.
-QString ChosenImageFile(QFileDialog* dialog);
+// The file a confirmed dialog chose, exactly the name the dialog confirmed; kept as the name
+// the dialog starts from next time.
+QString ChosenFile(QFileDialog* dialog);
 
 // A file name as the system spells it.
 std::string LocalPath(const QString& name);

@@ -1,14 +1,9 @@
 #include "io/CircuitFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 
-#include "io/Descriptor.h"
 #include "io/OutputFile.h"
+#include "io/RegularFile.h"
 #include "model/NumberText.h"
 
 namespace chua {
@@ -87,27 +82,6 @@ CircuitFileValues ReadValues(MemorySource& in) {
   return values;
 }
 
-// At most `limit` bytes from the start of an open file.
-std::string ReadAtMost(int fd, std::size_t limit, const std::string& path) {
-  std::string bytes(limit, '\0');
-  std::size_t length = 0;
-  while (length < limit) {
-    const ssize_t n = ::read(fd, bytes.data() + length, limit - length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, path);
-    }
-    if (n == 0) break;
-    length += static_cast<std::size_t>(n);
-  }
-  bytes.resize(length);
-  return bytes;
-}
-
-void RequireRegularFile(const struct stat& st) {
-  if (const char* message = NotRegularFileMessage(st.st_mode)) throw FileError(message);
-}
-
 }  // namespace
 
 CircuitFileValues CircuitFileValuesOf(const CircuitParams& params) {
@@ -137,16 +111,7 @@ CircuitFileValues ParseCircuitFile(std::string_view bytes) {
 }
 
 CircuitFileValues ReadCircuitFile(const std::string& path) {
-  // What is not a regular file is refused before it is opened: a pipe would block the open,
-  // a device never end.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) ThrowFileError(errno, path);
-  RequireRegularFile(st);
-  // Checked again on the opened file, in case the name was changed meanwhile.
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file.valid()) ThrowFileError(errno, path);
-  if (::fstat(file.get(), &st) != 0) ThrowFileError(errno, path);
-  RequireRegularFile(st);
+  Descriptor file = OpenRegularFile(path);
   const std::string bytes = ReadAtMost(file.get(), kMaxCircuitFileBytes + 1, path);
   if (const int error = file.Close()) ThrowFileError(error, path);
   const bool cut = bytes.size() > kMaxCircuitFileBytes;

@@ -50,8 +50,9 @@ CircuitFileValues ParseCircuitFile(std::string_view bytes);
 CircuitFileValues ReadCircuitFile(const std::string& path);
 
 // Replaces or creates the file at `path` with CircuitFileText(values) through an OutputFile
-// (io/OutputFile.h): complete or not at all, only over a regular file, permission bits kept
-// without the set-id bits, a file nobody may write refused with "File access denied".
+// (io/OutputFile.h): complete or not at all over a regular file, permission bits kept
+// without the set-id bits, a file nobody may write refused with "File access denied"; a pipe
+// or a character device is written through, and "-" is standard output.
 void WriteCircuitFile(const std::string& path, const CircuitFileValues& values);
 
 }  // namespace chua

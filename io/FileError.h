@@ -18,6 +18,11 @@ inline constexpr char kIsPipeMessage[] = "Is a named pipe";
 inline constexpr char kIsDeviceMessage[] = "Is a device";
 inline constexpr char kIsSocketMessage[] = "Is a socket";
 inline constexpr char kNotRegularMessage[] = "Not a regular file";
+// A save to a named pipe that no program reads.
+inline constexpr char kNoReaderMessage[] = "Named pipe without a reader";
+// A link in a sticky folder anyone may write, owned neither by the user nor by the folder's
+// owner: the kernel's rule for such folders forbids following it.
+inline constexpr char kSharedFolderLinkMessage[] = "Another user's link in a shared folder";
 // A save through a symbolic link whose target does not exist.
 inline constexpr char kBrokenLinkMessage[] = "Broken symbolic link";
 

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <ctime>
+#include <deque>
 #include <optional>
 #include <random>
 #include <utility>
+
+#include "io/Quoted.h"
 
 namespace chua {
 namespace {
@@ -57,6 +62,97 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Written through rather than replaced: a pipe and a character device have no bytes to keep.
+bool WrittenThrough(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
+
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on links in one resolution
+
+void PushParts(const std::string& path, std::deque<std::string>& parts) {
+  std::deque<std::string> mine;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) mine.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  parts.insert(parts.begin(), mine.begin(), mine.end());
+}
+
+Descriptor OpenFolder(const char* name) {
+  return Descriptor(::open(name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Refuses `path` when resolving it would follow a link that the kernel's rule for shared
+// folders forbids: one in a sticky, world-writable folder (as /tmp), owned neither by the user
+// nor by the folder's owner. The kernel applies that rule only where fs.protected_symlinks is
+// on; this walk applies it always. It only looks, one name at a time from a descriptor of the
+// folder it stands in, reading each link's text from a descriptor of the link itself; the name
+// that is then opened is still resolved by the kernel, and a name the walk cannot see is left
+// for that open to report.
+void RefusePlantedLinks(const std::string& path) {
+  Descriptor folder = OpenFolder(path.front() == '/' ? "/" : ".");
+  std::deque<std::string> parts;
+  PushParts(path, parts);
+  int links = 0;
+  while (folder.valid() && !parts.empty()) {
+    const std::string part = parts.front();
+    parts.pop_front();
+    if (part == ".") continue;
+    Descriptor next(::openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!next.valid() || ::fstat(next.get(), &st) != 0) return;
+    if (!S_ISLNK(st.st_mode)) {
+      if (!S_ISDIR(st.st_mode)) return;  // the last name, or one the open refuses
+      folder = std::move(next);
+      continue;
+    }
+    if (++links > kMaxLinks) return;  // the kernel reports the loop
+    struct stat holder;
+    if (::fstat(folder.get(), &holder) == 0 && (holder.st_mode & S_ISVTX) &&
+        (holder.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != holder.st_uid)
+      throw FileError(kSharedFolderLinkMessage);
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlinkat(next.get(), "", buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return;
+    const std::string to(buffer, static_cast<std::size_t>(n));
+    if (to.front() == '/') folder = OpenFolder("/");
+    PushParts(to, parts);
+  }
+}
+
+// Writes all of `bytes` to `fd`; 0 or the error. A reader that went away gives EPIPE, not a
+// SIGPIPE that would end the whole program (the desktop one too): the signal is held back in
+// this thread for the write and taken away if the write raised it.
+int WriteAll(int fd, std::string_view bytes, bool holdPipeSignal) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  if (holdPipeSignal) ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  int error = 0;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (holdPipeSignal) {
+    if (error == EPIPE) {
+      // Only a signal pending from before this write is left for whoever waits for it.
+      sigset_t pending;
+      if (!sigismember(&before, SIGPIPE) && ::sigpending(&pending) == 0 &&
+          sigismember(&pending, SIGPIPE)) {
+        const timespec now{0, 0};
+        ::sigtimedwait(&pipeSignal, nullptr, &now);
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  return error;
+}
+
 }  // namespace
 
 std::string TemporaryNameFor(std::string_view name, std::string_view suffix) {
@@ -74,7 +170,6 @@ std::string TemporaryNameFor(std::string_view name, std::string_view suffix) {
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   try {
     ResolveTarget();
-    OpenTemporary();
   } catch (...) {
     Discard();
     throw;
@@ -89,6 +184,14 @@ void OutputFile::Fail(int error) const { ThrowFileError(error, path_); }
 
 void OutputFile::ResolveTarget() {
   if (path_.empty()) Fail(ENOENT);
+  if (path_ == kStandardOutputName) {
+    // A descriptor of its own, so that closing it leaves standard output open.
+    file_ = Descriptor(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    if (!file_.valid()) Fail(errno);
+    through_ = true;
+    return;
+  }
+  RefusePlantedLinks(path_);
   const SplitPath split = Split(path_);
   if (split.name.empty() || split.name == "." || split.name == "..") {
     // A name that can only be a folder.
@@ -104,15 +207,39 @@ void OutputFile::ResolveTarget() {
   if (::fstatat(folder_.get(), split.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) Fail(errno);
     name_ = split.name;
+    CheckFolderWritable();
     return;
   }
   if (S_ISLNK(st.st_mode)) {
     FollowLink(split.name);
+    if (through_) return;
+  } else if (WrittenThrough(st.st_mode)) {
+    OpenThrough(split.name, st.st_mode, st.st_dev, st.st_ino);
+    return;
   } else {
     if (const char* message = NotRegularFileMessage(st.st_mode)) throw FileError(message);
     name_ = split.name;
   }
   CheckReplaceable();
+}
+
+// Opened without waiting: a pipe nobody reads is refused rather than waited on. The file
+// opened must be the one looked at, or a regular file put in its place would be overwritten.
+void OutputFile::OpenThrough(const std::string& name, unsigned kind, dev_t device, ino_t inode) {
+  file_ = Descriptor(
+      ::openat(folder_.get(), name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file_.valid()) {
+    if (errno == ENXIO && S_ISFIFO(kind)) throw FileError(kNoReaderMessage);
+    Fail(errno);
+  }
+  struct stat st;
+  if (::fstat(file_.get(), &st) != 0) Fail(errno);
+  if (st.st_dev != device || st.st_ino != inode || (st.st_mode & S_IFMT) != (kind & S_IFMT))
+    throw FileError(kTargetMovedMessage);
+  // From now on a write waits for a slow reader, as any program's write would.
+  const int flags = ::fcntl(file_.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
+  through_ = true;
 }
 
 // A link is followed by the kernel alone (so a link it refuses to follow is refused), and the
@@ -125,6 +252,10 @@ void OutputFile::FollowLink(const std::string& name) {
   }
   struct stat st;
   if (::fstat(target.get(), &st) != 0) Fail(errno);
+  if (WrittenThrough(st.st_mode)) {
+    OpenThrough(name, st.st_mode, st.st_dev, st.st_ino);
+    return;
+  }
   if (const char* message = NotRegularFileMessage(st.st_mode)) throw FileError(message);
 
   const std::optional<std::string> opened = OpenedPath(target.get());
@@ -141,7 +272,13 @@ void OutputFile::FollowLink(const std::string& name) {
   name_ = real.name;
 }
 
+// The new file is made in the folder, so a folder that refuses it is found now, not at the end.
+void OutputFile::CheckFolderWritable() {
+  if (::faccessat(folder_.get(), ".", W_OK | X_OK, 0) != 0) Fail(errno);
+}
+
 void OutputFile::CheckReplaceable() {
+  CheckFolderWritable();
   struct stat st;
   if (::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) Fail(errno);
   if (::faccessat(folder_.get(), name_.c_str(), W_OK, 0) != 0) Fail(errno);
@@ -162,6 +299,7 @@ void OutputFile::CheckReplaceable() {
 }
 
 void OutputFile::OpenTemporary() {
+  started_ = true;
   // A new file takes its bits from the kernel (0666 less the umask, or the folder's default
   // ACL), never from reading the umask, which would change it for every thread a moment.
   const mode_t createMode = replacing_ ? 0600 : 0666;
@@ -197,16 +335,11 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Flush() {
-  std::string_view rest = buffer_;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(file_.get(), rest.data(), rest.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!through_ && !started_) OpenTemporary();
+  if (!file_.valid()) Fail(EBADF);
+  const int error = WriteAll(file_.get(), buffer_, through_);
   buffer_.clear();
+  if (error != 0) Fail(error);
 }
 
 void OutputFile::NameTemporary() {
@@ -224,8 +357,13 @@ void OutputFile::NameTemporary() {
 
 void OutputFile::Commit() {
   if (committed_) return;
-  if (!file_.valid()) Fail(EBADF);
   Flush();
+  if (through_) {
+    // Nothing to sync or rename: the bytes are where they were sent.
+    if (const int error = file_.Close()) Fail(error);
+    committed_ = true;
+    return;
+  }
   if (::fsync(file_.get()) != 0) Fail(errno);
   if (unnamed_) NameTemporary();
   if (const int error = file_.Close()) Fail(error);
@@ -243,6 +381,12 @@ void OutputFile::Discard() noexcept {
   if (!temporaryName_.empty() && folder_.valid())
     ::unlinkat(folder_.get(), temporaryName_.c_str(), 0);
   temporaryName_.clear();
+}
+
+std::string OutputFailureText(const std::string& path, const std::string& reason) {
+  return (path.empty() || path == kStandardOutputName ? std::string("cannot write standard output")
+                                                      : "cannot write " + Quoted(path)) +
+         ": " + reason;
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {

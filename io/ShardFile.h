@@ -29,7 +29,17 @@ struct ShardText {
 };
 
 // The CSV of the whole work: the shards' common header line, then their rows in the order
-// of K. Every shard of 0..N−1 must be there once, complete, with one description and header.
+// of K. Every shard of 0..N−1 must be there once, complete, with one description and header,
+// and hold exactly the rows its part of the run gives: as many as its items (for a diagram's
+// samples, k = 0, 1, ... of each value, at most its periods: fewer only where a value faulted),
+// of the values the description names, every field as the program writes it. A refusal names
+// the file and, for a row, its line.
 std::string MergeShards(const std::vector<ShardText>& shards);
+
+// The shard file at `path`, read without waiting (only a regular file: a folder, pipe or
+// device is refused unopened with "Is a directory", "Is a named pipe", ...) and never beyond
+// the size its first line's run allows. Throws FileError with the reason, MergeError for a
+// file larger than its run's rows can be.
+ShardText ReadShardFile(const std::string& path);
 
 }  // namespace chua

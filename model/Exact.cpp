@@ -22,12 +22,6 @@ constexpr int kSearchBudget = 4 * kMaxDepth;
 // The slack on the curvature bound for the rounding of its own computation.
 constexpr long double kBoundSlack = 1.0L + 0x1p-30L;
 constexpr long double kMostStepsPerPeriod = 0x1p26L;
-constexpr char kTooStiff[] =
-    "O circuito tem constantes de tempo curtas demais diante do período da fonte: a solução "
-    "exata precisaria de mais de 67 milhões de passos por período";
-constexpr char kJumpingDiode[] =
-    "Com E1 negativo e m1 diferente de m2 a característica do diodo salta em v = 0: a solução "
-    "exata não se aplica";
 
 void Copy(const long double* from, long double* to) {
   std::memcpy(to, from, sizeof(long double) * kStateSize);
@@ -117,17 +111,18 @@ int ExactFlow::PieceAt(const long double* x) const {
   return kCentral;  // not a number
 }
 
-CircuitState ExactFlow::Advance(const CircuitState& s, long double t1) const {
-  return Move(s, t1, nullptr, nullptr);
+CircuitState ExactFlow::Advance(const CircuitState& s, long double t1,
+                                const StopFlag* stop) const {
+  return Move(s, t1, nullptr, nullptr, stop);
 }
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1, Tangent& J,
-                                long double* traceIntegral) const {
-  return Move(s, t1, &J, traceIntegral);
+                                long double* traceIntegral, const StopFlag* stop) const {
+  return Move(s, t1, &J, traceIntegral, stop);
 }
 
 CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
-                             long double* traceIntegral) const {
+                             long double* traceIntegral, const StopFlag* stop) const {
   ClearFloatFlags();
   const long double phase = w_ * s.t;
   long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), Sine(phase), 1.0L};
@@ -138,19 +133,24 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
   const long double span = t1 - s.t;
   // Whole steps from s.t, their ends k·h each rounded once, then the rest.
   long double done = 0.0L;
+  bool stopped = false;
   for (std::uint64_t k = 1;; ++k) {
     const long double end = static_cast<long double>(k) * step_;
     if (!(end <= span)) break;
     FullStep(x, piece, motion);
     done = end;
+    if (k % kStepsPerCheck == 0 && stop != nullptr && stop->Requested()) [[unlikely]] {
+      stopped = true;
+      break;
+    }
   }
   const long double rest = span - done;
-  if (rest > 0) Segment(x, piece, rest, motion);
+  if (!stopped && rest > 0) Segment(x, piece, rest, motion);
   CircuitState next;
-  next.t = t1;
+  next.t = stopped ? s.t + done : t1;
   next.iL = x[0];
   next.vC = x[1];
-  next.vin = Cosine(w_ * t1) * F_;
+  next.vin = Cosine(w_ * next.t) * F_;
   Settle(next);
   CheckFloatFlags();
   if (!std::isfinite(next.iL) || !std::isfinite(next.vC)) ThrowNonFinite(next.iL, next.vC);

@@ -12,7 +12,19 @@ const char* MessageOf(FloatFault fault) {
   return "Invalid floating point operation";
 }
 
+constexpr SetupText kSetupTexts[] = {kNeverEnds, kTooStiff, kJumpingDiode};
+
 }  // namespace
+
+std::string CommandLineText(std::string_view message) {
+  std::string text(message);
+  for (const SetupText& t : kSetupTexts) {
+    const std::string_view portuguese = t.portuguese;
+    if (const auto at = text.find(portuguese); at != std::string::npos)
+      text.replace(at, portuguese.size(), t.english);
+  }
+  return text;
+}
 
 FloatError::FloatError(FloatFault fault) : std::runtime_error(MessageOf(fault)), fault_(fault) {}
 

@@ -46,9 +46,7 @@ bool RunEnds(const TimeBase& tb) {
 
 void RequireRunEnds(const TimeBase& tb) {
   if (!RunEnds(tb))
-    throw SetupError(
-        "O passo de tempo dt não avança o tempo até o fim da simulação: a simulação nunca "
-        "terminaria (verifique w, Ciclos e Pontos/ciclo)");
+    throw SetupError(kNeverEnds);
 }
 
 namespace {

@@ -51,10 +51,7 @@ QString TraceWindow::ChooseWithDialog(ExportKind kind) {
                  : NewExportDialog(this, "SDdados", {kCsvFilter}, FileStem() + ".csv");
   }
   if (dialog->exec() != QDialog::Accepted) return QString();
-  const bool svg = dialog->selectedNameFilter() == kSvgFilter;
-  return ChosenFile(dialog, kind == ExportKind::data ? QStringLiteral(".csv")
-                            : svg                    ? QStringLiteral(".svg")
-                                                     : QStringLiteral(".png"));
+  return ChosenFile(dialog);
 }
 
 std::optional<std::uint64_t> TraceWindow::AskEvery(QWidget* parent) {

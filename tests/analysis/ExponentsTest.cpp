@@ -151,5 +151,60 @@ TEST(ExponentEstimator, OnePeriodHasNoHalfWidth) {
   EXPECT_NEAR(estimator.Result().lambda1, std::log(2.0L), 1e-18L);
 }
 
+// Where the frame's growth cannot be told from rounding, or the run is shorter than the
+// circuit's fastest time constant, the exponents are NaN with the reason, never an
+// exact-looking 0 ± 0.
+struct ResolutionRow {
+  const char* name;
+  long double growth;      // log R11 of every period (R22 = 1)
+  long double periodTime;  // T
+  Exponents::Unresolved expected;
+  friend void PrintTo(const ResolutionRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr ResolutionRow kResolutions[] = {
+    // w = 1e30: every period's map rounds to the identity.
+    {"IdentityEveryPeriod", 0.0L, 6.28e-30L, Exponents::Unresolved::rounding},
+    {"JustBelowTheLeastGrowth", 0x1p-41L, 6.28e-10L, Exponents::Unresolved::rounding},
+    {"AtTheLeastGrowth", 0x1p-39L, 6.28e-10L, Exponents::Unresolved::shortRun},
+    {"ShortOfOneTimeConstant", 1e-3L, 1e-3L, Exponents::Unresolved::shortRun},
+    {"LongEnough", 0.1L, 5.71L, Exponents::Unresolved::no},
+};
+
+class ExponentResolution : public testing::TestWithParam<ResolutionRow> {};
+
+TEST_P(ExponentResolution, GivesExponentsOnlyWhenTheGrowthIsResolved) {
+  const ResolutionRow& row = GetParam();
+  constexpr std::uint64_t kPeriods = 100;
+  ExponentEstimator estimator(kPeriods, row.periodTime);
+  for (std::uint64_t i = 0; i < kPeriods; ++i) {
+    Tangent frame{{{std::exp(row.growth), 0.0L}, {0.0L, 1.0L}}};
+    estimator.Add(frame, 0.0L);
+  }
+  Exponents e = estimator.Result();
+  // The start-up circuit: ‖A‖∞ = 1/C + m1/C = 4.59, a time constant of 0.218.
+  const CircuitParams p;
+  RequireSettledFrame(e, p, static_cast<long double>(kPeriods) * row.periodTime);
+  EXPECT_EQ(e.unresolved, row.expected);
+  if (row.expected == Exponents::Unresolved::no) {
+    EXPECT_NEAR(e.lambda1, row.growth / row.periodTime, 1e-15L);
+    EXPECT_EQ(e.lambda2, 0.0L);
+  } else {
+    EXPECT_TRUE(std::isnan(e.lambda1));
+    EXPECT_TRUE(std::isnan(e.lambda2));
+    EXPECT_TRUE(std::isnan(e.halfWidth));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExponentResolution, testing::ValuesIn(kResolutions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExponentResolution, TheFastestTimeConstantIsOneOverTheLargestRowSum) {
+  CircuitParams p;
+  EXPECT_EQ(FastestTimeConstant(p), 1.0L / (1.0L / 0.37L + 0.7L / 0.37L));
+  p.L = 0.1L;  // the current's row: R/L + 1/L = 28.5
+  EXPECT_EQ(FastestTimeConstant(p), 1.0L / (1.85L / 0.1L + 1.0L / 0.1L));
+}
+
 }  // namespace
 }  // namespace chua

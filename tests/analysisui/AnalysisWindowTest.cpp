@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -13,8 +15,12 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -22,6 +28,7 @@
 #include <vector>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
@@ -36,6 +43,7 @@
 #include "controls/WorkerThread.h"
 #include "io/AnalysisCsv.h"
 #include "tests/support/Child.h"
+#include "tests/support/DialogUser.h"
 #include "tests/support/RunSim.h"
 
 namespace chua {
@@ -299,6 +307,80 @@ TEST_P(AnalysisWindowTest, SavesThePictureAsPngOrSvgByTheChosenType) {
   }
 }
 
+struct DialogCase {
+  const char* name;
+  const char* filter;  // "": the data dialog; otherwise the image dialog with this type
+  const char* existing;  // a name in the folder holding "old" ("name>target": a link), or ""
+  const char* typed;
+  bool replace;          // the answer when asked
+  const char* question;  // the file the dialog asks about, "" when it asks nothing
+  const char* written;   // the name that gets the export, "" for none in the folder
+};
+
+const DialogCase kDialogCases[] = {
+    {"newNameGetsTheSuffix", "", "", "dados", true, "", "dados.csv"},
+    {"replacingIsAskedAboutTheSuffixedName", "", "dados.csv", "dados", false, "dados.csv", ""},
+    {"replacingTheSuffixedNameWhenConfirmed", "", "dados.csv", "dados", true, "dados.csv",
+     "dados.csv"},
+    {"anImageTypeGivesItsSuffix", "Imagem SVG (*.svg)", "figura.svg", "figura", false,
+     "figura.svg", ""},
+    // A name that stands as it is keeps it: no "dados.csv" beside "dados".
+    {"aStandingNameIsKept", "", "dados", "dados", true, "dados", "dados"},
+    // A device behind a link is written through: nothing new in the folder.
+    {"aLinkToADeviceIsWrittenThrough", "", "sink>/dev/null", "sink", true, "sink", ""},
+};
+
+TEST_P(AnalysisWindowTest, ExportDialogsAskAboutTheFileReallyWritten) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  WaitUntilDone(window);
+  window->runFileDialog = [](QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; };
+  for (const DialogCase& c : kDialogCases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString existing = QString::fromUtf8(c.existing);
+    QStringList expected;
+    if (const qsizetype arrow = existing.indexOf(u'>'); arrow >= 0) {
+      ASSERT_TRUE(QFile::link(existing.mid(arrow + 1), dir.filePath(existing.left(arrow))));
+      expected << existing.left(arrow);
+    } else if (!existing.isEmpty()) {
+      QFile file(dir.filePath(existing));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("old");
+      expected << existing;
+    }
+    const QString written = QString::fromUtf8(c.written);
+    if (!written.isEmpty() && !expected.contains(written)) expected << written;
+    expected.sort();
+    const bool image = *c.filter != 0;
+    {
+      test::DialogUser user(dir.filePath(QString::fromUtf8(c.typed)), QString::fromUtf8(c.filter),
+                      c.replace);
+      if (image)
+        window->SaveImageClick();
+      else
+        window->ExportDataClick();
+      const QString question = QString::fromUtf8(c.question);
+      if (question.isEmpty())
+        EXPECT_TRUE(user.question().isEmpty()) << user.question().toStdString();
+      else
+        EXPECT_TRUE(user.question().startsWith(question + QStringLiteral(" already exists")))
+            << user.question().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              expected);
+    for (const QString& name : expected) {
+      QFile file(dir.filePath(name));
+      if (QFileInfo(file).isSymLink()) continue;
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      if (name == written)
+        EXPECT_TRUE(bytes.startsWith("#")) << name.toStdString();
+      else
+        EXPECT_EQ(bytes, "old") << name.toStdString();
+    }
+  }
+}
+
 // The windows whose results a chua-sim command computes too.
 class CommandWindowTest : public AnalysisWindowTest {};
 
@@ -372,6 +454,30 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   EXPECT_EQ(window->CurrentFrame().range, frame.range);
 }
 
+TEST_P(AnalysisWindowTest, RepeatedZoomingStopsAtTheSmallestRange) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  // Each drag keeps a quarter of either axis: 1e-15 of the values is reached in about 25.
+  int zooms = 0;
+  for (; zooms < 60; ++zooms) {
+    const PlotFrame frame = window->CurrentFrame();
+    const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
+    QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
+    QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.center());
+    WaitUntilDone(window);
+    window->view()->grab();  // the picture, axes and ticks drawn at this range
+    if (window->CurrentFrame().range == frame.range) break;
+  }
+  EXPECT_LT(zooms, 60);
+  const ViewRange last = window->CurrentFrame().range;
+  for (const auto& [from, to] : {std::pair{last.x0, last.x1}, std::pair{last.y0, last.y1}}) {
+    const long double size = std::max(std::fabs(from), std::fabs(to));
+    EXPECT_GE(to - from, kSmallestZoom * size * 0.999L) << static_cast<double>(from);
+    EXPECT_LT(to - from, kSmallestZoom * size * 8) << static_cast<double>(from);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowTest, testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 // Every window but the comparison, which is first.
@@ -381,6 +487,90 @@ INSTANTIATE_TEST_SUITE_P(Windows, CommandWindowTest,
 
 // What one window alone does: its double click, failures, figures and export.
 class EachWindowTest : public AnalysisWindowTest {};
+
+struct PartialCase {
+  const char* name;
+  const char* item;  // the menu item that opens the window
+  // Sets the window to a computation of `points` points that lasts a few seconds.
+  void (*settings)(AnalysisWindow*, std::size_t& points);
+  std::size_t rowsPerPoint;
+};
+
+const PartialCase kPartialCases[] = {
+    {"Diagram", "diagramAction",
+     [](AnalysisWindow* w, std::size_t& points) {
+       auto* window = static_cast<DiagramWindow*>(w);
+       window->countField->setValue(400);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+     },
+     2},
+    {"Plane", "planeAction",
+     [](AnalysisWindow* w, std::size_t& points) {
+       auto* window = static_cast<PlaneWindow*>(w);
+       window->xCountField->setValue(20);
+       window->yCountField->setValue(20);
+       window->transientField->setValue(20000);
+       window->periodsField->setValue(2);
+       points = 400;
+     },
+     1},
+};
+
+// Data exported while the window computes say first that they are a part, and which points
+// are missing; the line naming the run (which gives every point) comes after it.
+TEST_F(EachWindowTest, DataExportedWhileComputingAreMarkedPartial) {
+  for (const PartialCase& c : kPartialCases) {
+    SCOPED_TRACE(c.name);
+    std::size_t points = 0;
+    AnalysisWindow* window = WindowOf(c.item);
+    c.settings(window, points);
+    Find<QAction>(c.item)->trigger();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("parte.csv"));
+    std::optional<std::string> text;
+    for (int i = 0; i < 3000 && window->Computing() && !text; ++i) {
+      QTest::qWait(10);
+      text = ExportedData(window, file, file);
+    }
+    ASSERT_TRUE(window->Computing()) << "done before any export: the case is too short";
+    ASSERT_TRUE(text);
+    window->Cancel();
+    const std::string first = text->substr(0, text->find('\n'));
+    std::size_t done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(first.c_str(), "# partial export: %zu of %zu points computed; missing: ",
+                          &done, &total),
+              2)
+        << first;
+    EXPECT_EQ(total, points);
+    EXPECT_LT(done, total);
+    // The missing ones, counted from the list of ranges.
+    std::size_t missing = 0;
+    const std::string list = first.substr(first.find("missing: ") + 9);
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t from = 0, to = 0;
+      int used = 0;
+      if (std::sscanf(list.c_str() + at, "%zu-%zu%n", &from, &to, &used) == 2)
+        missing += to - from + 1;
+      else if (std::sscanf(list.c_str() + at, "%zu%n", &from, &used) == 1)
+        ++missing;
+      else
+        break;
+      at += static_cast<std::size_t>(used);
+      if (list.compare(at, 2, ", ") == 0) at += 2;
+    }
+    EXPECT_EQ(missing, total - done);
+    const std::size_t second = text->find('\n') + 1;
+    EXPECT_EQ(text->compare(second, 11, "# chua-sim "), 0);
+    // As many rows as points done.
+    const std::size_t columns = text->find(c.rowsPerPoint == 1 ? "x,y,period" : "value,k,iL");
+    ASSERT_NE(columns, std::string::npos);
+    const std::string rows = text->substr(text->find('\n', columns) + 1);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')),
+              done * c.rowsPerPoint);
+  }
+}
 
 TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
   QStringList titles;
@@ -477,6 +667,24 @@ TEST_F(EachWindowTest, DoubleClickOnTheMapEntersBothValues) {
   EXPECT_EQ(Find<TNEdit>("NEF")->text(), QStringLiteral("0.7"));
 }
 
+// A value whose exponents cannot be told from rounding is named in the status line, and the
+// others keep theirs.
+TEST_F(EachWindowTest, AValueWithoutExponentsIsNamedInTheStatusLine) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  ShortDiagram(window, 2);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("w")));
+  ShowReal(window->fromField, 1.0L);
+  ShowReal(window->toField, 1e30L);
+  Find<QAction>("diagramAction")->trigger();
+  WaitUntilDone(window);
+  const QString shown = window->faultLabel()->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("w="))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(": ") + analysistext::kUnresolved)) << shown.toStdString();
+  ASSERT_EQ(window->values().size(), 2u);
+  EXPECT_FALSE(std::isnan(window->values()[0]->exponents.lambda1));
+  EXPECT_TRUE(std::isnan(window->values()[1]->exponents.lambda1));
+}
+
 TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
   ShortDiagram(window, 3);
@@ -493,6 +701,84 @@ TEST_F(EachWindowTest, AFaultingValueIsNamedInTheStatusLineAndTheOthersGoOn) {
   EXPECT_TRUE(window->values()[1]->fault.empty());
   EXPECT_EQ(window->values()[2]->samples.size(), 8u);
   // No error box: TearDown checks that nothing was reported.
+}
+
+// A circuit without section times (w ≤ 0, in the main window or in a swept range) is refused
+// with the window's own text in the error box, before anything is computed.
+struct NoSectionTimeRow {
+  const char* name;
+  const char* w;                        // typed into the main window's w
+  const char* item;                     // the window's item in "Análise"
+  void (*settings)(AnalysisWindow*);    // the window's own settings, made before it starts
+  const QString* message;
+};
+
+const NoSectionTimeRow kNoSectionTimes[] = {
+    {"CompareAtZeroW", "0", "compareAction", [](AnalysisWindow*) {}, &analysistext::kWPositive},
+    {"SectionAtNegativeW", "-1", "sectionAction", [](AnalysisWindow*) {},
+     &analysistext::kWPositive},
+    {"DiagramOverFAtNegativeW", "-1", "diagramAction",
+     [](AnalysisWindow* w) { ShortDiagram(AsDiagram(w), 3); }, &analysistext::kWPositive},
+    {"DiagramOverWFromBelowZero", "1.1", "diagramAction",
+     [](AnalysisWindow* w) {
+       DiagramWindow* d = AsDiagram(w);
+       ShortDiagram(d, 3);
+       d->paramChooser->setCurrentIndex(d->paramChooser->findText(QStringLiteral("w")));
+       ShowReal(d->fromField, -1.0L);
+       ShowReal(d->toField, 1.0L);
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverWFromZero", "1.1", "planeAction",
+     [](AnalysisWindow* w) {
+       ShowReal(AsPlane(w)->yFromField, 0.0L);
+       ShowReal(AsPlane(w)->yToField, 1.0L);
+     },
+     &analysistext::kSweptWPositive},
+    {"PlaneOverFAndRAtZeroW", "0", "planeAction",
+     [](AnalysisWindow* w) {
+       QComboBox* y = AsPlane(w)->yChooser;
+       y->setCurrentIndex(y->findText(QStringLiteral("R")));
+     },
+     &analysistext::kWPositive},
+};
+
+TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
+  for (const NoSectionTimeRow& row : kNoSectionTimes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>("NEw"), QString::fromLatin1(row.w));
+    AnalysisWindow* window = WindowOf(row.item);
+    row.settings(window);
+    Find<QAction>(row.item)->trigger();
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(reported, QStringList{*row.message});
+    reported.clear();
+  }
+}
+
+// Zooming a map over w past its lowest cell's edge below zero is refused the same way, and
+// leaves the map as it was.
+TEST_F(EachWindowTest, AZoomOfTheMapBelowZeroWIsRefused) {
+  PlaneWindow* window = WindowOf<PlaneWindow>("planeAction");
+  window->xCountField->setValue(2);
+  window->yCountField->setValue(2);
+  window->transientField->setValue(5);
+  window->periodsField->setValue(4);
+  ShowReal(window->yFromField, 0.01L);
+  ShowReal(window->yToField, 1.0L);
+  Find<QAction>("planeAction")->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  ASSERT_LT(frame.range.y0, 0.0L);  // the lower cell reaches half a cell below 0.01
+  const std::vector<std::string> before = CommandArguments(window->request());
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, frame.area.center());
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.bottomRight());
+  EXPECT_EQ(reported, QStringList{analysistext::kSweptWPositive});
+  reported.clear();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_FALSE(window->backButton()->isEnabled());
+  EXPECT_EQ(CommandArguments(window->request()), before);
 }
 
 TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances) {
@@ -529,6 +815,42 @@ TEST_F(EachWindowTest, TheComparisonShowsBothIntegratorsAndExportsTheirDistances
   // The first row is the initial state, where every method is exact.
   EXPECT_TRUE(lines[columns + 1].startsWith(QStringLiteral("euler,0,0,1,0,1,0")))
       << lines[columns + 1].toStdString();
+}
+
+// The section's status line says why it has no exponents, in the window's words: the exact
+// solution's refusal keeps its Portuguese, and a source period too short for exponents is named.
+struct SectionNoteRow {
+  const char* name;
+  const char* field;  // the main window's field typed into
+  const char* value;
+  QString note;
+};
+
+const SectionNoteRow kSectionNotes[] = {
+    {"JumpingDiode", "NEE1", "-1",
+     analysistext::kFaultsAt.arg(analysistext::section::kTitle,
+                                 QStringLiteral("Com E1 negativo e m1 diferente de m2 a "
+                                                "característica do diodo salta em v = 0: a "
+                                                "solução exata não se aplica"))},
+    {"PeriodsRoundToNothing", "NEw", "1e30", analysistext::kUnresolved},
+};
+
+TEST_F(EachWindowTest, TheSectionNamesWhyItHasNoExponents) {
+  for (const SectionNoteRow& row : kSectionNotes) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>(row.field), QString::fromLatin1(row.value));
+    SectionWindow* window = WindowOf<SectionWindow>("sectionAction");
+    window->methodChooser->setCurrentIndex(
+        window->methodChooser->findText(QStringLiteral("Solução exata")));
+    window->transientField->setValue(5);
+    window->periodsField->setValue(8);
+    Find<QAction>("sectionAction")->trigger();
+    WaitUntilDone(window);
+    EXPECT_EQ(window->faultLabel()->text(), row.note);
+    ASSERT_TRUE(window->summary().has_value());
+    EXPECT_TRUE(std::isnan(window->summary()->exponents.lambda1));
+  }
 }
 
 TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand) {

@@ -247,17 +247,21 @@ TEST_F(Form1FileCommandsTest, SaveIntoAMissingFolderIsAnInvalidFilename) {
 struct NotAFileCase {
   const char* name;
   void (*make)(const QString& path);
-  const char* message;
+  const char* message;      // of reading
+  const char* saveMessage;  // "": saved, written through
 };
 
 void PrintTo(const NotAFileCase& row, std::ostream* os) { *os << row.name; }
 
 const NotAFileCase kNotFiles[] = {
+    // A pipe is written through when a program reads it; nobody does here.
     {"namedPipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0666); },
-     "Is a named pipe"},
-    {"folder", [](const QString& path) { QDir().mkdir(path); }, "Is a directory"},
+     "Is a named pipe", "Named pipe without a reader"},
+    {"folder", [](const QString& path) { QDir().mkdir(path); }, "Is a directory",
+     "Is a directory"},
+    // A character device is written through, the link left as it is.
     {"devZeroThroughALink", [](const QString& path) { QFile::link("/dev/zero", path); },
-     "Is a device"},
+     "Is a device", ""},
 };
 
 class Form1NotAFileTest : public Form1FileCommandsTest,
@@ -265,7 +269,7 @@ class Form1NotAFileTest : public Form1FileCommandsTest,
 
 // Reading returns at once (a pipe without a writer would block the window for good), and
 // neither command changes a field or what stands at the name.
-TEST_P(Form1NotAFileTest, ReadAndSaveAreRefusedAtOnce) {
+TEST_P(Form1NotAFileTest, ReadIsRefusedAndSaveWritesThroughOrIsRefusedAtOnce) {
   const QString path = Path(QStringLiteral("teste.cha"));
   GetParam().make(path);
   const QFileInfo before(path);
@@ -274,8 +278,9 @@ TEST_P(Form1NotAFileTest, ReadAndSaveAreRefusedAtOnce) {
   form1().Ler1Click();
   Answer(path);
   form1().Salvar2Click();
-  const QString message = QString::fromLatin1(GetParam().message);
-  EXPECT_EQ(reported, (QStringList{message, message}));
+  QStringList messages{QString::fromLatin1(GetParam().message)};
+  if (*GetParam().saveMessage) messages << QString::fromLatin1(GetParam().saveMessage);
+  EXPECT_EQ(reported, messages);
   EXPECT_EQ(Texts(), texts);
   const QFileInfo after(path);
   EXPECT_EQ(after.isSymLink(), before.isSymLink());

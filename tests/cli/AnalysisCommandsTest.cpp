@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,17 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --periods takes a whole number of at least 1, not '0'\n"},
     {"FractionalPontos", "section --method euler --set pontos=100.5",
      "chua-sim: a section with euler needs pontos − 1 to be a whole number of steps\n"},
+    {"SectionAtNegativeW", "section --set w=-1",
+     "chua-sim: w must be above 0 for an analysis, not -1\n"},
+    {"LyapunovAtZeroW", "lyapunov --set w=0", "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"DiagramAtNegativeW", "bifurcation --set w=-0.5 --param F --from 0 --to 1 --count 3",
+     "chua-sim: w must be above 0 for an analysis, not -0.5\n"},
+    {"DiagramOverWFromBelowZero", "bifurcation --param w --from -1 --to 1 --count 3",
+     "chua-sim: w must be above 0 for an analysis, not -1\n"},
+    {"PlaneOverWFromZero", "plane --x F 0 1 2 --y w 0 2 2",
+     "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"PlaneAtNegativeW", "plane --set w=-2 --x F 0 1 2 --y R 1 2 2",
+     "chua-sim: w must be above 0 for an analysis, not -2\n"},
     {"UnknownOption", "section --fast", "chua-sim: unknown option '--fast'\n"},
     {"OptionOfAnother", "lyapunov --phase 1", "chua-sim: unknown option '--phase'\n"},
     {"ZeroThreads", "plane --x F 0 1 2 --y w 1 2 2 --threads 0",
@@ -128,6 +140,23 @@ constexpr RefusalRow kRefusals[] = {
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
+    {"DiagramSvgTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 1025 --periods 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 samples (--count times --periods)\n"},
+    {"PlaneSvgTooLarge", "plane --x F 0 1 1025 --y w 1 2 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 points (NX times NY)\n"},
+    {"DiagramValueTooLong", "bifurcation --param F --from 0 --to 1 --count 1 --periods 2097153",
+     "chua-sim: --periods is at most 2097152: a value's samples are held until they are "
+     "written\n"},
+    {"DiagramPictureTooManyBytes",
+     "bifurcation --param F --from 0 --to 1 --count 5000 --periods 10000 --size 16000x16000 "
+     "--png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16000x16000 pixels (4 bytes each) and "
+     "50000000 samples (10 bytes each) take more\n"},
+    {"PlanePictureTooManyBytes",
+     "plane --x F 0 1 100 --y w 1 2 100 --measure lyapunov --size 16384x16384 --png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
+     "10000 points (11 bytes each) take more\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
@@ -176,20 +205,33 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[3], "period 3");
 }
 
-// A circuit the exact solution refuses (a diode whose characteristic jumps) ends the command
-// with the refusal's message and status 1, whichever command it is.
+// A circuit the exact solution refuses (a diode whose characteristic jumps, time constants
+// far below the source's period) ends the command with the refusal's English message and
+// status 1, whichever command it is.
 struct RefusedCircuitRow {
   const char* name;
   const char* args;
   const char* out;
+  const char* where;  // the value or point named before the message
+  const char* err;
   friend void PrintTo(const RefusedCircuitRow& c, std::ostream* os) { *os << c.name; }
 };
 
-constexpr RefusedCircuitRow kRefusedCircuits[] = {
-    {"Section", "section --set E1=-1", "k,t,iL,vC\n"},
-    {"Lyapunov", "lyapunov --set E1=-1", ""},
+constexpr char kJumping[] =
+    "with E1 negative and m1 different from m2 the diode's characteristic jumps at v = 0: the "
+    "exact solution does not apply\n";
+constexpr char kStiff[] =
+    "the circuit's time constants are too short for the source's period: the exact solution "
+    "would need more than 67 million steps per period\n";
+
+const RefusedCircuitRow kRefusedCircuits[] = {
+    {"Section", "section --set E1=-1", "k,t,iL,vC\n", "", kJumping},
+    {"Lyapunov", "lyapunov --set E1=-1", "", "", kJumping},
     {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
-     "x,y,period,lambda1\n0.5,1,fault,nan\n"},
+     "x,y,period,lambda1\n0.5,1,fault,nan\n", "F=0.5 w=1: ", kJumping},
+    {"StiffLyapunov", "lyapunov --set L=1e-9", "", "", kStiff},
+    {"StiffDiagram", "bifurcation --set L=1e-9 --param F --from 0.5 --to 0.5 --count 1",
+     "value,k,iL,vC\n", "F=0.5: ", kStiff},
 };
 
 class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> {};
@@ -197,22 +239,119 @@ class AnalysisRefusedCircuit : public testing::TestWithParam<RefusedCircuitRow> 
 TEST_P(AnalysisRefusedCircuit, EndsWithTheRefusalAndStatusOne) {
   const Result r = RunSim(GetParam().args);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Com E1 negativo e m1 diferente de m2"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, std::string("chua-sim: ") + GetParam().where + GetParam().err);
   EXPECT_EQ(r.out, GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnalysisRefusedCircuit, testing::ValuesIn(kRefusedCircuits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnalysisCommands, AFaultingValueIsReportedAndTheOthersWritten) {
-  const Result r = RunSim(std::string("plane --x L 0 1 3 --y F 0.5 0.6 2 ") + kQuick);
+// Exponents that cannot be told from rounding, or from a run shorter than the circuit's
+// fastest time constant, are refused (lyapunov, status 1) or nan with a note (the maps).
+struct UnresolvedRow {
+  const char* name;
+  const char* args;
+  int status;
+  const char* out;
+  const char* err;
+  friend void PrintTo(const UnresolvedRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const UnresolvedRow kUnresolvedRows[] = {
+    {"LyapunovPeriodsRoundToNothing", "lyapunov --set w=1e30", 1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 100 periods of 6.28318530717959E-30 time "
+     "units are too short: the frame's growth stays below the 80-bit rounding (2^-40 a period)\n"},
+    {"LyapunovShorterThanATimeConstant", "lyapunov --set w=1e12 --transient 1 --periods 20", 1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 20 periods of 6.28318530717959E-12 time "
+     "units are too short: the periods cover less than the circuit's fastest time constant "
+     "1/|A|, in which the frame has not turned\n"},
+    {"EulerPeriodsRoundToNothing", "lyapunov --method euler --set w=1e30 --transient 1 --periods 3",
+     1, "",
+     "chua-sim: lambda1 and lambda2 cannot be given: 3 periods of 6.28318530717959E-30 time "
+     "units are too short: the frame's growth stays below the 80-bit rounding (2^-40 a period)\n"},
+    {"PlaneNotesTheNanPoints", "plane --x F 0.5 0.5 1 --y w 1e30 1e31 2 --transient 1 --periods 4",
+     0, "x,y,period,lambda1\n0.5,1.00000000000000000002e+30,1,nan\n0.5,9.99999999999999999983e+30,1,nan\n",
+     "chua-sim: lambda1 and lambda2 are nan for 2 of 2 values, the first at F=0.5 "
+     "w=1.00000000000000000002e+30: the frame's growth stays below the 80-bit rounding (2^-40 a "
+     "period)\n"},
+};
+
+class AnalysisUnresolved : public testing::TestWithParam<UnresolvedRow> {};
+
+TEST_P(AnalysisUnresolved, SaysWhyInsteadOfZero) {
+  const Result r = RunSim(GetParam().args);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisUnresolved, testing::ValuesIn(kUnresolvedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// oneTBB's limit caps the threads asked for, without a word: the results are the same.
+TEST(AnalysisCommands, MoreThreadsThanCoresRunQuietly) {
+  const std::string args = std::string("bifurcation --param F --from 0.5 --to 0.6 --count 3 ") +
+                           kQuick + " --threads ";
+  const Result many = RunSim(args + "4096");
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.err, "");
+  EXPECT_EQ(many.out, RunSim(args + "1").out);
+}
+
+// A value that faults is named on standard error and the status is 1; the others are written.
+struct FaultingValueRow {
+  const char* name;
+  const char* args;  // before kQuick
+  const char* err;
+  std::size_t lines;
+  std::size_t line;  // a line to look at
+  const char* text;  // what it starts with
+  friend void PrintTo(const FaultingValueRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr FaultingValueRow kFaultingValues[] = {
+    {"Plane", "plane --x L 0 1 3 --y F 0.5 0.6 2 ",
+     "chua-sim: L=0 F=0.5: Floating point division by zero\n"
+     "chua-sim: L=0 F=0.600000000000000000022: Floating point division by zero\n",
+     7, 1, "0,0.5,fault,nan"},
+    // The faulting value has no samples; the two others have all 30.
+    {"Diagram", "bifurcation --param L --from 0 --to 1 --count 3 ",
+     "chua-sim: L=0: Floating point division by zero\n", 61, 1, "0.5,0,"},
+    {"DiagramFollowing", "bifurcation --param L --from -1 --to 1 --count 3 --follow ",
+     "chua-sim: L=0: Floating point division by zero\n", 61, 31, "1,0,"},
+};
+
+class AnalysisFaultingValue : public testing::TestWithParam<FaultingValueRow> {};
+
+TEST_P(AnalysisFaultingValue, IsReportedWithStatusOneAndTheOthersWritten) {
+  const FaultingValueRow& row = GetParam();
+  const Result r = RunSim(std::string(row.args) + kQuick);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "chua-sim: L=0 F=0.5: Floating point division by zero\n"
-            "chua-sim: L=0 F=0.600000000000000000022: Floating point division by zero\n");
+  EXPECT_EQ(r.err, row.err);
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[1], "0,0.5,fault,nan");
+  ASSERT_EQ(lines.size(), row.lines) << r.out;
+  EXPECT_EQ(lines[row.line].rfind(row.text, 0), 0u) << lines[row.line];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisFaultingValue, testing::ValuesIn(kFaultingValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Following the attractor, a value after one that faulted has no state to follow and starts
+// afresh from the circuit's initial state: its rows are those of that value run alone.
+TEST(AnalysisCommands, FollowingStartsAfreshAfterAFaultingValue) {
+  const Result followed =
+      RunSim(std::string("bifurcation --param L --from -1 --to 1 --count 3 --follow ") + kQuick);
+  EXPECT_EQ(followed.status, 1);
+  const Result alone = RunSim(std::string("bifurcation --param L --from 1 --to 1 --count 1 ") + kQuick);
+  EXPECT_EQ(alone.status, 0);
+  const std::vector<std::string> all = Lines(followed.out);
+  const std::vector<std::string> last = Lines(alone.out);
+  ASSERT_EQ(all.size(), 61u);
+  ASSERT_EQ(last.size(), 31u);
+  // The values before: L = -1 runs away (no fault within these periods), L = 0 faults at once.
+  EXPECT_NE(all[30].find("e+"), std::string::npos) << all[30];
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 31, all.end()),
+            std::vector<std::string>(last.begin() + 1, last.end()));
 }
 
 // The same work on one thread or many, whole or in shards merged, gives the same bytes.
@@ -296,6 +435,102 @@ TEST(AnalysisCommands, SummaryShardsMergeToTheWholeSummary) {
   files.push_back(whole);
   for (const std::string& f : files) std::remove(f.c_str());
 }
+
+// What merge is given instead of a shard's file: refused at once, without reading beyond what
+// the shard's first line allows, with a message naming the file.
+struct MergeInputRow {
+  const char* name;
+  const char* file;  // "@" stands for the test's folder
+  const char* message;
+  int status;
+  friend void PrintTo(const MergeInputRow& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr MergeInputRow kMergeInputs[] = {
+    {"NamedPipe", "@/pipe", "cannot read '@/pipe': Is a named pipe", 1},
+    {"LinkToANamedPipe", "@/link", "cannot read '@/link': Is a named pipe", 1},
+    {"Folder", "@/folder", "cannot read '@/folder': Is a directory", 1},
+    {"Device", "/dev/zero", "cannot read '/dev/zero': Is a device", 1},
+    {"Memory", "/proc/self/mem", "cannot read '/proc/self/mem': I/O error 5", 1},
+    {"Missing", "@/missing", "cannot read '@/missing': File not found", 1},
+    {"RowsMissing", "@/lone", "'@/lone' line 5: the shard ends after 2 of its 3 rows", 2},
+    {"LargerThanItsRun", "@/large",
+     "'@/large' is larger than the rows of its part of the run can be", 2},
+};
+
+class MergeInput : public testing::TestWithParam<MergeInputRow> {};
+
+TEST_P(MergeInput, IsRefusedAtOnce) {
+  std::string folder = testing::TempDir() + "merge-input-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0666), 0);
+  ASSERT_EQ(symlink((folder + "/pipe").c_str(), (folder + "/link").c_str()), 0);
+  ASSERT_EQ(mkdir((folder + "/folder").c_str(), 0777), 0);
+  // The first lines of a shard of three points, then 64 MiB of zero bytes; or two of its rows.
+  const std::string opening =
+      "# chua-sim shard 0/1: plane rows x=F from=0 to=1 count=3 y=w from=2 to=2 count=1 "
+      "periods=1 max-period=32\nx,y,period,lambda1\n";
+  std::ofstream(folder + "/large", std::ios::binary) << opening;
+  std::ofstream(folder + "/lone", std::ios::binary)
+      << opening << "0,2,1,0\n0.5,2,none,-1\n# end of shard 0/1\n";
+  ASSERT_EQ(truncate((folder + "/large").c_str(), 64 << 20), 0);
+  auto expand = [&](std::string text) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+    return text;
+  };
+  std::ofstream(folder + "/out", std::ios::binary) << "old rows\n";
+  const Result r = RunSim(
+      std::vector<std::string>{"merge", expand(GetParam().file), "--output", folder + "/out"});
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.err, "chua-sim: " + expand(GetParam().message) + "\n");
+  EXPECT_EQ(ReadFile(folder + "/out"), "old rows\n");
+  for (const char* name : {"/pipe", "/link", "/large", "/lone", "/out"})
+    unlink((folder + name).c_str());
+  rmdir((folder + "/folder").c_str());
+  rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MergeInput, testing::ValuesIn(kMergeInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PictureRange {
+  const char* name;
+  const char* args;  // the picture's file name follows
+  int status;
+  friend void PrintTo(const PictureRange& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr PictureRange kPictureRanges[] = {
+    {"DiagramFewLastDigitsWide",
+     "bifurcation --param F --from 0.6 --to 0.6000000000000000001 --count 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    {"DiagramOfOneValue",
+     "bifurcation --param F --from 0.6 --to 0.6 --count 1 --periods 2 --transient 1 --png", 0},
+    {"PlaneFewLastDigitsWide",
+     "plane --x F 0.6 0.6000000000000000001 2 --y w 1 1.0000000000000000002 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    // Every point overflows; the picture is drawn all the same.
+    {"PlaneOfHugeValues",
+     "plane --x F 1e4000 1.0000001e4000 2 --y w 1 2 2 --periods 2 "
+     "--transient 1 --png",
+     1},
+};
+
+class PictureRangeTest : public testing::TestWithParam<PictureRange> {};
+
+TEST_P(PictureRangeTest, AxesOfAnyRangeAreDrawnAndTheCommandEnds) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  const std::string png = TempName("range") + ".png";
+  const Result r = RunSim(std::string(GetParam().args) + " " + png);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  std::remove(png.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureRangeTest, testing::ValuesIn(kPictureRanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
   if (!chua::test::SimDraws())

@@ -225,8 +225,8 @@ constexpr RefusalCase kRefusals[] = {
     {"ExactRunaway", "run --method exact --set R=-1000 --every 100000", 1,
      "chua-sim: Floating point overflow\n"},
     {"NeverEnds", "run --set pontos=0.5", 1,
-     "chua-sim: O passo de tempo dt não avança o tempo até o fim da simulação: a simulação "
-     "nunca terminaria (verifique w, Ciclos e Pontos/ciclo)\n"},
+     "chua-sim: the time step dt does not carry the time to the end of the run: the run would "
+     "never end (check w, ciclos and pontos or pct)\n"},
 };
 
 class ChuaSimRefusalTest : public testing::TestWithParam<RefusalCase> {};

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,38 +199,262 @@ TEST_P(FullStandardOutputTest, FailsWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Commands, FullStandardOutputTest, testing::ValuesIn(kFullStandardOutputs),
                          chua::test::RowName);
 
+// Where a row's output goes, besides the names made in the test's folder.
+enum class Reader {
+  none,            // nothing reads: a refusal, or a device
+  pipe,            // a program reads the named pipe @/reading
+  standardOutput,  // "-": the bytes reach standard output
+};
+
 struct TargetCase {
   const char* name;
-  std::vector<std::string> args;
-  const char* message;
+  std::vector<std::string> args;  // "@" stands for the test's folder
+  int status;
+  const char* message;  // the last line on standard error ("@" as above); "" for none
+  Reader reader = Reader::none;
+  const char* received = "";  // how the bytes the reader got begin
+  bool planted = false;       // needs @/planted, a link another user made in a sticky folder
 };
 
 void PrintTo(const TargetCase& row, std::ostream* os) { *os << row.name; }
 
+// A second of work at least before the outputs would be written, without holding memory.
+#define LONG_DIAGRAM "bifurcation", "--param", "F", "--from", "0.5", "--to", "0.6", "--count", \
+    "2", "--transient", "1000000000", "--periods", "1"
+#define LONG_PLANE "plane", "--x", "F", "0.5", "0.6", "2", "--y", "w", "2000", "2100", "2", \
+    "--transient", "1000000000", "--periods", "1"
+#define LONG_LYAPUNOV "lyapunov", "--transient", "1000000000"
+#define QUICK_DIAGRAM "bifurcation", "--param", "F", "--from", "0.5", "--to", "0.6", "--count", \
+    "2", "--transient", "2", "--periods", "3"
+#define QUICK_PLANE "plane", "--x", "F", "0.5", "0.6", "2", "--y", "w", "1", "1.1", "2", \
+    "--transient", "2", "--periods", "4"
+
 const TargetCase kTargets[] = {
-    {"runToAFolder", {"run", "--output", "@/folder"}, "cannot write '@/folder': Is a directory"},
-    {"runToAPipe", {"run", "--output", "@/pipe"}, "cannot write '@/pipe': Is a named pipe"},
+    // Refused targets, found before any work: a second of work would outlast the limit.
+    {"runToAFolder", {"run", "--output", "@/folder"}, 1, "cannot write '@/folder': Is a directory"},
+    {"lyapunovToAFolder",
+     {LONG_LYAPUNOV, "--output", "@/folder"},
+     1,
+     "cannot write '@/folder': Is a directory"},
+    {"diagramPngToAFolder",
+     {LONG_DIAGRAM, "--output", "@/../rows.csv", "--png", "@/folder"},
+     1,
+     "cannot write '@/folder': Is a directory"},
+    {"diagramSvgToAPipeNobodyReads",
+     {LONG_DIAGRAM, "--output", "@/../rows.csv", "--svg", "@/pipe"},
+     1,
+     "cannot write '@/pipe': Named pipe without a reader"},
+    {"planePngThroughABrokenLink",
+     {LONG_PLANE, "--output", "@/../rows.csv", "--png", "@/dangling"},
+     1,
+     "cannot write '@/dangling': Broken symbolic link"},
+    {"planeSvgToASocket",
+     {LONG_PLANE, "--output", "@/../rows.csv", "--svg", "@/socket"},
+     1,
+     "cannot write '@/socket': Is a socket"},
+    {"diagramSummaryToALinkLoop",
+     {LONG_DIAGRAM, "--output", "@/../rows.csv", "--summary", "@/loop"},
+     1,
+     "cannot write '@/loop': Too many levels of symbolic links"},
+    {"mergeToAFolderBeforeReading",
+     {"merge", "@/missing.csv", "--output", "@/folder"},
+     1,
+     "cannot write '@/folder': Is a directory"},
+    {"runToAPipeNobodyReads",
+     {"run", "--output", "@/pipe"},
+     1,
+     "cannot write '@/pipe': Named pipe without a reader"},
     {"plotThroughABrokenLink",
      {"plot", "--png", "@/dangling"},
+     1,
      "cannot write '@/dangling': Broken symbolic link"},
-    {"diodeToADevice", {"diode", "--png", "@/zero"}, "cannot write '@/zero': Is a device"},
-    {"saveToALinkLoop", {"save", "@/loop"}, "Too many levels of symbolic links"},
+    {"saveToALinkLoop", {"save", "@/loop"}, 1, "Too many levels of symbolic links"},
+    // Empty names are mistakes, not "no output".
+    {"runEmptyOutput", {"run", "--output", ""}, 2, "--output needs a file name"},
+    {"plotEmptyPng", {"plot", "--png", ""}, 2, "--png needs a file name"},
+    {"diagramEmptyPng", {QUICK_DIAGRAM, "--png", ""}, 2, "--png needs a file name"},
+    {"diagramEmptySvg", {QUICK_DIAGRAM, "--svg", ""}, 2, "--svg needs a file name"},
+    {"diagramEmptySummary", {QUICK_DIAGRAM, "--summary", ""}, 2, "--summary needs a file name"},
+    {"sectionEmptyOutput", {"section", "--output", ""}, 2, "--output needs a file name"},
+    {"mergeEmptyOutput", {"merge", "@/a.csv", "--output", ""}, 2, "--output needs a file name"},
+    {"saveEmptyName", {"save", ""}, 2, "save needs a file name"},
+    // Pipes and character devices are written through.
+    {"runToDevNull", {"run", "--every", "1000", "--output", "/dev/null"}, 0, ""},
+    {"diodeThroughALinkToDevNull", {"diode", "--png", "@/null"}, 0, ""},
+    {"saveToDevNull", {"save", "/dev/null"}, 0, ""},
+    {"runToDevFull",
+     {"run", "--every", "1000", "--output", "/dev/full"},
+     1,
+     "cannot write '/dev/full': I/O error 28"},
+    {"plotToDevFull", {"plot", "--png", "/dev/full"}, 1, "cannot write '/dev/full': I/O error 28"},
+    {"runToAReadPipe",
+     {"run", "--every", "1000", "--output", "@/reading"},
+     0,
+     "",
+     Reader::pipe,
+     "step,t,iL,vC,vin\n0,0,0,1,"},
+    {"plotToAReadPipe",
+     {"plot", "--set", "ciclos=1", "--png", "@/reading"},
+     0,
+     "",
+     Reader::pipe,
+     "\x89PNG"},
+    {"diagramSvgToAReadPipe",
+     {QUICK_DIAGRAM, "--output", "/dev/null", "--svg", "@/reading"},
+     0,
+     "",
+     Reader::pipe,
+     "<?xml"},
+    {"saveToAReadPipe", {"save", "@/reading"}, 0, "", Reader::pipe,  " 1.00000000000000E+0000\r\n"},
+    // "-" is standard output.
+    {"runRowsToDash",
+     {"run", "--every", "1000", "--output", "-"},
+     0,
+     "",
+     Reader::standardOutput,
+     "step,t,iL,vC,vin\n0,0,0,1,"},
+    {"plotPngToDash",
+     {"plot", "--set", "ciclos=1", "--png", "-"},
+     0,
+     "",
+     Reader::standardOutput,
+     "\x89PNG"},
+    {"diagramSummaryToDash",
+     {QUICK_DIAGRAM, "--output", "/dev/null", "--summary", "-"},
+     0,
+     "",
+     Reader::standardOutput,
+     "value,period,lambda1,lambda2\n"},
+    {"planeSvgToDash",
+     {QUICK_PLANE, "--output", "/dev/null", "--svg", "-"},
+     0,
+     "",
+     Reader::standardOutput,
+     "<?xml"},
+    {"saveToDash", {"save", "-"}, 0, "", Reader::standardOutput,  " 1.00000000000000E+0000\r\n"},
+    {"twoOutputsOnDash",
+     {QUICK_DIAGRAM, "--png", "-"},
+     2,
+     "only one output can go to standard output: name files for the others"},
+    // A link another user planted in a sticky folder anyone may write is not followed.
+    {"runThroughAPlantedLink",
+     {"run", "--output", "@/planted"},
+     1,
+     "cannot write '@/planted': Another user's link in a shared folder",
+     Reader::none,
+     "",
+     true},
+    {"diagramPngThroughAPlantedLink",
+     {LONG_DIAGRAM, "--output", "@/../rows.csv", "--png", "@/planted"},
+     1,
+     "cannot write '@/planted': Another user's link in a shared folder",
+     Reader::none,
+     "",
+     true},
+    {"saveThroughAPlantedLink",
+     {"save", "@/planted"},
+     1,
+     "Another user's link in a shared folder",
+     Reader::none,
+     "",
+     true},
 };
 
-class OutputTargetTest : public OutputTest, public testing::WithParamInterface<TargetCase> {};
+// Whether `pid` has ended (it is left to be waited for).
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
 
-TEST_P(OutputTargetTest, RefusesAtOnceAndTouchesNothing) {
-  CHUA_SKIP_WITHOUT_PICTURES(GetParam().args);
+// Waits at most `limit` for `process` and kills it after that (status 128 + SIGKILL).
+int WaitAtMost(const Process& process, std::chrono::seconds limit, std::string* errors) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!Ended(process.pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  if (!Ended(process.pid)) kill(process.pid, SIGKILL);
+  return Wait(process, errors);
+}
+
+// All that the pipe `fd` (opened without waiting) receives until its writers are done, or
+// `pid` has ended, or a minute has passed.
+std::string ReadWhileRunning(int fd, pid_t pid) {
+  std::string bytes;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, 50);
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, n);
+      continue;
+    }
+    // A hang-up comes only once a writer has been and gone.
+    if (n == 0 && (p.revents & POLLHUP)) break;
+    if (Ended(pid)) break;
+  }
+  return bytes;
+}
+
+class OutputTargetTest : public OutputTest, public testing::WithParamInterface<TargetCase> {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove(folder_ + "/../rows.csv");
+    std::filesystem::remove(StandardOutputFile());
+    OutputTest::TearDown();
+  }
+  std::string StandardOutputFile() const { return folder_ + ".out"; }
+};
+
+TEST_P(OutputTargetTest, WritesThroughPipesAndDevicesAndRefusesTheRestBeforeAnyWork) {
+  const TargetCase& c = GetParam();
+  if (c.planted && geteuid() != 0) GTEST_SKIP() << "the planted link needs another owner";
+  CHUA_SKIP_WITHOUT_PICTURES(c.args);
   std::filesystem::create_directory(Path("folder"));
   mkfifo(Path("pipe").c_str(), 0666);
+  mkfifo(Path("reading").c_str(), 0666);
   std::filesystem::create_symlink("missing", Path("dangling"));
-  std::filesystem::create_symlink("/dev/zero", Path("zero"));
+  std::filesystem::create_symlink("/dev/null", Path("null"));
   std::filesystem::create_symlink("loop", Path("loop"));
+  {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Path("socket").c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  if (c.planted) {
+    // The kernel may refuse to follow it too (fs.protected_symlinks); the program does anyway.
+    ASSERT_EQ(chmod(folder_.c_str(), 01777), 0);
+    WriteFile(Path("victim"), "not yours");
+    std::filesystem::create_symlink("victim", Path("planted"));
+    ASSERT_EQ(lchown(Path("planted").c_str(), 65534, 65534), 0);
+  }
+  WriteFile(StandardOutputFile(), "");
   const auto before = Listing(folder_);
+
+  Launch launch{Args(c.args), c.reader == Reader::standardOutput ? StandardOutputFile() : "/dev/null"};
+  const int reading =
+      c.reader == Reader::pipe ? open(Path("reading").c_str(), O_RDONLY | O_NONBLOCK) : -1;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Run({GetParam().args}), 1);
+  const Process process = Start(launch);
+  std::string received;
+  if (reading >= 0) received = ReadWhileRunning(reading, process.pid);
+  const int status = WaitAtMost(process, 20s, &errors_);
+  if (reading >= 0) close(reading);
+  EXPECT_EQ(status, c.status) << Errors();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
-  EXPECT_EQ(Errors(), "chua-sim: " + Args({GetParam().message})[0] + "\n");
+  const std::string message = c.message;
+  const std::string last =
+      Errors().empty() ? "" : Errors().substr(Errors().rfind("chua-sim:"));
+  EXPECT_EQ(last, message.empty() ? "" : "chua-sim: " + Args({message})[0] + "\n");
+  if (c.reader == Reader::standardOutput) received = ReadFile(StandardOutputFile());
+  EXPECT_EQ(received.substr(0, std::strlen(c.received)), c.received);
+  if (c.reader != Reader::none) {
+    EXPECT_GT(received.size(), std::strlen(c.received));
+  }
+  // Nothing is made, replaced or removed beside the target, and no pipe is replaced.
   EXPECT_EQ(Listing(folder_), before);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ void OldFile(const std::string& path, mode_t mode) {
 
 struct TargetCase {
   const char* name;
-  std::string target;  // in the test's folder
+  std::string target;  // in the test's folder, unless a full path
   void (*make)(const Place&);
   const char* readMessage;  // "": the ten values are read
   const char* saveMessage;  // "": saved, as below
@@ -119,12 +120,16 @@ const TargetCase kTargets[] = {
      "Is a directory", "Is a directory", nullptr, "", 0},
     {"linkToAFolder", "target.cha", [](const Place& p) { Link(p.other, p.Path("target.cha")); },
      "Is a directory", "Is a directory", nullptr, "", 0},
+    // A pipe is written through, never replaced; nobody reading it, it is refused, not waited on.
     {"namedPipe", "target.cha",
      [](const Place& p) { ::mkfifo(p.Path("target.cha").c_str(), 0666); }, "Is a named pipe",
-     "Is a named pipe", nullptr, "", 0},
+     "Named pipe without a reader", nullptr, "", 0},
+    // A character device is written through: the link and the folder stay as they were.
     {"devZeroThroughALink", "target.cha",
-     [](const Place& p) { Link("/dev/zero", p.Path("target.cha")); }, "Is a device", "Is a device",
-     nullptr, "", 0},
+     [](const Place& p) { Link("/dev/zero", p.Path("target.cha")); }, "Is a device", "", nullptr,
+     "", 0},
+    {"devNull", "/dev/null", [](const Place&) {}, "Is a device", "", nullptr, "", 0},
+    {"devFull", "/dev/full", [](const Place&) {}, "Is a device", "I/O error 28", nullptr, "", 0},
     {"socket", "target.cha", [](const Place& p) { BindSocket(p.Path("target.cha")); },
      "Is a socket", "Is a socket", nullptr, "", 0},
     {"longestName", kLongestName, [](const Place& p) { OldFile(p.Path(kLongestName), 0644); }, "",
@@ -164,13 +169,17 @@ class FileTargetTest : public test::FolderFixture, public testing::WithParamInte
     return both;
   }
 
+  std::string Target(const TargetCase& c) const {
+    return c.target.front() == '/' ? c.target : place_.Path(c.target);
+  }
+
   Place place_;
   std::map<std::string, std::string> before_;
 };
 
 TEST_P(FileTargetTest, ReadingReadsARegularFileAndRefusesTheRestAtOnce) {
   const TargetCase& c = GetParam();
-  const std::string target = place_.Path(c.target);
+  const std::string target = Target(c);
   const auto start = std::chrono::steady_clock::now();
   const std::string message = InChild([&]() -> std::string {
     try {
@@ -187,7 +196,7 @@ TEST_P(FileTargetTest, ReadingReadsARegularFileAndRefusesTheRestAtOnce) {
 
 TEST_P(FileTargetTest, SavingReplacesOnlyARegularFileAndTouchesNothingElse) {
   const TargetCase& c = GetParam();
-  const std::string target = place_.Path(c.target);
+  const std::string target = Target(c);
   const std::string message = InChild([&]() -> std::string {
     ::umask(022);
     ::signal(SIGXFSZ, SIG_IGN);
@@ -307,27 +316,62 @@ TEST_F(OutputFileTest, AnotherUsersFileInAStickyFolderIsRefusedAtOnce) {
   EXPECT_EQ(Listing(folder_), before);
 }
 
-// In a sticky folder anyone may write (as /tmp), the kernel follows a link only for its owner
-// or the folder's (fs.protected_symlinks): a link planted by another user is refused.
-TEST_F(OutputFileTest, ALinkTheKernelRefusesToFollowIsRefused) {
+// In a sticky folder anyone may write (as /tmp), a link is followed only for its owner or the
+// folder's, as the kernel does where fs.protected_symlinks is on; here whatever the setting.
+TEST_F(OutputFileTest, ALinkAnotherUserPlantedInAStickyFolderIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "the planted link needs another owner";
-  if (ReadBytes("/proc/sys/fs/protected_symlinks").substr(0, 1) != "1")
-    GTEST_SKIP() << "fs.protected_symlinks is off on this machine";
   ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
   WriteBytes(Other("victim"), "not yours");
   Link(Other("victim"), Path("planted"));
   ASSERT_EQ(::lchown(Path("planted").c_str(), 65534, 65534), 0);
+  // Also where it stands for a folder of the path, or is reached through another link.
+  std::filesystem::create_directory(Other("inner"));
+  Link(Other("inner"), Path("plantedFolder"));
+  ASSERT_EQ(::lchown(Path("plantedFolder").c_str(), 65534, 65534), 0);
+  Link(Path("planted"), Other("mine"));
+  for (const std::string& target :
+       {Path("planted"), Path("plantedFolder/new.csv"), Other("mine")}) {
+    EXPECT_EQ(InChild([&]() -> std::string {
+                try {
+                  WriteWholeFile(target, "new");
+                  return "";
+                } catch (const FileError& e) {
+                  return e.what();
+                }
+              }),
+              kSharedFolderLinkMessage)
+        << target;
+  }
+  EXPECT_EQ(ReadBytes(Other("victim")), "not yours");
+  EXPECT_FALSE(std::filesystem::exists(Other("inner/new.csv")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("planted")));
+}
+
+// The user's own link, or the folder owner's, is followed as anywhere else.
+TEST_F(OutputFileTest, ALinkOfTheFoldersOwnerInAStickyFolderIsFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the folder needs another owner";
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(folder_.c_str(), 65534, 65534), 0);
+  WriteBytes(Other("victim"), "old");
+  Link(Other("victim"), Path("owners"));
+  ASSERT_EQ(::lchown(Path("owners").c_str(), 65534, 65534), 0);
+  WriteWholeFile(Path("owners"), "new");
+  EXPECT_EQ(ReadBytes(Other("victim")), "new");
+}
+
+// A block device is no stream of bytes to be written through: refused, as before.
+TEST_F(OutputFileTest, ABlockDeviceIsRefused) {
+  if (::mknod(Path("disk").c_str(), S_IFBLK | 0600, makedev(7, 0)) != 0)
+    GTEST_SKIP() << "no block device can be made here";
   EXPECT_EQ(InChild([&]() -> std::string {
               try {
-                WriteWholeFile(Path("planted"), "new");
-                return "";
+                OutputFile file(Path("disk"));
+                return "opened";
               } catch (const FileError& e) {
                 return e.what();
               }
             }),
-            "File access denied");
-  EXPECT_EQ(ReadBytes(Other("victim")), "not yours");
-  EXPECT_TRUE(std::filesystem::is_symlink(Path("planted")));
+            "Is a device");
 }
 
 struct TemporaryNameCase {

@@ -1,6 +1,7 @@
 // Saving lets the kernel resolve every link, so that its protections apply: no save calls
 // realpath, and readlink only on the process's own descriptors (/proc/self/fd/N, the name
-// of a file already opened). This executable replaces the C library's functions with
+// of a file already opened) or on a link's own descriptor (an empty name), whose text the
+// check of shared folders reads, never a name. This executable replaces the C library's functions with
 // recording ones to see it.
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(LinkResolutionTest, SavingResolvesNoLinkItself) {
   // The links were written through all the same.
   EXPECT_EQ(test::ReadBytes(Other("real.cha")), "rows");
   for (const std::string& call : calls)
-    EXPECT_EQ(call.rfind("readlink /proc/self/fd/", 0), 0u) << call;
+    EXPECT_TRUE(call.rfind("readlink /proc/self/fd/", 0) == 0 || call == "readlink ") << call;
 }
 
 }  // namespace

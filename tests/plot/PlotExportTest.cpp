@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include "plot/PlotWindows.h"
 #include "tests/plot/WindowKinds.h"
 #include "tests/render/PictureFacts.h"
+#include "tests/support/DialogUser.h"
 #include "tests/support/RunSim.h"
 
 namespace chua {
@@ -209,6 +211,59 @@ TYPED_TEST(PlotImageExportTest, AnUnwritableNameIsReportedAndLeavesNothing) {
   ASSERT_EQ(this->reports_.size(), 2u);
   EXPECT_EQ(this->reports_[0], this->reports_[1]);
   EXPECT_TRUE(QDir(this->dir_.path()).isEmpty());
+}
+
+// The real dialogs ask about the file that will be written: the typed name with the chosen
+// type's suffix.
+struct PlotDialogCase {
+  const char* name;
+  TraceWindow::ExportKind kind;
+  const char* filter;    // "" for the dialog's first type
+  const char* existing;  // holding "old"
+  bool replace;
+};
+
+const PlotDialogCase kPlotDialogCases[] = {
+    {"imageKept", TraceWindow::ExportKind::image, "", "euler.png", false},
+    {"svgKept", TraceWindow::ExportKind::image, "Imagem SVG (*.svg)", "euler.svg", false},
+    {"dataReplaced", TraceWindow::ExportKind::data, "", "euler.csv", true},
+};
+
+TYPED_TEST(PlotImageExportTest, TheRealDialogsAskAboutTheSuffixedName) {
+  TraceWindow* window = this->window_.get();
+  window->chooseFile = [window](TraceWindow::ExportKind kind) {
+    return window->ChooseWithDialog(kind);
+  };
+  for (const PlotDialogCase& c : kPlotDialogCases) {
+    SCOPED_TRACE(c.name);
+    const QString existing = this->Path(c.existing);
+    {
+      QFile file(existing);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("old");
+    }
+    {
+      test::DialogUser user(this->Path("euler"), QString::fromLatin1(c.filter), c.replace);
+      if (c.kind == TraceWindow::ExportKind::image)
+        window->saveImageAction->trigger();
+      else
+        window->exportDataAction->trigger();
+      EXPECT_TRUE(user.question().startsWith(QString::fromLatin1(c.existing) +
+                                             QStringLiteral(" already exists")))
+          << user.question().toStdString();
+    }
+    this->WaitUntilWritten();
+    const QByteArray bytes = ReadBytes(existing);
+    if (c.replace)
+      EXPECT_TRUE(bytes.size() > 3 && bytes.contains("step,t,iL,vC,vin\n"))
+          << bytes.left(40).toStdString();
+    else
+      EXPECT_EQ(bytes, "old");
+    // Nothing beside it: no "euler" without the suffix.
+    EXPECT_FALSE(QFile::exists(this->Path("euler")));
+    QFile::remove(existing);
+  }
+  EXPECT_TRUE(this->reports_.empty());
 }
 
 }  // namespace
