@@ -189,8 +189,10 @@ py::dict Lyapunov(const CircuitParams& p, const std::string& methodName, const W
     value = AnalyseCircuit(p, method, section, period, control, nullptr, kPeriodTail);
   });
   if (!value->fault.empty()) {
-    const py::object type = py::module_::import("chua").attr("ArithmeticFault");
-    PyErr_SetString(type.ptr(), value->fault.c_str());
+    const std::string text = CommandLineText(value->fault);
+    // A refused set-up is the fault that the command line words its own way.
+    const char* kind = text != value->fault ? "SetupError" : "ArithmeticFault";
+    PyErr_SetString(py::module_::import("chua").attr(kind).ptr(), text.c_str());
     throw py::error_already_set();
   }
   py::dict d;

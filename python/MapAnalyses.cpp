@@ -6,6 +6,7 @@
 
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
+#include "model/FloatError.h"
 #include "model/Params.h"
 #include "python/Bindings.h"
 #include "python/Compute.h"
@@ -127,7 +128,7 @@ struct Measures {
     period.push_back(p ? *p : 0);
     lambda1.push_back(e.lambda1);
     lambda2.push_back(e.lambda2);
-    fault.append(f);
+    fault.append(CommandLineText(f));  // chua-sim's wording of it
   }
   void Into(py::dict& d, bool withLambda2) const {
     py::array_t<std::int64_t> periods(static_cast<py::ssize_t>(period.size()));

@@ -26,8 +26,18 @@ Every computation runs with the GIL released; Ctrl-C stops it with KeyboardInter
   fault.attr("__doc__") =
       "An arithmetic fault that ended a computation, with chua-sim's message "
       "(\"Floating point overflow\", ...).";
-  auto setup = py::register_exception<chua::SetupError>(m, "SetupError", PyExc_ValueError);
-  setup.attr("__doc__") = "A run refused before it starts (one that could never end).";
+  // A refused set-up speaks the command line's English, as chua-sim's messages do.
+  static py::exception<chua::SetupError> setup(m, "SetupError", PyExc_ValueError);
+  setup.attr("__doc__") =
+      "A run refused before it starts (one that could never end, a circuit the exact solution "
+      "cannot follow), with chua-sim's message.";
+  py::register_exception_translator([](std::exception_ptr thrown) {
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+    } catch (const chua::SetupError& e) {
+      setup(chua::CommandLineText(e.what()).c_str());
+    }
+  });
   auto file = py::register_exception<chua::FileError>(m, "FileError", PyExc_OSError);
   file.attr("__doc__") =
       "A file that cannot be read, with chua-sim's message (\"File not found\", ...).";

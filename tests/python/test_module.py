@@ -129,8 +129,8 @@ BIFURCATION_ROWS = {
 def test_bifurcation_equals_chua_sim(sim, tmp_path, row):
     args, kwargs, status = row
     summary_file = tmp_path / "summary.csv"
-    out, _ = sim("bifurcation", *args, "--transient", "10", "--periods", "8", "--summary",
-                 str(summary_file), *set_args(SETS), status=status)
+    out, messages = sim("bifurcation", *args, "--transient", "10", "--periods", "8",
+                        "--summary", str(summary_file), *set_args(SETS), status=status)
     d = chua.bifurcation(chua.Circuit(**SETS), **kwargs, transient=10, periods=8)
     assert csv("value,k,iL,vC", d["value"], d["k"], d["iL"], d["vC"]) == out
     s = d["summary"]
@@ -138,6 +138,9 @@ def test_bifurcation_equals_chua_sim(sim, tmp_path, row):
     assert csv("value,period,lambda1,lambda2", s["value"], periods, s["lambda1"],
                s["lambda2"]) == summary_file.read_text()
     assert any(s["fault"]) == (status == 1)
+    name = kwargs["param"]
+    assert messages == "".join(f"chua-sim: {name}={g21(v)}: {f}\n"
+                               for v, f in zip(s["value"], s["fault"]) if f)
 
 
 PLANE_ROWS = {
@@ -227,9 +230,13 @@ ERROR_ROWS = {
               ["section", "--phase", "7"]),
     "grid": (lambda: chua.section(chua.Circuit(pontos="10000.5"), "euler"), ValueError,
              ["section", "--method", "euler", "--set", "pontos=10000.5"]),
-    "lyapunov-faults": (lambda: chua.lyapunov(chua.Circuit(R="-1e4000"), periods=4),
-                        chua.ArithmeticFault, ["lyapunov", "--periods", "4", "--set",
-                                               "R=-1e4000"]),
+    "lyapunov-faults": (lambda: chua.lyapunov(chua.Circuit(R="-1e4000"), "euler", periods=4),
+                        chua.ArithmeticFault, ["lyapunov", "--method", "euler", "--periods", "4",
+                                               "--set", "R=-1e4000"]),
+    "lyapunov-refused": (lambda: chua.lyapunov(chua.Circuit(R="-1e4000"), periods=4),
+                         chua.SetupError, ["lyapunov", "--periods", "4", "--set", "R=-1e4000"]),
+    "section-refused": (lambda: chua.section(chua.Circuit(R="-1e4000")), chua.SetupError,
+                        ["section", "--set", "R=-1e4000"]),
 }
 
 
