@@ -313,7 +313,7 @@ def test_progress_is_reported_and_its_exception_stops_the_work():
         raise Enough
 
     with pytest.raises(Enough):
-        chua.section(chua.Circuit(), transient=10**9, progress=refuse)
+        chua.section(chua.Circuit(), transient=2_500_000, progress=refuse)
 
 
 FUNCTIONS = [chua.Circuit, chua.run, chua.section, chua.lyapunov, chua.bifurcation, chua.plane,
