@@ -9,8 +9,8 @@
 #include "cli/AnalysisOptions.h"
 #include "cli/AnalysisOutput.h"
 #include "cli/CommandSupport.h"
+#include "cli/CommandRun.h"
 #include "cli/Interrupt.h"
-#include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
 #include "io/CircuitFile.h"
 #include "model/FloatError.h"
@@ -104,22 +104,19 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   csv.Write(kSectionColumns);
-  StopFlag stop;
-  Progress progress;
-  progress.SetTotal(OrbitPeriods(o.section));
-  const InterruptScope interrupt(stop);
+  CommandRun work;
+  work.SetTotal(OrbitPeriods(o.section));
   RunEnd end = RunEnd::finished;
   std::string failure;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !csv.IsTerminal(), "periods");
+  work.Run(err, !o.quiet && !csv.IsTerminal(), "periods", [&](const RunControl& control) {
     try {
-      end = RunOrbit(o.params, o.method, o.section, false, {&stop, &progress},
+      end = RunOrbit(o.params, o.method, o.section, false, control,
                      [&](std::uint64_t k, const CircuitState& s) { csv.Write(SectionRow(k, s)); })
                 .end;
     } catch (const std::runtime_error& e) {  // an arithmetic fault or a refused set-up
       failure = e.what();
     }
-  }
+  });
   if (!csv.Commit(message)) return Fail(err, message, 1);
   if (!failure.empty()) return Fail(err, failure, 1);
   if (end == RunEnd::stopped) return Cancelled(err);
@@ -143,16 +140,13 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   CsvOutput csv;
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
-  StopFlag stop;
-  Progress progress;
-  progress.SetTotal(OrbitPeriods(o.section));
-  const InterruptScope interrupt(stop);
-  std::optional<DiagramValue> result;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet, "periods");
-    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress}, nullptr,
-                            kPeriodTail);
-  }
+  CommandRun work;
+  work.SetTotal(OrbitPeriods(o.section));
+  const std::optional<DiagramValue> result =
+      work.Run(err, !o.quiet, "periods", [&](const RunControl& control) {
+        return AnalyseCircuit(o.params, o.method, o.section, o.period, control, nullptr,
+                              kPeriodTail);
+      });
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);
   if (result->exponents.unresolved != Exponents::Unresolved::no)

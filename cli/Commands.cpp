@@ -7,9 +7,9 @@
 
 #include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
+#include "cli/CommandRun.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
-#include "cli/TerminalProgress.h"
 #include "io/RunCsv.h"
 #include "model/Cosine.h"
 #include "model/Exact.h"
@@ -68,27 +68,24 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (options.output.empty()) std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   if (options.header) output->Write(RunCsvHeader(options.params, options.method, options.every));
 
-  StopFlag stop;
-  Progress progress;
+  CommandRun work;
   int status = 0;
   std::string failure;
-  const InterruptScope interrupt(stop);
-  {
-    // Rows on the terminal would tear the bar apart.
-    const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
-    const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
+  // Rows on the terminal would tear the bar apart.
+  const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
+  work.Run(err, !options.quiet && !rowsOnTerminal, "steps", [&](const RunControl& control) {
     try {
       // A failed write ends the run: nothing more could be kept.
-      const RunEnd end = WriteRunCsv(options.params, options.method, options.every,
-                                     RunControl{&stop, &progress}, [&](std::string_view line) {
-                                       if (!output->Write(line)) stop.Request();
+      const RunEnd end = WriteRunCsv(options.params, options.method, options.every, control,
+                                     [&](std::string_view line) {
+                                       if (!output->Write(line)) work.RequestStop();
                                      });
       if (end == RunEnd::stopped) status = 130;
     } catch (const std::runtime_error& e) {
       failure = e.what();
       status = 1;
     }
-  }
+  });
   // A stopped or failed run is still a whole file.
   const bool written = output->Finish();
   if (options.output.empty()) std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);

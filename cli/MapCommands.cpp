@@ -11,9 +11,7 @@
 #include "cli/AnalysisOutput.h"
 #include "cli/AnalysisPictures.h"
 #include "cli/CommandSupport.h"
-#include "cli/Interrupt.h"
-#include "cli/OrderedWriter.h"
-#include "cli/TerminalProgress.h"
+#include "cli/MapBody.h"
 #include "io/AnalysisCsv.h"
 #include "io/FileError.h"
 #include "io/Quoted.h"
@@ -59,32 +57,6 @@ constexpr char kMergeHelp[] =
     "Puts the outputs of the shards of one `bifurcation` or `plane` run (each made with its\n"
     "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
     "run writes them.\n";
-
-// A CSV output of a map command, with the shard's first and last lines when it is one.
-class MapOutput {
- public:
-  MapOutput(const AnalysisOptions& o, std::string_view command, std::string_view part)
-      : o_(o), command_(command), part_(part) {}
-  bool Open(const std::string& path, std::FILE* out, std::string_view header,
-            std::string& message) {
-    if (!csv_.Open(path, out, message)) return false;
-    if (o_.shards > 0)
-      csv_.Write(ShardOpening(o_.shard, o_.shards, RunDescription(command_, part_, o_)));
-    csv_.Write(header);
-    return true;
-  }
-  void Write(std::string_view text) { csv_.Write(text); }
-  bool Commit(bool finished, std::string& message) {
-    if (o_.shards > 0 && finished) csv_.Write(ShardClosing(o_.shard, o_.shards));
-    return csv_.Commit(message);
-  }
-  bool IsTerminal() const { return csv_.IsTerminal(); }
-
- private:
-  const AnalysisOptions& o_;
-  std::string_view command_, part_;
-  CsvOutput csv_;
-};
 
 // A picture's size in pixels.
 struct Pixels {
@@ -136,11 +108,17 @@ std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigne
          what + " (" + std::to_string(each) + " bytes each) take more";
 }
 
-std::string FaultLine(std::string_view where, const std::string& fault) {
-  return std::string(where) + ": " + fault;
+std::string Where(const std::string& name, long double value) {
+  std::string text = name + "=";
+  AppendNumber(text, value);
+  return text;
 }
 
 }  // namespace
+
+std::string FaultLine(std::string_view where, const std::string& fault) {
+  return std::string(where) + ": " + fault;
+}
 
 std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
                                        std::FILE* err, AnalysisOptions& o) {
@@ -190,55 +168,21 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   settings.threads = o.threads;
   if (o.shards > 0) settings.items = ShardItems(o.sweep.count, o.shard, o.shards);
 
-  std::string message;
-  MapOutput rows(o, "bifurcation", "rows");
-  MapOutput summary(o, "bifurcation", "summary");
-  if (!rows.Open(o.output, out, kDiagramColumns, message)) return Fail(err, message, 1);
-  if (!o.summary.empty() && !summary.Open(o.summary, out, kDiagramSummaryColumns, message))
-    return Fail(err, message, 1);
-  CheckedTargets pictures;  // written after the work, checked before it
-  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
-
-  const bool picture = !o.png.empty() || !o.svg.empty();
   DiagramPicturePoints kept;
-  std::vector<std::string> faults;
-  std::uint64_t written = 0, unresolved = 0;
-  std::string firstUnresolved;
-  Exponents::Unresolved why = Exponents::Unresolved::no;
-  auto write = [&](DiagramValue& v) {
-    ++written;
-    rows.Write(DiagramRows(v));
-    if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
-    std::string value;
-    AppendNumber(value, v.value);
-    if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
-    if (v.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
-      firstUnresolved = o.paramName + "=" + value;
-      why = v.exponents.unresolved;
-    }
-    if (picture) kept.Add(v);
-  };
-  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write,
-                                     DiagramBlock(settings));
-
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
-  RunEnd end;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
-    end = OrbitDiagram(o.params, o.method, settings, {&stop, &progress},
-                       [&](DiagramValue v) { writer.Put(v.index, std::move(v)); });
-  }
-  writer.Finish();
-  const bool finished = end == RunEnd::finished;
-  if (!rows.Commit(finished, message)) return Fail(err, message, 1);
-  if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
-  if (picture && !WriteDiagramPictures(o, kept, message)) return Fail(err, message, 1);
-  for (const std::string& fault : faults) Fail(err, fault, 1);
-  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
-  if (!finished) return Cancelled(err);
-  return faults.empty() ? 0 : 1;
+  const MapCommandParts<DiagramValue> parts{
+      .command = "bifurcation",
+      .items = settings.items,
+      .block = DiagramBlock(settings),
+      .parts = {{"rows", &o.output, kDiagramColumns, DiagramRows},
+                {"summary", &o.summary, kDiagramSummaryColumns, DiagramSummaryRow}},
+      .where = [&](const DiagramValue& v) { return Where(o.paramName, v.value); },
+      .keep = [&](const DiagramValue& v) { kept.Add(v); },
+      .draw = [&](std::string& message) { return WriteDiagramPictures(o, kept, message); },
+      .analyse =
+          [&](const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
+            return OrbitDiagram(o.params, o.method, settings, control, deliver);
+          }};
+  return MapCommand(o, parts, out, err);
 }
 
 std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
@@ -278,52 +222,22 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   settings.threads = o.threads;
   if (o.shards > 0) settings.items = ShardItems(PlanePoints(settings), o.shard, o.shards);
 
-  std::string message;
-  MapOutput rows(o, "plane", "rows");
-  if (!rows.Open(o.output, out, kPlaneColumns, message)) return Fail(err, message, 1);
-  CheckedTargets pictures;  // written after the work, checked before it
-  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
   PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
                          o.measureExponent);
-  std::vector<std::string> faults;
-  std::uint64_t written = 0, unresolved = 0;
-  std::string firstUnresolved;
-  Exponents::Unresolved why = Exponents::Unresolved::no;
-  auto write = [&](PlanePoint& point) {
-    ++written;
-    std::string x, y;
-    AppendNumber(x, point.x);
-    AppendNumber(y, point.y);
-    const std::string where = o.xName + "=" + x + " " + o.yName + "=" + y;
-    rows.Write(PlaneRow(point));
-    if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
-    if (point.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
-      firstUnresolved = where;
-      why = point.exponents.unresolved;
-    }
-    if (picture) kept.Add(point);
-  };
-  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write,
-                                   PlaneBlock(settings));
-
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
-  RunEnd end;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
-    end = ParameterPlane(o.params, o.method, settings, {&stop, &progress},
-                         [&](PlanePoint p) { writer.Put(p.index, std::move(p)); });
-  }
-  writer.Finish();
-  const bool finished = end == RunEnd::finished;
-  if (!rows.Commit(finished, message)) return Fail(err, message, 1);
-  if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);
-  for (const std::string& fault : faults) Fail(err, fault, 1);
-  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
-  if (!finished) return Cancelled(err);
-  return faults.empty() ? 0 : 1;
+  const MapCommandParts<PlanePoint> parts{
+      .command = "plane",
+      .items = settings.items,
+      .block = PlaneBlock(settings),
+      .parts = {{"rows", &o.output, kPlaneColumns, PlaneRow}},
+      .where = [&](const PlanePoint& p) { return Where(o.xName, p.x) + " " + Where(o.yName, p.y); },
+      .keep = [&](const PlanePoint& p) { kept.Add(p); },
+      .draw = [&](std::string& message) { return WritePlanePictures(o, kept, message); },
+      .analyse =
+          [&](const RunControl& control, const std::function<void(PlanePoint)>& deliver) {
+            return ParameterPlane(o.params, o.method, settings, control, deliver);
+          }};
+  return MapCommand(o, parts, out, err);
 }
 
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
