@@ -20,10 +20,11 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kRunOptions[] = {{"--method"}, {"--circuit"}, {"\n"},      {"--set"},
+                                    {"--every"},  {"--output"},  {"--header"}, {"\n"},
+                                    {"--quiet"}};
+
 constexpr char kRunHelp[] =
-    "usage: chua-sim run [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                    [--set NAME=VALUE]... [--every N] [--output FILE] [--header]\n"
-    "                    [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. The exact method solves the circuit in closed\n"
@@ -37,11 +38,19 @@ constexpr char kRunHelp[] =
     "rows go elsewhere (--quiet: never). Ctrl-C stops the run after a whole row, prints\n"
     "the last state computed and exits with status 130.\n";
 
+constexpr Accepted kInfoOptions[] = {{"--circuit"}, {"--set"}};
+
 constexpr char kInfoHelp[] =
-    "usage: chua-sim info [--circuit FILE] [--set NAME=VALUE]...\n"
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
     "prepared trapezoid systems, one item per line; then each diode piece's eigenvalues\n"
     "and the unforced circuit's equilibrium when it lies in that piece.\n";
+
+}  // namespace
+
+const CommandLine kRunLine{.command = "run", .options = kRunOptions};
+const CommandLine kInfoLine{.command = "info", .options = kInfoOptions};
+
+namespace {
 
 // One value with enough digits to recover it exactly, whatever the C locale.
 void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), out); }
@@ -50,8 +59,7 @@ void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), 
 
 std::optional<int> RunPreamble(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                                Options& options) {
-  return StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
-                      kRunHelp, out, err, options);
+  return StartCommand(kRunLine, kRunHelp, args, out, err, options);
 }
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -97,7 +105,7 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 
 std::optional<int> InfoPreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  return StartCommand(args, {"--set"}, kInfoHelp, out, err, options);
+  return StartCommand(kInfoLine, kInfoHelp, args, out, err, options);
 }
 
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

@@ -20,14 +20,22 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kBifurcationOptions[] = {
+    {"--param", {}, Accepted::required}, {"--from", {}, Accepted::required},
+    {"--to", {}, Accepted::required},    {"--count", {}, Accepted::required},
+    {"\n"},                              {"--transient"},
+    {"--periods"},                       {"--follow"},
+    {"\n"},                              {"--method", "analysis"},
+    {"--circuit"},                       {"\n"},
+    {"--set"},                           {"\n"},
+    {"--max-period"},                    {"--tolerance"},
+    {"--threads"},                       {"\n"},
+    {"--output"},                        {"--summary"},
+    {"--shard"},                         {"\n"},
+    {"--png"},                           {"--svg"},
+    {"--size", "analysis"},              {"--quiet"}};
+
 constexpr char kBifurcationHelp[] =
-    "usage: chua-sim bifurcation --param NAME --from A --to B --count M\n"
-    "                            [--transient K] [--periods N] [--follow]\n"
-    "                            [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                            [--set NAME=VALUE]...\n"
-    "                            [--max-period P] [--tolerance X] [--threads T]\n"
-    "                            [--output FILE] [--summary FILE] [--shard K/N]\n"
-    "                            [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
     "The orbit diagram over one circuit value NAME (L C R m1 m2 E1 F w iL0 vC0), from A to\n"
     "B in M values: for each, K transient periods (default 200), then N section samples\n"
     "(default 100), by the exact method unless --method says otherwise. Prints CSV\n"
@@ -39,12 +47,20 @@ constexpr char kBifurcationHelp[] =
     "(0 <= K < N) for `chua-sim merge`. --png and --svg draw the diagram (vC against NAME),\n"
     "800x500 unless --size says otherwise.\n";
 
+constexpr Accepted kPlaneOptions[] = {
+    {"--x", "axis", Accepted::required}, {"--y", "axis", Accepted::required},
+    {"--measure"},                       {"\n"},
+    {"--transient"},                     {"--periods"},
+    {"--method", "analysis"},            {"\n"},
+    {"--circuit"},                       {"--set"},
+    {"--max-period"},                    {"\n"},
+    {"--tolerance"},                     {"--threads"},
+    {"--output"},                        {"--shard"},
+    {"\n"},                              {"--png"},
+    {"--svg"},                           {"--size", "analysis"},
+    {"--quiet"}};
+
 constexpr char kPlaneHelp[] =
-    "usage: chua-sim plane --x NAME A B NX --y NAME C D NY [--measure period|lyapunov]\n"
-    "                      [--transient K] [--periods N] [--method euler|trapezoid|exact]\n"
-    "                      [--circuit FILE] [--set NAME=VALUE]... [--max-period P]\n"
-    "                      [--tolerance X] [--threads T] [--output FILE] [--shard K/N]\n"
-    "                      [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
     "The parameter plane: two circuit values on a grid of NX x NY points, row by row of\n"
     "equal y, each point's period and largest Lyapunov exponent after K transient periods\n"
     "(default 200) over N periods (default 100). Prints CSV x,y,period,lambda1. --png and\n"
@@ -52,8 +68,9 @@ constexpr char kPlaneHelp[] =
     "lyapunov, of lambda1; 800x600 unless --size says otherwise. Threads and shards as for\n"
     "`bifurcation`.\n";
 
+constexpr Accepted kMergeOptions[] = {{"--output"}};
+
 constexpr char kMergeHelp[] =
-    "usage: chua-sim merge SHARD... [--output FILE]\n"
     "Puts the outputs of the shards of one `bifurcation` or `plane` run (each made with its\n"
     "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
     "run writes them.\n";
@@ -120,13 +137,15 @@ std::string FaultLine(std::string_view where, const std::string& fault) {
   return std::string(where) + ": " + fault;
 }
 
+const CommandLine kBifurcationLine = AnalysisLine("bifurcation", kBifurcationOptions);
+const CommandLine kPlaneLine = AnalysisLine("plane", kPlaneOptions);
+// merge takes the shards' files as its plain words.
+const CommandLine kMergeLine{
+    .command = "merge", .words = "SHARD...", .options = kMergeOptions, .helpAtOnce = true};
+
 std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
                                        std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(
-          args,
-          {"--param", "--from", "--to", "--count", "--transient", "--periods", "--follow",
-           "--max-period", "--tolerance", "--summary", "--shard", "--png", "--svg", "--size"},
-          kBifurcationHelp, out, err, o))
+  if (auto done = StartAnalysis(kBifurcationLine, kBifurcationHelp, args, out, err, o))
     return done;
   for (const char* needed : {"--param", "--from", "--to", "--count"})
     if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
@@ -187,11 +206,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
 
 std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
-  if (auto done =
-          StartAnalysis(args,
-                        {"--x", "--y", "--measure", "--transient", "--periods", "--max-period",
-                         "--tolerance", "--shard", "--png", "--svg", "--size"},
-                        kPlaneHelp, out, err, o))
+  if (auto done = StartAnalysis(kPlaneLine, kPlaneHelp, args, out, err, o))
     return done;
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
@@ -242,21 +257,16 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kMergeHelp, out);
-      return 0;
-    }
-    if (args[i] == "--output") {
-      if (i + 1 >= args.size()) return Fail(err, "--output needs a value", 2);
-      if (args[i + 1].empty()) return Fail(err, "--output needs a file name", 2);
-      o.output = args[++i];
-      continue;
-    }
-    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option " + Quoted(args[i]), 2);
-    o.files.push_back(args[i]);
+  try {
+    o = ParseCommandLine(kMergeLine, args);
+  } catch (const UsageError& e) {
+    return Fail(err, e.what(), 2);
   }
-  if (o.files.empty()) return Fail(err, "merge needs the shards' files", 2);
+  if (o.help) {
+    std::fputs(HelpText(kMergeLine, kMergeHelp).c_str(), out);
+    return 0;
+  }
+  if (o.positional.empty()) return Fail(err, "merge needs the shards' files", 2);
   return std::nullopt;
 }
 
@@ -270,7 +280,7 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   std::string merged;
   try {
     std::vector<ShardText> shards;
-    for (const std::string& file : o.files) {
+    for (const std::string& file : o.positional) {
       try {
         shards.push_back(ReadShardFile(file));
       } catch (const FileError& e) {
