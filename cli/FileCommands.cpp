@@ -36,7 +36,11 @@ constexpr char kDiodeHelp[] =
 
 }  // namespace
 
-const CommandLine kSaveLine{.command = "save", .words = "FILE", .options = kSaveOptions};
+const CommandLine kSaveLine{.command = "save",
+                            .words = "FILE",
+                            .options = kSaveOptions,
+                            .wordCompletion = Completion::files,
+                            .wordExtension = "cha"};
 const CommandLine kDiodeLine{.command = "diode", .options = kDiodeOptions};
 
 std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,

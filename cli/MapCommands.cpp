@@ -140,8 +140,11 @@ std::string FaultLine(std::string_view where, const std::string& fault) {
 const CommandLine kBifurcationLine = AnalysisLine("bifurcation", kBifurcationOptions);
 const CommandLine kPlaneLine = AnalysisLine("plane", kPlaneOptions);
 // merge takes the shards' files as its plain words.
-const CommandLine kMergeLine{
-    .command = "merge", .words = "SHARD...", .options = kMergeOptions, .helpAtOnce = true};
+const CommandLine kMergeLine{.command = "merge",
+                             .words = "SHARD...",
+                             .options = kMergeOptions,
+                             .wordCompletion = Completion::files,
+                             .helpAtOnce = true};
 
 std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
                                        std::FILE* err, AnalysisOptions& o) {

@@ -98,6 +98,9 @@ struct CommandLine {
   std::string_view command = {};
   std::string_view words = {};  // its plain arguments in the usage line ("FILE", "SHARD..."), or ""
   std::span<const Accepted> options = {};
+  // What the completion offers for a plain word: files (with `wordExtension`), or nothing.
+  Completion wordCompletion = Completion::nothing;
+  std::string_view wordExtension = {};
   // Plain words: `kept` takes every word not beginning with "--" as one, for the command to
   // count; `refused` refuses a word not beginning with "-" at once and takes "-x" for an option.
   enum Words { kept, refused } plain = kept;

@@ -1,17 +1,20 @@
 # bash completion for chua-sim                               -*- shell-script -*-
+# Written from chua-sim's option and command tables by chua_sim_completion (cli/); do not
+# edit it by hand: write it again with `build/release/cli/chua_sim_completion >
+# packaging/chua-sim.bash` (the test CompletionScriptIsCurrent compares the two).
 
-# The options each command takes; a command or option added to chua-sim is added here too.
+# The options each command takes.
 _chua_sim_options() {
     case $1 in
         run) echo "--method --circuit --set --every --output --header --quiet --help" ;;
         info) echo "--circuit --set --help" ;;
         plot) echo "--method --circuit --set --x --y --size --listing --color --quiet --png --help" ;;
         save) echo "--circuit --set --help" ;;
-        diode) echo "--circuit --set --size --png --help" ;;
+        diode) echo "--set --circuit --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
         lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
-        bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
-        plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
+        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --quiet --help" ;;
+        plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -32,49 +35,12 @@ _chua_sim() {
             COMPREPLY=($(compgen -W "euler trapezoid exact" -- "$cur"))
             return
             ;;
-        --x | --y)
-            # plot takes a quantity; plane takes a circuit value and its range.
-            if [[ $command == plane ]]; then
-                COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
-            else
-                COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
-            fi
-            return
-            ;;
-        --param)
-            COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
-            return
-            ;;
-        --measure)
-            COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
-            return
-            ;;
-        --svg)
-            _filedir svg
-            return
-            ;;
-        --summary)
-            _filedir
-            return
-            ;;
-        --listing)
-            COMPREPLY=($(compgen -W "on off" -- "$cur"))
-            return
-            ;;
         --circuit)
             _filedir cha
             return
             ;;
-        --png)
-            _filedir png
-            return
-            ;;
-        --output)
-            _filedir
-            return
-            ;;
         --set)
-            # The parameter names, each followed by "=" and its value.
+            # The names, each followed by "=" and its value.
             local names="L C R m1 m2 E1 F w iL0 vC0 vmax imax ciclos pontos pct"
             if [[ $cur != *=* ]]; then
                 COMPREPLY=($(compgen -W "$names" -S = -- "$cur"))
@@ -82,8 +48,58 @@ _chua_sim() {
             fi
             return
             ;;
-        --every | --size | --color | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --threads | --shard)
+        --output)
+            _filedir
+            return
+            ;;
+        --x)
+            case $command in
+                plane)
+                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                *)
+                    COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
+                    ;;
+            esac
+            return
+            ;;
+        --y)
+            case $command in
+                plane)
+                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                *)
+                    COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
+                    ;;
+            esac
+            return
+            ;;
+        --listing)
+            COMPREPLY=($(compgen -W "on off" -- "$cur"))
+            return
+            ;;
+        --png)
+            _filedir png
+            return
+            ;;
+        --svg)
+            _filedir svg
+            return
+            ;;
+        --param)
+            COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+            return
+            ;;
+        --summary)
+            _filedir
+            return
+            ;;
+        --measure)
+            COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
+            return
+            ;;
+        --every | --size | --color | --threads | --transient | --periods | --phase | --max-period | \
+            --tolerance | --from | --to | --count | --shard)
             return
             ;;
     esac
@@ -91,7 +107,6 @@ _chua_sim() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$(_chua_sim_options "$command")" -- "$cur"))
     elif [[ $command == save ]]; then
-        # save's only plain argument is the circuit file it writes.
         _filedir cha
     elif [[ $command == merge ]]; then
         _filedir
