@@ -8,8 +8,8 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/AnalysisOutput.h"
-#include "cli/CommandSupport.h"
 #include "cli/CommandRun.h"
+#include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "io/AnalysisCsv.h"
 #include "io/CircuitFile.h"
@@ -21,10 +21,17 @@
 namespace chua::cli {
 namespace {
 
-constexpr Accepted kSectionOptions[] = {
-    {"--method", "analysis"}, {"--circuit"}, {"\n"},      {"--set"},
-    {"--transient"},          {"--periods"}, {"\n"},      {"--phase"},
-    {"--output"},             {"--quiet"},   {"--threads", {}, Accepted::hidden}};
+constexpr Accepted kSectionOptions[] = {{"--method", "analysis"},
+                                        {"--circuit"},
+                                        {"\n"},
+                                        {"--set"},
+                                        {"--transient"},
+                                        {"--periods"},
+                                        {"\n"},
+                                        {"--phase"},
+                                        {"--output"},
+                                        {"--quiet"},
+                                        {"--threads", {}, Accepted::hidden}};
 
 constexpr char kSectionHelp[] =
     "The stroboscopic section: after K transient source periods (default 200), the states\n"
@@ -35,9 +42,9 @@ constexpr char kSectionHelp[] =
     "rounded to the nearest step. NAME and --circuit are as for `run`.\n";
 
 constexpr Accepted kLyapunovOptions[] = {
-    {"--method", "analysis"}, {"--circuit"},   {"\n"},       {"--set"},
-    {"--transient"},          {"--periods"},   {"\n"},       {"--max-period"},
-    {"--tolerance"},          {"--output"},    {"--quiet"},   {"--threads", {}, Accepted::hidden}};
+    {"--method", "analysis"}, {"--circuit"}, {"\n"},      {"--set"},
+    {"--transient"},          {"--periods"}, {"\n"},      {"--max-period"},
+    {"--tolerance"},          {"--output"},  {"--quiet"}, {"--threads", {}, Accepted::hidden}};
 
 constexpr char kLyapunovHelp[] =
     "The two Lyapunov exponents of the driven circuit, per unit time, from the method's\n"
@@ -62,7 +69,8 @@ const CommandLine kLyapunovLine = AnalysisLine("lyapunov", kLyapunovOptions);
 void OneStandardOutput(const Options& o) {
   // One stream cannot carry two outputs: the rows go there unless --output names a file.
   const int onStandardOutput = int(o.output.empty()) + int(o.summary == kStandardOutputName) +
-                               int(o.png == kStandardOutputName) + int(o.svg == kStandardOutputName);
+                               int(o.png == kStandardOutputName) +
+                               int(o.svg == kStandardOutputName);
   if (onStandardOutput > 1)
     throw UsageError("only one output can go to standard output: name files for the others");
 }
@@ -105,9 +113,7 @@ std::optional<int> StartAnalysis(const CommandLine& line, const char* about,
 
 std::optional<int> SectionPreamble(const std::vector<std::string>& args, std::FILE* out,
                                    std::FILE* err, AnalysisOptions& o) {
-  if (auto done =
-          StartAnalysis(kSectionLine, kSectionHelp, args, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kSectionLine, kSectionHelp, args, out, err, o)) return done;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -141,8 +147,7 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 
 std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
                                     std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(kLyapunovLine, kLyapunovHelp, args, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kLyapunovLine, kLyapunovHelp, args, out, err, o)) return done;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }

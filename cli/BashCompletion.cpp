@@ -31,8 +31,7 @@ std::string Cat(const Parts&... parts) {
 // What bash does to complete a value of `row`: the lines of a case branch, "" for nothing.
 std::string Offer(const OptionInfo& row, const std::string& indent) {
   switch (row.completion) {
-    case Completion::nothing:
-      return {};
+    case Completion::nothing: return {};
     case Completion::words:
       return Cat(indent, "COMPREPLY=($(compgen -W \"", row.words, "\" -- \"$cur\"))\n");
     case Completion::files:

@@ -14,8 +14,8 @@ namespace {
 constexpr CommandInfo kCommands[] = {
     {"run", "run the circuit and print its states as CSV", kRunLine, RunCommand,
      PreambleAlone<Options, RunPreamble>},
-    {"info", "print the parameters, time base and prepared trapezoid systems", kInfoLine, InfoCommand,
-     PreambleAlone<Options, InfoPreamble>},
+    {"info", "print the parameters, time base and prepared trapezoid systems", kInfoLine,
+     InfoCommand, PreambleAlone<Options, InfoPreamble>},
 #ifdef CHUA_SIM_PLOT
     {"plot", "draw a plot window's picture of a run into a PNG file", kPlotLine, PlotCommand,
      PreambleAlone<Options, PlotPreamble>},
@@ -26,14 +26,14 @@ constexpr CommandInfo kCommands[] = {
 #endif
     {"section", "the stroboscopic section of the circuit, as CSV", kSectionLine, SectionCommand,
      PreambleAlone<AnalysisOptions, SectionPreamble>},
-    {"lyapunov", "the two Lyapunov exponents and the period of the section", kLyapunovLine, LyapunovCommand,
-     PreambleAlone<AnalysisOptions, LyapunovPreamble>},
-    {"bifurcation", "the orbit diagram over one circuit value (CSV, PNG, SVG)", kBifurcationLine, BifurcationCommand,
-     PreambleAlone<AnalysisOptions, BifurcationPreamble>},
-    {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", kPlaneLine, PlaneCommand,
-     PreambleAlone<AnalysisOptions, PlanePreamble>},
-    {"merge", "put the outputs of the shards of a bifurcation or plane run together", kMergeLine, MergeCommand,
-     PreambleAlone<AnalysisOptions, MergePreamble>},
+    {"lyapunov", "the two Lyapunov exponents and the period of the section", kLyapunovLine,
+     LyapunovCommand, PreambleAlone<AnalysisOptions, LyapunovPreamble>},
+    {"bifurcation", "the orbit diagram over one circuit value (CSV, PNG, SVG)", kBifurcationLine,
+     BifurcationCommand, PreambleAlone<AnalysisOptions, BifurcationPreamble>},
+    {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", kPlaneLine,
+     PlaneCommand, PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"merge", "put the outputs of the shards of a bifurcation or plane run together", kMergeLine,
+     MergeCommand, PreambleAlone<AnalysisOptions, MergePreamble>},
 };
 
 }  // namespace

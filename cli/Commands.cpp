@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "cli/CommandOutput.h"
-#include "cli/CommandSupport.h"
 #include "cli/CommandRun.h"
+#include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "io/RunCsv.h"
@@ -20,9 +20,8 @@
 namespace chua::cli {
 namespace {
 
-constexpr Accepted kRunOptions[] = {{"--method"}, {"--circuit"}, {"\n"},      {"--set"},
-                                    {"--every"},  {"--output"},  {"--header"}, {"\n"},
-                                    {"--quiet"}};
+constexpr Accepted kRunOptions[] = {{"--method"}, {"--circuit"}, {"\n"}, {"--set"},  {"--every"},
+                                    {"--output"}, {"--header"},  {"\n"}, {"--quiet"}};
 
 constexpr char kRunHelp[] =
     "Runs the circuit from its initial state to the end time and prints CSV\n"

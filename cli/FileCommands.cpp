@@ -45,8 +45,7 @@ const CommandLine kDiodeLine{.command = "diode", .options = kDiodeOptions};
 
 std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  if (auto done =
-          StartCommand(kSaveLine, kSaveHelp, args, out, err, options, 1, "save needs FILE"))
+  if (auto done = StartCommand(kSaveLine, kSaveHelp, args, out, err, options, 1, "save needs FILE"))
     return done;
   if (options.positional.front().empty()) return Fail(err, "save needs a file name", 2);
   return std::nullopt;
@@ -65,8 +64,7 @@ int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
 
 std::optional<int> DiodePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, Options& options) {
-  if (auto done = StartCommand(kDiodeLine, kDiodeHelp, args, out, err, options))
-    return done;
+  if (auto done = StartCommand(kDiodeLine, kDiodeHelp, args, out, err, options)) return done;
   if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
   return std::nullopt;
 }

@@ -64,14 +64,24 @@ struct MapPart {
 template <class Item>
 struct MapCommandParts {
   std::string_view command;
-  std::optional<ItemRange> items;  // a shard's block; none: every item
-  std::size_t block;               // how many consecutive items the analysis hands on together
+  std::optional<ItemRange> items;    // a shard's block; none: every item
+  std::size_t block;                 // how many consecutive items the analysis hands on together
   std::vector<MapPart<Item>> parts;  // the rows first (the --output file), then the others
-  std::function<std::string(const Item&)> where;  // "F=0.5 w=1", naming the item in a message
-  std::function<void(const Item&)> keep;          // what the picture needs; null without one
+  std::function<std::string(const Item&)> where;   // "F=0.5 w=1", naming the item in a message
+  std::function<void(const Item&)> keep;           // what the picture needs; null without one
   std::function<bool(std::string& message)> draw;  // writes the pictures
   std::function<RunEnd(const RunControl&, const std::function<void(Item)>&)> analyse;
 };
+
+// The settings every map analysis takes from the options alike.
+template <class Settings>
+Settings MapSettings(const AnalysisOptions& o) {
+  Settings settings;
+  settings.section = o.section;
+  settings.period = o.period;
+  settings.threads = o.threads;
+  return settings;
+}
 
 std::string FaultLine(std::string_view where, const std::string& fault);
 
@@ -115,19 +125,17 @@ int MapCommand(const AnalysisOptions& o, const MapCommandParts<Item>& m, std::FI
   OrderedWriter<Item> writer(m.items ? m.items->first : 0, write, m.block);
 
   CommandRun work;
-  const RunEnd end =
-      work.Run(err, !o.quiet && !outputs.front().IsTerminal(), "periods",
-               [&](const RunControl& control) {
-                 return m.analyse(control, [&](Item item) {
-                   const std::uint64_t index = item.index;
-                   writer.Put(index, std::move(item));
-                 });
-               });
+  const RunEnd end = work.Run(err, !o.quiet && !outputs.front().IsTerminal(), "periods",
+                              [&](const RunControl& control) {
+                                return m.analyse(control, [&](Item item) {
+                                  const std::uint64_t index = item.index;
+                                  writer.Put(index, std::move(item));
+                                });
+                              });
   writer.Finish();
   const bool finished = end == RunEnd::finished;
   for (std::size_t i = 0; i < m.parts.size(); ++i)
-    if (asked(i) && !outputs[i].Commit(finished, message))
-      return Fail(err, message, 1);
+    if (asked(i) && !outputs[i].Commit(finished, message)) return Fail(err, message, 1);
   if (picture && !m.draw(message)) return Fail(err, message, 1);
   for (const std::string& fault : faults) Fail(err, fault, 1);
   if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);

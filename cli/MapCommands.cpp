@@ -20,20 +20,32 @@
 namespace chua::cli {
 namespace {
 
-constexpr Accepted kBifurcationOptions[] = {
-    {"--param", {}, Accepted::required}, {"--from", {}, Accepted::required},
-    {"--to", {}, Accepted::required},    {"--count", {}, Accepted::required},
-    {"\n"},                              {"--transient"},
-    {"--periods"},                       {"--follow"},
-    {"\n"},                              {"--method", "analysis"},
-    {"--circuit"},                       {"\n"},
-    {"--set"},                           {"\n"},
-    {"--max-period"},                    {"--tolerance"},
-    {"--threads"},                       {"\n"},
-    {"--output"},                        {"--summary"},
-    {"--shard"},                         {"\n"},
-    {"--png"},                           {"--svg"},
-    {"--size", "analysis"},              {"--quiet"}};
+constexpr Accepted kBifurcationOptions[] = {{"--param", {}, Accepted::required},
+                                            {"--from", {}, Accepted::required},
+                                            {"--to", {}, Accepted::required},
+                                            {"--count", {}, Accepted::required},
+                                            {"\n"},
+                                            {"--transient"},
+                                            {"--periods"},
+                                            {"--follow"},
+                                            {"\n"},
+                                            {"--method", "analysis"},
+                                            {"--circuit"},
+                                            {"\n"},
+                                            {"--set"},
+                                            {"\n"},
+                                            {"--max-period"},
+                                            {"--tolerance"},
+                                            {"--threads"},
+                                            {"\n"},
+                                            {"--output"},
+                                            {"--summary"},
+                                            {"--shard"},
+                                            {"\n"},
+                                            {"--png"},
+                                            {"--svg"},
+                                            {"--size", "analysis"},
+                                            {"--quiet"}};
 
 constexpr char kBifurcationHelp[] =
     "The orbit diagram over one circuit value NAME (L C R m1 m2 E1 F w iL0 vC0), from A to\n"
@@ -47,18 +59,27 @@ constexpr char kBifurcationHelp[] =
     "(0 <= K < N) for `chua-sim merge`. --png and --svg draw the diagram (vC against NAME),\n"
     "800x500 unless --size says otherwise.\n";
 
-constexpr Accepted kPlaneOptions[] = {
-    {"--x", "axis", Accepted::required}, {"--y", "axis", Accepted::required},
-    {"--measure"},                       {"\n"},
-    {"--transient"},                     {"--periods"},
-    {"--method", "analysis"},            {"\n"},
-    {"--circuit"},                       {"--set"},
-    {"--max-period"},                    {"\n"},
-    {"--tolerance"},                     {"--threads"},
-    {"--output"},                        {"--shard"},
-    {"\n"},                              {"--png"},
-    {"--svg"},                           {"--size", "analysis"},
-    {"--quiet"}};
+constexpr Accepted kPlaneOptions[] = {{"--x", "axis", Accepted::required},
+                                      {"--y", "axis", Accepted::required},
+                                      {"--measure"},
+                                      {"\n"},
+                                      {"--transient"},
+                                      {"--periods"},
+                                      {"--method", "analysis"},
+                                      {"\n"},
+                                      {"--circuit"},
+                                      {"--set"},
+                                      {"--max-period"},
+                                      {"\n"},
+                                      {"--tolerance"},
+                                      {"--threads"},
+                                      {"--output"},
+                                      {"--shard"},
+                                      {"\n"},
+                                      {"--png"},
+                                      {"--svg"},
+                                      {"--size", "analysis"},
+                                      {"--quiet"}};
 
 constexpr char kPlaneHelp[] =
     "The parameter plane: two circuit values on a grid of NX x NY points, row by row of\n"
@@ -148,8 +169,7 @@ const CommandLine kMergeLine{.command = "merge",
 
 std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
                                        std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(kBifurcationLine, kBifurcationHelp, args, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kBifurcationLine, kBifurcationHelp, args, out, err, o)) return done;
   for (const char* needed : {"--param", "--from", "--to", "--count"})
     if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
   if (o.sweep.from > o.sweep.to) return Fail(err, "--from must be at most --to", 2);
@@ -182,12 +202,9 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   AnalysisOptions o;
   if (auto done = BifurcationPreamble(args, out, err, o)) return *done;
 
-  DiagramSettings settings;
+  DiagramSettings settings = MapSettings<DiagramSettings>(o);
   settings.sweep = o.sweep;
-  settings.section = o.section;
-  settings.period = o.period;
   settings.follow = o.follow;
-  settings.threads = o.threads;
   if (o.shards > 0) settings.items = ShardItems(o.sweep.count, o.shard, o.shards);
 
   DiagramPicturePoints kept;
@@ -209,8 +226,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
 
 std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(kPlaneLine, kPlaneHelp, args, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kPlaneLine, kPlaneHelp, args, out, err, o)) return done;
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
@@ -232,12 +248,9 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   AnalysisOptions o;
   if (auto done = PlanePreamble(args, out, err, o)) return *done;
 
-  PlaneSettings settings;
+  PlaneSettings settings = MapSettings<PlaneSettings>(o);
   settings.x = o.x;
   settings.y = o.y;
-  settings.section = o.section;
-  settings.period = o.period;
-  settings.threads = o.threads;
   if (o.shards > 0) settings.items = ShardItems(PlanePoints(settings), o.shard, o.shards);
 
   const bool picture = !o.png.empty() || !o.svg.empty();

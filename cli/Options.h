@@ -30,8 +30,8 @@ struct Options {
   std::vector<std::string> assignments;  // --set NAME=VALUE, in order
   std::string output;                    // empty: standard output
   bool help = false;
-  bool quiet = false;   // --quiet: no progress bar
-  bool header = false;  // --header: `# NAME VALUE` lines before the CSV
+  bool quiet = false;                   // --quiet: no progress bar
+  bool header = false;                  // --header: `# NAME VALUE` lines before the CSV
   std::vector<std::string> positional;  // the plain words (save's FILE, merge's shards)
   std::vector<std::string> given;       // the options seen, for the checks that pair them
   unsigned long long every = 1;
@@ -67,9 +67,9 @@ enum class Completion { nothing, words, files, assignment };
 // between commands has a row for each meaning, told apart by `variant`.
 struct OptionInfo {
   std::string_view name;
-  std::string_view variant;  // "" for the common meaning
-  int values;                // how many words follow it; 0: a switch
-  std::string_view metavar;  // its values in a usage line ("N", "NAME A B NX")
+  std::string_view variant;   // "" for the common meaning
+  int values;                 // how many words follow it; 0: a switch
+  std::string_view metavar;   // its values in a usage line ("N", "NAME A B NX")
   std::string_view fallback;  // the value a command that takes it starts from; "" none
   void (*read)(Options& o, const std::string* values);  // checks and keeps; throws UsageError
   Completion completion;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/CommandRun.h"
 #include "cli/Interrupt.h"
 #include "cli/OffscreenGui.h"
 #include "cli/Options.h"
@@ -21,8 +21,9 @@ namespace chua::cli {
 namespace {
 
 constexpr Accepted kPlotOptions[] = {
-    {"--method"}, {"--circuit"}, {"\n"},    {"--set"},   {"--x"},     {"--y"},
-    {"--size"},   {"\n"},        {"--listing"}, {"--color"}, {"--quiet"}, {"--png", {}, Accepted::required}};
+    {"--method"},  {"--circuit"}, {"\n"},      {"--set"},
+    {"--x"},       {"--y"},       {"--size"},  {"\n"},
+    {"--listing"}, {"--color"},   {"--quiet"}, {"--png", {}, Accepted::required}};
 
 constexpr char kPlotHelp[] =
     "Draws the picture that the Euler, the trapezoid or the exact solution's window shows\n"
@@ -40,8 +41,7 @@ const CommandLine kPlotLine{.command = "plot", .options = kPlotOptions};
 
 std::optional<int> PlotPreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  if (auto done = StartCommand(kPlotLine, kPlotHelp, args, out, err, options))
-    return done;
+  if (auto done = StartCommand(kPlotLine, kPlotHelp, args, out, err, options)) return done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
   return std::nullopt;
 }

@@ -86,8 +86,8 @@ TEST(OptionTable, EveryCommandTakesRowsOfTheTable) {
       for (const Accepted& b : command.line.options) times += b.name == a.name;
       EXPECT_EQ(times, 1) << command.name << " " << a.name;
     }
-    EXPECT_EQ(chua::cli::UsageLines(command.line).rfind("usage: chua-sim " +
-                                                        std::string(command.name), 0),
+    EXPECT_EQ(chua::cli::UsageLines(command.line)
+                  .rfind("usage: chua-sim " + std::string(command.name), 0),
               0u);
   }
 }
@@ -113,9 +113,13 @@ struct MeaningRow {
 };
 
 const MeaningRow kMeanings[] = {
-    {"PlotQuantity", "", {"--x", "vin"},
+    {"PlotQuantity",
+     "",
+     {"--x", "vin"},
      [](const Options& o) { return o.plotX == chua::PlotVariable::vin && o.xName.empty(); }},
-    {"PlaneAxis", "axis", {"--x", "F", "0.5", "1", "3"},
+    {"PlaneAxis",
+     "axis",
+     {"--x", "F", "0.5", "1", "3"},
      [](const Options& o) {
        return o.xName == "F" && o.x.count == 3 && o.plotX == chua::PlotVariable::iL;
      }},
@@ -125,8 +129,8 @@ class OptionMeaning : public testing::TestWithParam<MeaningRow> {};
 
 TEST_P(OptionMeaning, IsTheOneItsCommandTakes) {
   const Accepted taken[] = {{"--x", GetParam().variant}};
-  const Options o = chua::cli::ParseCommandLine({.command = "test", .options = taken},
-                                                GetParam().args);
+  const Options o =
+      chua::cli::ParseCommandLine({.command = "test", .options = taken}, GetParam().args);
   EXPECT_TRUE(GetParam().holds(o));
 }
 
