@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,10 +71,32 @@ bool SameOffer(const OptionInfo& a, const OptionInfo& b) {
   return a.completion == b.completion && a.words == b.words;
 }
 
+// A comment line for each row some command takes: its values, meaning and fallback, and the
+// commands of a variant.
+std::string OptionList() {
+  std::string text = "# The options:\n";
+  for (const OptionInfo& row : OptionRows()) {
+    for (const Use& use : UsesOf(row.name)) {
+      if (use.row != &row) continue;
+      std::string item = Cat(row.name, row.metavar.empty() ? "" : " ", row.metavar);
+      item.resize(std::max<std::size_t>(item.size() + 2, 34), ' ');
+      text += Cat("#   ", item, row.help);
+      if (!row.fallback.empty()) text += Cat(" (", row.fallback, " unless given)");
+      if (!row.variant.empty()) {
+        text += " in";
+        for (std::string_view c : use.commands) text += Cat(" ", c);
+      }
+      text += "\n";
+    }
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
 std::string BashCompletion() {
   std::string text = kOpening;
+  text += OptionList();
   text += "# The options each command takes.\n_chua_sim_options() {\n    case $1 in\n";
   std::string commands;
   for (const CommandInfo& command : Commands()) {

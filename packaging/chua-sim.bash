@@ -3,6 +3,40 @@
 # edit it by hand: write it again with `build/release/cli/chua_sim_completion >
 # packaging/chua-sim.bash` (the test CompletionScriptIsCurrent compares the two).
 
+# The options:
+#   --method euler|trapezoid|exact    the method of the run (euler unless given)
+#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane
+#   --circuit FILE                    start from a circuit file's ten values
+#   --set NAME=VALUE                  set one of the fifteen values
+#   --every N                         write every N-th step (1 unless given)
+#   --output FILE                     write the rows to FILE instead of standard output
+#   --header                          begin with a `# NAME VALUE` line for each value
+#   --quiet                           show no progress bar
+#   --x Q                             the quantity across (iL unless given)
+#   --y Q                             the quantity up (vC unless given)
+#   --x NAME A B NX                   the circuit value across, from A to B in NX values in plane
+#   --y NAME C D NY                   the circuit value up, from C to D in NY values in plane
+#   --size WxH                        the picture's size in pixels
+#   --size WxH                        the picture's size in pixels in bifurcation plane
+#   --listing on|off                  draw the listing beside the trace (on unless given)
+#   --color RRGGBB                    the trace's colour (FFFFFF unless given)
+#   --png FILE                        write the picture as PNG
+#   --svg FILE                        write the picture as SVG
+#   --threads T                       worker threads (default: all cores)
+#   --transient K                     source periods left out first (200 unless given)
+#   --periods N                       sampled source periods (100 unless given)
+#   --phase PHI                       the section's phase in [0, 2π) (0 unless given)
+#   --max-period P                    the largest period looked for (32 unless given)
+#   --tolerance X                     the period's tolerance, times the section's size (1e-6 unless given)
+#   --param NAME                      the circuit value the diagram steps
+#   --from A                          the first value
+#   --to B                            the last value
+#   --count M                         how many values
+#   --follow                          start each value where the previous one ended
+#   --summary FILE                    write each value's period and exponents to FILE
+#   --measure period|lyapunov         what the plane's picture shows (period unless given)
+#   --shard K/N                       compute the K-th of N parts, for `chua-sim merge`
+
 # The options each command takes.
 _chua_sim_options() {
     case $1 in

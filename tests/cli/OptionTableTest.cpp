@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -98,9 +99,30 @@ TEST(OptionTable, TheFuzzerKnowsEveryOption) {
   const std::string dictionary{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
   ASSERT_FALSE(dictionary.empty());
-  for (const OptionInfo& row : chua::cli::OptionRows())
-    EXPECT_NE(dictionary.find("\n\"" + std::string(row.name) + "\"\n"), std::string::npos)
-        << row.name;
+  for (const OptionInfo& row : chua::cli::OptionRows()) {
+    std::string line = "\n\"";
+    line.append(row.name).append("\"\n");
+    EXPECT_NE(dictionary.find(line), std::string::npos) << row.name;
+  }
+}
+
+// The manual page's OPTIONS describe every option of the table.
+TEST(OptionTable, TheManualPageDescribesEveryOption) {
+  std::ifstream in(std::string(CHUA_SOURCE_DIR) + "/packaging/chua-sim.1");
+  std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  page.erase(std::remove(page.begin(), page.end(), '\\'), page.end());  // "\-" is "-"
+  const std::size_t from = page.find("\n.SH OPTIONS\n");
+  ASSERT_NE(from, std::string::npos);
+  const std::string options = page.substr(from, page.find("\n.SH ", from + 1) - from);
+  for (const OptionInfo& row : chua::cli::OptionRows()) {
+    bool named = false;  // as a whole word: "--x" is not "--xy"
+    for (std::size_t at = options.find(row.name); !named && at != std::string::npos;
+         at = options.find(row.name, at + 1)) {
+      const char next = options[at + row.name.size()];
+      named = !(next == '-' || (next >= 'a' && next <= 'z'));
+    }
+    EXPECT_TRUE(named) << row.name;
+  }
 }
 
 // One name with two meanings: plot's --x takes a quantity, plane's a circuit value and a range.
