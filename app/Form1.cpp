@@ -363,44 +363,34 @@ chua::TraceInputs TForm1::ReadTraceInputs() const {
   return inputs;
 }
 
-// Pressed again while its window's run is going on, a simulate button stops that run.
-void TForm1::Button1Click() {
-  chua::GuardHandler(this, [this] {
-    if (form2->CancelRun()) return;
-    form2->cache().Invalidate();
-    form2->update();
-    form2->show();
-    form2->raise();
-    form2->activateWindow();
+namespace {
+
+// What every command that opens a plot window does: pressed again while the window's run is
+// going on, it stops that run; otherwise the window shows a fresh trace of the fields as they
+// are now.
+void ShowFreshTrace(QWidget* owner, chua::TraceWindow* window) {
+  chua::GuardHandler(owner, [window] {
+    if (window == nullptr || window->CancelRun()) return;
+    window->cache().Invalidate();
+    window->update();
+    window->show();
+    window->raise();
+    window->activateWindow();
   });
 }
+
+}  // namespace
+
+void TForm1::Button1Click() { ShowFreshTrace(this, form2); }
+
+void TForm1::Button2Click() { ShowFreshTrace(this, form3); }
 
 void TForm1::AttachExactWindow(chua::ExactWindow* window) {
   exactWindow = window;
   exactWindow->setInputProvider([this] { return ReadTraceInputs(); });
 }
 
-void TForm1::ExactClick() {
-  chua::GuardHandler(this, [this] {
-    if (!exactWindow || exactWindow->CancelRun()) return;
-    exactWindow->cache().Invalidate();
-    exactWindow->update();
-    exactWindow->show();
-    exactWindow->raise();
-    exactWindow->activateWindow();
-  });
-}
-
-void TForm1::Button2Click() {
-  chua::GuardHandler(this, [this] {
-    if (form3->CancelRun()) return;
-    form3->cache().Invalidate();
-    form3->show();
-    form3->raise();
-    form3->activateWindow();
-    form3->update();
-  });
-}
+void TForm1::ExactClick() { ShowFreshTrace(this, exactWindow); }
 
 void TForm1::BcorClick() {
   chua::GuardHandler(this, [this] {

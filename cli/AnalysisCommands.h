@@ -20,6 +20,11 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// `orbit --period P`: a periodic orbit by Newton's method; 1 also when Newton fails.
+int OrbitCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// `continue --period P --param NAME --from A --to B`: a branch of periodic orbits and its
+// bifurcations; 1 also when the branch cannot be followed to B.
+int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 // `merge SHARD...`: the shards' outputs put together as the single run writes them.
 int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
@@ -33,11 +38,16 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
                                        std::FILE* err, AnalysisOptions& o);
 std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
+std::optional<int> OrbitPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
+std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                    std::FILE* err, AnalysisOptions& o);
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
 
 // Each analysis command's options, in its usage line's order.
-extern const CommandLine kSectionLine, kLyapunovLine, kBifurcationLine, kPlaneLine, kMergeLine;
+extern const CommandLine kSectionLine, kLyapunovLine, kBifurcationLine, kPlaneLine, kOrbitLine,
+    kContinueLine, kMergeLine;
 
 // The refusal of a line that sends two outputs to standard output.
 void OneStandardOutput(const Options& o);

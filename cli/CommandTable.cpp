@@ -32,6 +32,10 @@ constexpr CommandInfo kCommands[] = {
      BifurcationCommand, PreambleAlone<AnalysisOptions, BifurcationPreamble>},
     {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", kPlaneLine,
      PlaneCommand, PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"orbit", "a periodic orbit by Newton's method, stable or not, and its multipliers", kOrbitLine,
+     OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
+    {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
+     kContinueLine, ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
     {"merge", "put the outputs of the shards of a bifurcation or plane run together", kMergeLine,
      MergeCommand, PreambleAlone<AnalysisOptions, MergePreamble>},
 };

@@ -134,7 +134,7 @@ int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     // Each method's step and step count, in the methods' order.
     TimeBase trapezoid;
     for (const MethodInfo& method : kMethods) {
-      if (method.id == Method::exact) continue;  // it runs on the Euler grid
+      if (!method.fixedStep) continue;  // the exact solution runs on the Euler grid
       TimeBase tb = base;
       tb.dt = TimeStep(base.period, p.*method.points);
       item("dt_" + std::string(method.name), tb.dt);

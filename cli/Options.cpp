@@ -165,6 +165,9 @@ void ReadTolerance(Options& o, const std::string* v) {
     throw UsageError("--tolerance takes a number of at least 0, not " + Quoted(*v));
 }
 
+// An orbit's period: each Newton step follows it that many source periods.
+constexpr std::uint64_t kMostOrbitPeriod = 10000;
+
 constexpr char kParamWords[] = "L C R m1 m2 E1 F w iL0 vC0";
 constexpr char kMethodWords[] = "euler trapezoid exact";
 
@@ -205,10 +208,10 @@ const OptionInfo kOptions[] = {
      "tempo iL vC vin", "the quantity up"},
     {"--x", "axis", 4, "NAME A B NX", "",
      [](Options& o, const std::string* v) { ReadAxis("--x", v, o.x, o.xName); }, Completion::words,
-     kParamWords, "the circuit value across, from A to B in NX values"},
+     kParamWords, "the circuit value across, from A to B in NX values", false, "NAME FROM TO COUNT"},
     {"--y", "axis", 4, "NAME C D NY", "",
      [](Options& o, const std::string* v) { ReadAxis("--y", v, o.y, o.yName); }, Completion::words,
-     kParamWords, "the circuit value up, from C to D in NY values"},
+     kParamWords, "the circuit value up, from C to D in NY values", false, "NAME FROM TO COUNT"},
     {"--size", "", 1, "WxH", "",
      [](Options& o, const std::string* v) {
        ReadSize(o, *v, "--size takes WxH, not " + Quoted(*v));
@@ -271,6 +274,23 @@ const OptionInfo kOptions[] = {
      Completion::files, "", "write each value's period and exponents to FILE"},
     {"--measure", "", 1, "period|lyapunov", "period", ReadMeasure, Completion::words,
      "period lyapunov", "what the plane's picture shows"},
+    {"--period", "", 1, "P", "",
+     [](Options& o, const std::string* v) {
+       o.orbitPeriod = static_cast<int>(AtMost("--period", *v, kMostOrbitPeriod));
+     },
+     Completion::nothing, "", "the orbit's period in source periods"},
+    {"--guess", "", 2, "IL VC", "",
+     [](Options& o, const std::string* v) {
+       o.guess = CircuitState{0.0L, Real("--guess", v[0]), Real("--guess", v[1]), 0.0L};
+     },
+     Completion::nothing, "", "the state Newton's method starts from", false, "IL VC"},
+    {"--max-step", "", 1, "H", "0.01",
+     [](Options& o, const std::string* v) {
+       o.maxStep = Real("--max-step", *v);
+       if (!(o.maxStep > 0.0L))
+         throw UsageError("--max-step takes a number above 0, not " + Quoted(*v));
+     },
+     Completion::nothing, "", "the continuation's longest step"},
     {"--shard", "", 1, "K/N", "", [](Options& o, const std::string* v) { ReadShard(o, *v); },
      Completion::nothing, "", "compute the K-th of N parts, for `chua-sim merge`"},
 };
@@ -340,7 +360,7 @@ Options ParseCommandLine(const CommandLine& line, const std::vector<std::string>
     if (taken == nullptr || arg == "\n") throw UsageError("unknown option " + Quoted(arg));
     const OptionInfo& row = RowOf(*taken);
     if (row.values > 0 && i + row.values >= args.size())
-      throw UsageError(arg + " needs " + (row.values == 1 ? "a value" : "NAME FROM TO COUNT"));
+      throw UsageError(arg + " needs " + std::string(row.values == 1 ? "a value" : row.needs));
     const std::string* values = row.values > 0 ? &args[i + 1] : nullptr;
     i += row.values;
     o.given.push_back(arg);

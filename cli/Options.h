@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,10 @@ struct Options {
   Sweep x, y;
   std::string xName, yName;
   bool measureExponent = false;  // --measure lyapunov
+  // orbit and continue: --period P [--guess IL VC] [--max-step H]
+  int orbitPeriod = 1;
+  std::optional<CircuitState> guess;
+  long double maxStep = 0.01L;
   // --shard K/N
   std::uint64_t shard = 0, shards = 0;  // shards = 0: not a shard
 };
@@ -75,7 +80,8 @@ struct OptionInfo {
   Completion completion;
   std::string_view words;  // the completion's words, or the files' extension
   std::string_view help;
-  bool repeats = false;  // may be given again, each adding to the others ("[--set V]...")
+  bool repeats = false;         // may be given again, each adding to the others ("[--set V]...")
+  std::string_view needs = {};  // what a message says it needs when its values are missing
 };
 
 // Every option of every command.

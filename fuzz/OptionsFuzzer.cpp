@@ -88,7 +88,7 @@ void CheckFirst(const cli::CommandInfo& command, const cli::CommandArgs& args, c
     Require(a.status == 2 && a.err == "chua-sim: unknown option " + Quoted(args[0]) + "\n",
             "an option the command's rows do not hold is refused by name", shown);
   } else if (args.size() == 1 && row->values > 0) {
-    const std::string needs = row->values == 1 ? "a value" : "NAME FROM TO COUNT";
+    const std::string needs(row->values == 1 ? "a value" : row->needs);
     Require(a.status == 2 && a.err == "chua-sim: " + args[0] + " needs " + needs + "\n",
             "an option without its values says what it needs", shown);
   }

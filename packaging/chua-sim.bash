@@ -5,7 +5,7 @@
 
 # The options:
 #   --method euler|trapezoid|exact    the method of the run (euler unless given)
-#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane
+#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue
 #   --circuit FILE                    start from a circuit file's ten values
 #   --set NAME=VALUE                  set one of the fifteen values
 #   --every N                         write every N-th step (1 unless given)
@@ -35,6 +35,9 @@
 #   --follow                          start each value where the previous one ended
 #   --summary FILE                    write each value's period and exponents to FILE
 #   --measure period|lyapunov         what the plane's picture shows (period unless given)
+#   --period P                        the orbit's period in source periods
+#   --guess IL VC                     the state Newton's method starts from
+#   --max-step H                      the continuation's longest step (0.01 unless given)
 #   --shard K/N                       compute the K-th of N parts, for `chua-sim merge`
 
 # The options each command takes.
@@ -49,6 +52,8 @@ _chua_sim_options() {
         lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
         bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --quiet --help" ;;
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
+        orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
+        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -57,7 +62,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode section lyapunov bifurcation plane merge"
+    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -133,7 +138,7 @@ _chua_sim() {
             return
             ;;
         --every | --size | --color | --threads | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --shard)
+            --tolerance | --from | --to | --count | --period | --guess | --max-step | --shard)
             return
             ;;
     esac

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "analysis/Continuation.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "cli/CommandTable.h"
@@ -54,6 +55,8 @@ const FallbackRow kFallbacks[] = {
        return SameBits(o.period.tolerance, chua::PeriodSettings{}.tolerance);
      }},
     {"Measure", "--measure", "", [](const Options& o) { return !o.measureExponent; }},
+    {"MaxStep", "--max-step", "",
+     [](const Options& o) { return SameBits(o.maxStep, chua::ContinuationSettings{}.maxStep); }},
 };
 
 class OptionFallback : public testing::TestWithParam<FallbackRow> {};
@@ -91,6 +94,12 @@ TEST(OptionTable, EveryCommandTakesRowsOfTheTable) {
                   .rfind("usage: chua-sim " + std::string(command.name), 0),
               0u);
   }
+}
+
+// An option of several values says which it needs when they are missing.
+TEST(OptionTable, EveryOptionOfSeveralValuesNamesThem) {
+  for (const OptionInfo& row : chua::cli::OptionRows())
+    EXPECT_EQ(row.values > 1, !row.needs.empty()) << row.name << " " << row.variant;
 }
 
 // The option fuzzer's dictionary holds every option's name.
