@@ -33,10 +33,12 @@ void Copy(const long double* from, long double* to) {
 
 }  // namespace
 
-// What a move carries besides the state: the tangent map and the trace integral.
+// What a move carries besides the state: the tangent map, the trace integral and the
+// pieces entered.
 struct ExactFlow::Motion {
   Tangent* J = nullptr;
   long double* trace = nullptr;
+  std::vector<int>* entered = nullptr;
 
   void Along(const PieceSystem& s, long double tau) const {
     if (J) EvolveTangent(s, tau, J->m);
@@ -113,16 +115,18 @@ int ExactFlow::PieceAt(const long double* x) const {
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1,
                                 const StopFlag* stop) const {
-  return Move(s, t1, nullptr, nullptr, stop);
+  return Move(s, t1, nullptr, nullptr, stop, nullptr);
 }
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1, Tangent& J,
-                                long double* traceIntegral, const StopFlag* stop) const {
-  return Move(s, t1, &J, traceIntegral, stop);
+                                long double* traceIntegral, const StopFlag* stop,
+                                std::vector<int>* entered) const {
+  return Move(s, t1, &J, traceIntegral, stop, entered);
 }
 
 CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
-                             long double* traceIntegral, const StopFlag* stop) const {
+                             long double* traceIntegral, const StopFlag* stop,
+                             std::vector<int>* entered) const {
   ClearFloatFlags();
   const long double phase = w_ * s.t;
   long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), Sine(phase), 1.0L};
@@ -130,6 +134,7 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
   Motion motion;
   motion.J = J;
   motion.trace = traceIntegral;
+  motion.entered = entered;
   const long double span = t1 - s.t;
   // Whole steps from s.t, their ends k·h each rounded once, then the rest.
   long double done = 0.0L;
@@ -189,6 +194,7 @@ void ExactFlow::Segment(long double* x, int& piece, long double tau, Motion& mot
     motion.Along(systems_[piece], c->tau);
     Copy(c->x, origin);
     piece = c->next;
+    if (motion.entered) motion.entered->push_back(piece);
     tau = tau - c->tau;
     fromCrossing = true;
     if (!(tau > 0)) {

@@ -36,11 +36,12 @@ class ExactFlow {
   CircuitState Advance(const CircuitState& s, long double t1,
                        const StopFlag* stop = nullptr) const;
 
-  // The same, also mapping J <- (derivative of the flow from s.t to the result's time)·J, and
-  // adding the integral of trace(A_r) dt over that time to *traceIntegral when it is not null.
+  // The same, also mapping J <- (derivative of the flow from s.t to the result's time)·J,
+  // adding the integral of trace(A_r) dt over that time to *traceIntegral and appending the
+  // piece entered at each crossing, in order, to *entered, each when it is not null.
   CircuitState Advance(const CircuitState& s, long double t1, Tangent& J,
-                       long double* traceIntegral = nullptr,
-                       const StopFlag* stop = nullptr) const;
+                       long double* traceIntegral = nullptr, const StopFlag* stop = nullptr,
+                       std::vector<int>* entered = nullptr) const;
 
   // 2π/w as the flow uses it.
   long double Period() const { return period_; }
@@ -97,7 +98,7 @@ class ExactFlow {
  private:
   struct Motion;
   CircuitState Move(const CircuitState& s, long double t1, Tangent* J, long double* traceIntegral,
-                    const StopFlag* stop) const;
+                    const StopFlag* stop, std::vector<int>* entered) const;
   void FullStep(long double* x, int& piece, Motion& motion) const;
   void Segment(long double* x, int& piece, long double tau, Motion& motion) const;
   std::optional<Crossing> Search(const long double* origin, int piece, long double a,
