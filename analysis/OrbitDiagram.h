@@ -48,9 +48,9 @@ struct CircuitResult {
 // The section, period and exponents of every value of the sweep (a value that faults keeps
 // its samples so far and names the fault; the others go on). The values run in parallel
 // (MapItems), each a function of its index alone, so the results do not depend on the
-// threads; `deliver` gets them one call at a time, in index order, while at most a block of
-// them (DiagramBlock) waits. Sets the progress total (periods) and stops early on request;
-// values cut short are not delivered.
+// threads; `deliver` gets each finished value, one call at a time, in the order they finish,
+// block after block of consecutive values (DiagramBlock). Sets the progress total (periods)
+// and stops early on request; values cut short are not delivered.
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
                     const RunControl& control, const std::function<void(CircuitResult)>& deliver);
 

@@ -6,8 +6,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
-#include <vector>
 
 #include "analysis/Sweep.h"
 #include "model/FloatError.h"
@@ -31,10 +29,10 @@ void ParallelMap(std::size_t count, int threads, const RunControl& control,
 // consecutive blocks of `block` items, each block finished before the next starts. Each item
 // starts with the thread's fault flags cleared, and an exception leaving it becomes its
 // result's fault (with what compute had filled in), so that a failing item ends itself alone.
-// `deliver` gets the results one call at a time, in index order, as soon as those before them are
-// in; a stopped run hands on what its last block finished, still in index order, and nothing after.
-// The progress total is `cost` units an item. Result has the members `index` and `fault` (a
-// message).
+// `deliver` gets each finished result, one call at a time, in the order they finish, block
+// after block: whoever hands them on in index order waits for at most one block of them,
+// however many items there are. Items cut short by a stop are not delivered. The progress
+// total is `cost` units an item. Result has the members `index` and `fault` (a message).
 template <class Result>
 RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t cost,
                 const RunControl& control, const std::function<bool(Result&)>& compute,
@@ -44,18 +42,8 @@ RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t c
   block = std::max<std::size_t>(block, 1);
   std::mutex delivery;
   std::uint64_t delivered = 0;
-  // A block's results that wait for one before them: at most one block is held.
-  std::vector<std::optional<Result>> held;
   for (std::uint64_t first = 0; first < count && !control.StopRequested(); first += block) {
-    const std::size_t size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(block, count - first));
-    held.assign(size, std::nullopt);
-    std::size_t next = 0;
-    auto handOn = [&](std::size_t k) {
-      deliver(std::move(*held[k]));
-      held[k].reset();
-      ++delivered;
-    };
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, count - first));
     ParallelMap(size, threads, control, [&](std::size_t k) {
       Result result;
       result.index = items.first + first + k;
@@ -66,11 +54,9 @@ RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t c
         result.fault = e.what();
       }
       const std::lock_guard lock(delivery);
-      held[k] = std::move(result);
-      for (; next < size && held[next]; ++next) handOn(next);
+      deliver(std::move(result));
+      ++delivered;
     });
-    for (std::size_t k = next; k < size; ++k)
-      if (held[k]) handOn(k);
   }
   return delivered == count ? RunEnd::finished : RunEnd::stopped;
 }

@@ -51,7 +51,7 @@ const MapRow kMapRows[] = {
 
 class MapItemsTest : public testing::TestWithParam<MapRow> {};
 
-TEST_P(MapItemsTest, EveryItemOnceInIndexOrderWithItsFaultAlone) {
+TEST_P(MapItemsTest, EveryItemOnceBlockAfterBlockWithItsFaultAlone) {
   const MapRow& row = GetParam();
   StopFlag stop;
   Progress progress;
@@ -72,8 +72,12 @@ TEST_P(MapItemsTest, EveryItemOnceInIndexOrderWithItsFaultAlone) {
         if (delivered.size() == row.stopsAfter) stop.Request();
       });
   EXPECT_EQ(progress.Total(), (row.items.last - row.items.first) * 3);
+  // A block is handed on whole before the next begins, so that ordering holds one at most.
+  auto blockOf = [&](const Item& item) { return (item.index - row.items.first) / row.block; };
   for (std::size_t k = 1; k < delivered.size(); ++k)
-    EXPECT_LT(delivered[k - 1].index, delivered[k].index) << "at " << k;
+    EXPECT_LE(blockOf(delivered[k - 1]), blockOf(delivered[k])) << "at " << k;
+  std::set<std::uint64_t> indices;
+  for (const Item& item : delivered) EXPECT_TRUE(indices.insert(item.index).second) << item.index;
   for (const Item& item : delivered) {
     EXPECT_TRUE(item.flagsClear) << item.index;
     if (item.index == row.throwsAt) {
@@ -85,62 +89,20 @@ TEST_P(MapItemsTest, EveryItemOnceInIndexOrderWithItsFaultAlone) {
   }
   if (row.stopsAfter == kNever) {
     EXPECT_EQ(end, RunEnd::finished);
-    ASSERT_EQ(delivered.size(), row.items.last - row.items.first);
-    for (std::size_t k = 0; k < delivered.size(); ++k)
-      EXPECT_EQ(delivered[k].index, row.items.first + k);
+    ASSERT_EQ(indices.size(), row.items.last - row.items.first);
+    if (!indices.empty()) {
+      EXPECT_EQ(*indices.begin(), row.items.first);
+      EXPECT_EQ(*indices.rbegin(), row.items.last - 1);
+    }
   } else {
     EXPECT_EQ(end, RunEnd::stopped);
     EXPECT_GE(delivered.size(), row.stopsAfter);
     // The stop ends the block it comes in: nothing of a later block is delivered.
-    EXPECT_LT(delivered.back().index, (row.stopsAfter / row.block + 1) * row.block);
+    EXPECT_LE(blockOf(delivered.back()), blockOf(delivered[row.stopsAfter - 1]));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MapItemsTest, testing::ValuesIn(kMapRows), test::RowName);
-
-// The diagram and the plane deliver their results in index order, whatever the threads.
-struct OrderRow {
-  const char* name;
-  bool plane;
-  int threads;
-  friend void PrintTo(const OrderRow& r, std::ostream* os) { *os << r.name; }
-};
-
-const OrderRow kOrderRows[] = {
-    {"DiagramOnFourThreads", false, 4},
-    {"DiagramFollowing", false, 4},
-    {"PlaneOnFourThreads", true, 4},
-};
-
-class MapOrderTest : public testing::TestWithParam<OrderRow> {};
-
-TEST_P(MapOrderTest, ResultsComeInIndexOrder) {
-  const OrderRow& row = GetParam();
-  const CircuitParams coarse{.pct = 201};
-  const SectionSettings quick{.transient = 0, .periods = 2};
-  std::vector<std::uint64_t> order;
-  if (row.plane) {
-    PlaneSettings s;
-    s.x = {&CircuitParams::F, 0.2L, 0.9L, 40};
-    s.y = {&CircuitParams::w, 0.9L, 1.3L, 30};
-    s.section = quick;
-    s.threads = row.threads;
-    ParameterPlane(coarse, Method::trapezoid, s, {},
-                   [&](PlanePoint p) { order.push_back(p.index); });
-  } else {
-    DiagramSettings s;
-    s.sweep = {&CircuitParams::F, 0.1L, 0.9L, 600};
-    s.section = quick;
-    s.threads = row.threads;
-    s.follow = std::string(row.name) == "DiagramFollowing";
-    OrbitDiagram(coarse, Method::trapezoid, s, {},
-                 [&](CircuitResult v) { order.push_back(v.index); });
-  }
-  ASSERT_EQ(order.size(), row.plane ? 1200u : 600u);
-  for (std::size_t k = 0; k < order.size(); ++k) ASSERT_EQ(order[k], k);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, MapOrderTest, testing::ValuesIn(kOrderRows), test::RowName);
 
 // Each measure is found by its name, and the names `--measure` lists are the table's.
 struct MeasureRow {
