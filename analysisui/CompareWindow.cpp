@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <cmath>
 #include <vector>
 
 #include "analysis/ParallelMap.h"

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QSpinBox>
 
-#include <cmath>
 #include <stdexcept>
 
 #include "analysisui/AnalysisTexts.h"
