@@ -95,6 +95,9 @@ inline const QString kSameParams = QStringLiteral("Escolha dois parâmetros dife
 inline const QString kLegendPeriod = QStringLiteral("período");
 inline const QString kLegendChaos = QStringLiteral("caos");
 inline const QString kLegendNone = QStringLiteral("nenhum");
+inline const QString kLegendNote = QStringLiteral(
+    "caos: sem período e λ1 > 0 com certeza (95%).\n"
+    "nenhum: sem período nas amostras, com λ1 ≤ 0 ou com λ1 > 0 sem certeza.");
 }  // namespace plane
 
 }  // namespace chua::analysistext

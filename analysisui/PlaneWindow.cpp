@@ -23,6 +23,7 @@ namespace text = analysistext;
 namespace own = analysistext::plane;
 
 constexpr int kLegendWidth = 110;
+constexpr int kDefaultTransient = 1000;
 
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
@@ -44,7 +45,9 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   yFromField = NewRealField(owner, "yDe", 0.825L);
   yToField = NewRealField(owner, "yAte", 1.375L);
   yCountField = NewCountField(owner, "yPontos", 1, 4000, 36);
-  transientField = NewCountField(owner, "transitorio", 0, 1000000, 60);
+  // Near the period doubling the orbit settles slowly: after fewer transient periods the
+  // border between periods 1 and 2 shows a band of points without a period.
+  transientField = NewCountField(owner, "transitorio", 0, 1000000, kDefaultTransient);
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
@@ -82,6 +85,12 @@ void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLin
 }
 
 void PlaneWindow::Compute() {
+  const PlaneRequest r = ReadRequest();
+  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
+  Start(r);
+}
+
+PlaneRequest PlaneWindow::ReadRequest() const {
   PlaneRequest r;
   r.params = link().readParams();
   r.method = ChosenMethod(methodChooser);
@@ -99,8 +108,7 @@ void PlaneWindow::Compute() {
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
-  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
-  Start(r);
+  return r;
 }
 
 void PlaneWindow::Start(const PlaneRequest& request) {
@@ -154,7 +162,8 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
   const Sweep& y = request_.settings.y;
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
-                     request_.exponent, {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
+                     request_.exponent,
+                     {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone, own::kLegendNote});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {

@@ -41,6 +41,8 @@ QComboBox* NewMethodChooser(QWidget* parent) {
   auto* chooser = new QComboBox(parent);
   chooser->setObjectName(QStringLiteral("metodo"));
   for (const MethodInfo& m : kMethods) chooser->addItem(MethodTitle(m.id), static_cast<int>(m.id));
+  // The exact solution first: it is the most accurate and, for the analyses, the fastest.
+  chooser->setCurrentIndex(chooser->findData(static_cast<int>(Method::exact)));
   return chooser;
 }
 

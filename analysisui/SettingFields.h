@@ -24,7 +24,8 @@ void AddSetting(QGridLayout* layout, int row, int column, const QString& label, 
 
 QSpinBox* NewCountField(QWidget* parent, const char* name, int min, int max, int value);
 QLineEdit* NewRealField(QWidget* parent, const char* name, long double value);
-// A chooser of the methods, by their window titles; its data are the Method values.
+// A chooser of the methods, by their window titles; its data are the Method values. The
+// exact solution is chosen at first.
 QComboBox* NewMethodChooser(QWidget* parent);
 // A chooser of the swept circuit values, by name; its data are the Param values.
 QComboBox* NewParamChooser(QWidget* parent, const char* name, Param chosen);
