@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLocale>
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -81,13 +80,13 @@ void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*
       (swept ? analysistext::kSweptWPositive : analysistext::kWPositive).toStdString());
 }
 
-QString ShortestText(long double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
+QString ShortestText(long double value) { return QString::fromLatin1(ShortestRealText(value)); }
 
-void ShowReal(QLineEdit* field, long double value) { field->setText(ShortestText(value)); }
+void ShowReal(QLineEdit* field, long double value) {
+  field->setText(ShortestText(value));
+  // The leading digits in sight: a long text would otherwise show only its end.
+  field->setCursorPosition(0);
+}
 
 void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to) {
   const long double reach = value == 0.0L ? 1.0L : std::fabs(value) / 4.0L;

@@ -35,7 +35,8 @@ Param ChosenParam(const QComboBox* chooser);
 // The number in a real field ("." or the settings' decimal separator); throws
 // std::runtime_error "<text> is not a valid number" when it is none.
 long double RealValue(const QLineEdit* field);
-// Shows `value` in a real field with the fewest digits that give it back.
+// Shows `value` in a real field with the fewest digits that give it back, from its first
+// digit on.
 void ShowReal(QLineEdit* field, long double value);
 // Shows in `from` and `to` the range a value just chosen is swept over: a quarter of `value`
 // either side (one either side of zero).
@@ -43,7 +44,7 @@ void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to);
 // Throws std::runtime_error with the window's text when a run of the analysis would have
 // w ≤ 0: the main window's w, or where a sweep steps w, its range.
 void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
-// The fewest digits that give `value` back.
+// The fewest digits that give `value` back (ShortestRealText).
 QString ShortestText(long double value);
 
 }  // namespace chua

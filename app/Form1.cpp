@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <array>
@@ -114,6 +115,8 @@ const std::array<NoteRow, 4> kNotes{{
     {"Label19", &text::kExplainVin, 120},
 }};
 constexpr int kNotesLeft = 360;
+constexpr int kSchematicLeft = 360;
+constexpr int kSecondColumn = 168;
 
 QLabel* NewLabel(QWidget* client, const char* name, const QString& text, QPoint topLeft) {
   auto* label = new QLabel(text, client);
@@ -187,6 +190,38 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(kWindowPosition);
   CreateHelpMenu();
+  client->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize)
+    PlaceFields(static_cast<QResizeEvent*>(event)->size().width());
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::PlaceFields(int clientWidth) {
+  const int extra = std::max(clientWidth - kClientSize.width(), 0);
+  const int leftGrowth = extra / 2;
+  const int rightGrowth = extra - leftGrowth;
+  QWidget* client = centralWidget();
+  for (const FieldRow& row : kFields) {
+    // The second column starts where the labels of iL(0) and of the points per cycle stand.
+    const bool second = row.label.x() >= kSecondColumn;
+    QRect rect = row.rect;
+    QPoint label = row.label;
+    if (second) {
+      rect.translate(leftGrowth, 0);
+      label.rx() += leftGrowth;
+    }
+    rect.setWidth(rect.width() + (second ? rightGrowth : leftGrowth));
+    (this->*row.field)->setGeometry(rect);
+    if (auto* caption = client->findChild<QLabel*>(QString::fromLatin1(row.labelName)))
+      caption->move(label);
+  }
+  Image1->move(kSchematicLeft + extra, Image1->y());
+  for (const NoteRow& note : kNotes)
+    if (auto* caption = client->findChild<QLabel*>(QString::fromLatin1(note.name)))
+      caption->move(kNotesLeft + extra, note.top);
 }
 
 TForm1::~TForm1() = default;
@@ -233,7 +268,7 @@ void TForm1::CreatePictures(QWidget* client) {
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(360, 16, 97, 49);
+  Image1->setGeometry(kSchematicLeft, 16, 97, 49);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(QPixmap::fromImage(chua::CircuitSchematic()));
 
@@ -280,6 +315,7 @@ void TForm1::CreateAnalysisMenu() {
   link.enterValue = [this](chua::Param param, long double value) {
     TNEdit* field = Field(param);
     field->setText(chua::ShortestText(value));
+    field->setCursorPosition(0);  // the leading digits in sight
     field->ValidateOnExit();
   };
   analysis = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));

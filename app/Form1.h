@@ -90,6 +90,10 @@ class TForm1 : public QMainWindow {
   // The windows of the menu's other items.
   chua::AnalysisWindows& analysisWindows() { return *analysis; }
 
+ protected:
+  // The client area's resizes, which widen the fields (PlaceFields).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
   static bool ExecFileDialog(QFileDialog* dialog);
@@ -144,6 +148,9 @@ class TForm1 : public QMainWindow {
   static const std::array<FieldRow, 15> kFields;
 
   void CreateFields(QWidget* client);
+  // The fields at their designed places, widened when the client area is wider than designed:
+  // each column of fields by half the extra width, the schematic and its notes moved right.
+  void PlaceFields(int clientWidth);
   void CreateCommands(QWidget* client);
   void CreatePictures(QWidget* client);
   void CreateMenu();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +22,8 @@
 #include "analysisui/SettingFields.h"
 #include "app/Form1.h"
 #include "app/Startup.h"
+#include "controls/NEdit.h"
+#include "model/NumberText.h"
 #include "tests/support/Child.h"
 #include "tests/support/RowName.h"
 
@@ -51,6 +57,83 @@ TEST_P(MethodChooserTest, StartsWithTheExactSolution) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, MethodChooserTest, testing::ValuesIn(kChooserCases),
                          test::RowName);
+
+// A real field of each window with settings, by its object name.
+struct FieldCase {
+  const char* name;
+  const char* item;
+  const char* field;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+const FieldCase kFieldCases[] = {
+    {"SectionPhase", "sectionAction", "fase"},
+    {"DiagramFrom", "diagramAction", "de"},
+    {"PlaneXFrom", "planeAction", "xDe"},
+};
+
+class SettingFieldTest : public testing::TestWithParam<FieldCase> {
+ protected:
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+};
+
+TEST_P(SettingFieldTest, WidensWithItsWindow) {
+  ProgramWindows program;
+  AnalysisWindow* window = program.form1->analysisWindows().Window(GetParam().item);
+  ASSERT_NE(window, nullptr);
+  auto* field = test::Child<QLineEdit>(*window, GetParam().field);
+  window->resize(820, 700);
+  window->show();
+  Settle();
+  const int narrow = field->width();
+  window->resize(1420, 700);
+  Settle();
+  EXPECT_GE(field->width(), narrow + 100);
+}
+
+// A value of a sweep needs about 19 digits: the field shows the first of them.
+TEST_P(SettingFieldTest, ShowsTheShortestTextThatGivesTheValueBackFromItsFirstDigit) {
+  ProgramWindows program;
+  AnalysisWindow* window = program.form1->analysisWindows().Window(GetParam().item);
+  ASSERT_NE(window, nullptr);
+  auto* field = test::Child<QLineEdit>(*window, GetParam().field);
+  const long double value = 0.45L + 26.0L * (0.3L / 47.0L);
+  ShowReal(field, value);
+  EXPECT_EQ(field->text().toStdString(), ShortestRealText(value));
+  EXPECT_EQ(RealValue(field), value);
+  EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SettingFieldTest, testing::ValuesIn(kFieldCases), test::RowName);
+
+TEST(MainFieldTest, AValueChosenOnTheMapShowsFromItsFirstDigit) {
+  ProgramWindows program;
+  auto* window = program.form1->analysisWindows().Window<PlaneWindow>("planeAction");
+  ASSERT_NE(window, nullptr);
+  window->xCountField->setValue(8);  // 0.45 + 0.3/7 needs 19 digits
+  window->yCountField->setValue(3);
+  window->transientField->setValue(10);
+  window->periodsField->setValue(8);
+  test::Child<QAction>(*program.form1, "planeAction")->trigger();
+  window->resize(800, 640);
+  for (int i = 0; i < 6000 && window->Computing(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(window->Computing());
+  const PlotFrame frame = window->CurrentFrame();
+  const long double x = SweepValue(window->request().settings.x, 1);
+  const QPoint at(static_cast<int>(frame.PixelX(x)), frame.area.center().y());
+  QTest::mouseDClick(window->view(), Qt::LeftButton, {}, at);
+  auto* field = test::Child<TNEdit>(*program.form1, "NEF");
+  EXPECT_EQ(field->panel_real(), x);
+  EXPECT_GT(field->text().size(), 15);
+  EXPECT_EQ(field->text().toStdString(), ShortestRealText(x));
+  EXPECT_EQ(field->cursorPosition(), 0);
+}
 
 // Stretches of rows of the map at its defaults where period 1 turns into period 2: points
 // first..last of the 48 × 36 grid. After a 60-period transient most of them have no period.
