@@ -28,6 +28,8 @@
 #include "analysisui/SettingFields.h"
 #include "app/DataFolder.h"
 #include "app/Form1Texts.h"
+#include "app/HelpTexts.h"
+#include "app/HelpTips.h"
 #include "app/Schematic.h"
 #include "controls/HandlerGuard.h"
 #include "controls/NEdit.h"
@@ -40,6 +42,7 @@
 #include "render/DiodePreview.h"
 
 namespace text = chua::form1text;
+namespace help = chua::helptext;
 
 namespace {
 
@@ -63,40 +66,41 @@ struct TForm1::FieldRow {
   QPoint label;
   QRect rect;
   const QString* hint;  // null: no hint
+  const QString* help;  // the meaning and unit, shown as the tooltip after the hint
 };
 
 // clang-format off
 const std::array<TForm1::FieldRow, 15> TForm1::kFields{{
     {&TForm1::NEL, chua::Param::L, "NEL", "Label1", &text::kLabelL, {16, 24},
-     {40, 16, kWideField, kFieldHeight}, nullptr},
+     {40, 16, kWideField, kFieldHeight}, nullptr, &help::kFieldL},
     {&TForm1::NEC, chua::Param::C, "NEC", "Label2", &text::kLabelC, {16, 48},
-     {40, 40, kWideField, kFieldHeight}, nullptr},
+     {40, 40, kWideField, kFieldHeight}, nullptr, &help::kFieldC},
     {&TForm1::NER, chua::Param::R, "NER", "Label4", &text::kLabelR, {16, 72},
-     {40, 64, kWideField, kFieldHeight}, nullptr},
+     {40, 64, kWideField, kFieldHeight}, nullptr, &help::kFieldR},
     {&TForm1::NEm1, chua::Param::m1, "NEm1", "Label5", &text::kLabelM1, {16, 96},
-     {40, 88, kWideField, kFieldHeight}, nullptr},
+     {40, 88, kWideField, kFieldHeight}, nullptr, &help::kFieldM1},
     {&TForm1::NEm2, chua::Param::m2, "NEm2", "Label6", &text::kLabelM2, {16, 120},
-     {40, 112, kWideField, kFieldHeight}, nullptr},
+     {40, 112, kWideField, kFieldHeight}, nullptr, &help::kFieldM2},
     {&TForm1::NEE1, chua::Param::E1, "NEE1", "Label7", &text::kLabelE1, {16, 144},
-     {40, 136, kWideField, kFieldHeight}, nullptr},
+     {40, 136, kWideField, kFieldHeight}, nullptr, &help::kFieldE1},
     {&TForm1::NEF, chua::Param::F, "NEF", "Label3", &text::kLabelF, {16, 168},
-     {40, 160, kWideField, kFieldHeight}, nullptr},
+     {40, 160, kWideField, kFieldHeight}, nullptr, &help::kFieldF},
     {&TForm1::NEiL0, chua::Param::iL0, "NEiL0", "Label12", &text::kLabelIL0, {184, 24},
-     {232, 16, kWideField, kFieldHeight}, nullptr},
+     {232, 16, kWideField, kFieldHeight}, nullptr, &help::kFieldIL0},
     {&TForm1::NEvC0, chua::Param::vC0, "NEvC0", "Label13", &text::kLabelVC0, {184, 48},
-     {232, 40, kWideField, kFieldHeight}, nullptr},
+     {232, 40, kWideField, kFieldHeight}, nullptr, &help::kFieldVC0},
     {&TForm1::NEw, chua::Param::w, "NEw", "Label14", &text::kLabelW, {184, 72},
-     {232, 64, kWideField, kFieldHeight}, nullptr},
+     {232, 64, kWideField, kFieldHeight}, nullptr, &help::kFieldW},
     {&TForm1::NEvmax, chua::Param::vmax, "NEvmax", "Label8", &text::kLabelVmax, {184, 96},
-     {232, 88, kWideField, kFieldHeight}, nullptr},
+     {232, 88, kWideField, kFieldHeight}, nullptr, &help::kFieldVmax},
     {&TForm1::NEimax, chua::Param::imax, "NEimax", "Label9", &text::kLabelImax, {184, 120},
-     {232, 112, kWideField, kFieldHeight}, nullptr},
+     {232, 112, kWideField, kFieldHeight}, nullptr, &help::kFieldImax},
     {&TForm1::NEciclos, chua::Param::ciclos, "NEciclos", "Label10", &text::kLabelCiclos, {184, 144},
-     {232, 136, kWideField, kFieldHeight}, nullptr},
+     {232, 136, kWideField, kFieldHeight}, nullptr, &help::kFieldCiclos},
     {&TForm1::NEpontos, chua::Param::pontos, "NEpontos", "Label11", &text::kLabelPontos, {168, 168},
-     {288, 160, kNarrowField, kFieldHeight}, &text::kHintPoints},
+     {288, 160, kNarrowField, kFieldHeight}, &text::kHintPoints, &help::kFieldPontos},
     {&TForm1::NEpct, chua::Param::pct, "NEpct", "Label18", &text::kLabelPct, {168, 192},
-     {288, 184, kNarrowField, kFieldHeight}, &text::kHintPoints},
+     {288, 184, kNarrowField, kFieldHeight}, &text::kHintPoints, &help::kFieldPct},
 }};
 // clang-format on
 
@@ -233,6 +237,7 @@ void TForm1::CreateFields(QWidget* client) {
     field->setObjectName(QString::fromLatin1(row.name));
     field->setGeometry(row.rect);
     if (row.hint) field->setToolTip(*row.hint);
+    chua::SetHelpTip(field, *row.help);
     // As a window definition applies them: the start-up value, then the kind, which writes
     // the text.
     field->setPanelReal(chua::ValueOf(chua::CircuitParams{}, row.param));
@@ -265,6 +270,7 @@ void TForm1::CreatePictures(QWidget* client) {
   PBdiodo = new chua::PaintBox(client);
   PBdiodo->setObjectName(QStringLiteral("PBdiodo"));
   PBdiodo->setGeometry(QRect(QPoint(216, 216), chua::kDiodePreviewSize));
+  chua::SetHelpTip(PBdiodo, help::kDiodePreview);
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -325,6 +331,9 @@ void TForm1::CreateAnalysisMenu() {
 void TForm1::CreateHelpMenu() {
   helpMenu = menuBar()->addMenu(text::kMenuHelp);
   helpMenu->setObjectName(QStringLiteral("helpMenu"));
+  equationsAction = helpMenu->addAction(help::kMenuEquations);
+  equationsAction->setObjectName(QStringLiteral("equationsAction"));
+  connect(equationsAction, &QAction::triggered, this, [this] { ShowEquations(); });
   aboutAction = helpMenu->addAction(text::kMenuAbout);
   aboutAction->setObjectName(QStringLiteral("aboutAction"));
   connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
@@ -474,6 +483,15 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
 bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
 void TForm1::ExecAboutBox(QMessageBox* box) { box->exec(); }
+
+void TForm1::ShowEquations() {
+  chua::GuardHandler(this, [this] {
+    if (!equationsDialog) equationsDialog = chua::NewEquationsDialog(this);
+    equationsDialog->show();
+    equationsDialog->raise();
+    equationsDialog->activateWindow();
+  });
+}
 
 void TForm1::ShowAbout() {
   chua::GuardHandler([this] {

@@ -17,6 +17,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QColorDialog;
+class QDialog;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -72,6 +73,11 @@ class TForm1 : public QMainWindow {
   // How Ler1Click and Salvar2Click run OD1 and SD1: modally, true when the user confirmed a
   // file. Tests replace it to answer the dialog without blocking.
   std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
+
+  // "Ajuda → Equações e métodos": the equations, the values' meanings and units, the methods
+  // and the analysis words, in a window of its own that stays open beside this one.
+  void ShowEquations();
+  QDialog* equations() const { return equationsDialog; }
 
   // "Ajuda → Sobre": the version, what the program is and its licence, in a message box.
   void ShowAbout();
@@ -137,7 +143,9 @@ class TForm1 : public QMainWindow {
   QAction* exactAction;
   std::unique_ptr<chua::AnalysisWindows> analysis;
   QMenu* helpMenu;
+  QAction* equationsAction;
   QAction* aboutAction;
+  QDialog* equationsDialog = nullptr;
 
   // Each remembers its own last file; created with the window, before its constructor's body.
   QFileDialog* OD1 = NewCircuitFileDialog(this, "OD1", false);
