@@ -25,6 +25,8 @@
 #include <string>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisTexts.h"
+#include "analysisui/CircuitWindow.h"
 #include "analysisui/SettingFields.h"
 #include "app/DataFolder.h"
 #include "app/Form1Texts.h"
@@ -325,6 +327,21 @@ void TForm1::CreateAnalysisMenu() {
     field->ValidateOnExit();
   };
   analysis = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
+  circuitAction = analysisMenu->addAction(chua::analysistext::circuit::kMenu);
+  circuitAction->setObjectName(QStringLiteral("circuitAction"));
+  connect(circuitAction, &QAction::triggered, this, [this] { CircuitClick(); });
+}
+
+void TForm1::CircuitClick() {
+  chua::GuardHandler(this, [this] {
+    if (!circuitWindow)
+      circuitWindow = new chua::CircuitWindow([this] { return ReadCircuitParams(); }, this);
+    circuitWindow->Open();
+  });
+}
+
+void TForm1::RefreshCircuit() {
+  if (circuitWindow) circuitWindow->Refresh();
 }
 
 // Created after everything else, so that the help menu stays the last of the menu bar.
@@ -369,6 +386,8 @@ void TForm1::ConnectEvents() {
   PBdiodo->setPaintHandler([this] { PBdiodoPaint(); });
   for (TNEdit* field : {NER, NEm1, NEm2, NEE1, NEvmax, NEimax, NEF, NEw})
     connect(field, &TNEdit::exited, this, [this] { PBdiodoPaint(); });
+  for (const FieldRow& row : kFields)
+    connect(this->*row.field, &TNEdit::exited, this, [this] { RefreshCircuit(); });
 }
 
 void TForm1::AttachPlotWindows(TForm2* euler, TForm3* trapezoid) {
@@ -525,6 +544,7 @@ void TForm1::ReadCircuitInto(const QString& name) {
     Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
   diodoStale = true;
   PBdiodo->update();
+  RefreshCircuit();
 }
 
 void TForm1::Salvar2Click() {

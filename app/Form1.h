@@ -30,6 +30,7 @@ class TNEdit;
 
 namespace chua {
 class AnalysisWindows;
+class CircuitWindow;
 class ExactWindow;
 class PaintBox;
 }  // namespace chua
@@ -93,6 +94,10 @@ class TForm1 : public QMainWindow {
   // window with a fresh trace as Button1Click does for the Euler window; then the analysis
   // windows, which read this window's values when they start.
   void ExactClick();
+  // "Análise → Circuito", the menu's last item: the pieces' eigenvalues and equilibria for
+  // this window's values, kept up to date as a field is left or a file read.
+  void CircuitClick();
+  chua::CircuitWindow* circuit() const { return circuitWindow; }
   // The windows of the menu's other items.
   chua::AnalysisWindows& analysisWindows() { return *analysis; }
 
@@ -141,6 +146,9 @@ class TForm1 : public QMainWindow {
   QMenu* examplesMenu;
   QMenu* analysisMenu;
   QAction* exactAction;
+  QAction* circuitAction;
+  chua::CircuitWindow* circuitWindow = nullptr;
+  void RefreshCircuit();
   std::unique_ptr<chua::AnalysisWindows> analysis;
   QMenu* helpMenu;
   QAction* equationsAction;
