@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace chua {
 
 class AnalysisView;
+struct WindowSession;
 
 // What every analysis window shares: its settings above the picture, "Calcular" and
 // "Voltar", the computation on a worker thread with a progress bar and "Cancelar", the
@@ -45,6 +46,11 @@ class AnalysisWindow : public QMainWindow {
   virtual void Compute() = 0;
 
   bool Computing() const { return worker_ != nullptr; }
+
+  // This window's settings for a session file, and taking them back from one (a setting the
+  // session does not give stays as it is); a window without settings has none.
+  virtual void SaveSettings(WindowSession& /*session*/) const {}
+  virtual void ApplySettings(const WindowSession& /*session*/) {}
 
   AnalysisView* view() const { return view_; }
   QPushButton* computeButton() const { return computeButton_; }

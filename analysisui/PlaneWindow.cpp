@@ -24,6 +24,8 @@ namespace own = analysistext::plane;
 
 constexpr int kLegendWidth = 110;
 constexpr int kDefaultTransient = 1000;
+// The measures' names in a session, in the chooser's order.
+constexpr std::string_view kMeasureNames[] = {"period", "lyapunov"};
 
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
@@ -82,6 +84,37 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
 void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to) {
   if (link().readParams)
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(chooser)), from, to);
+}
+
+void PlaneWindow::SaveSettings(WindowSession& session) const {
+  SaveParam(session, "x", xChooser);
+  SaveReal(session, "xFrom", xFromField);
+  SaveReal(session, "xTo", xToField);
+  SaveCount(session, "xCount", xCountField);
+  SaveParam(session, "y", yChooser);
+  SaveReal(session, "yFrom", yFromField);
+  SaveReal(session, "yTo", yToField);
+  SaveCount(session, "yCount", yCountField);
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "samples", periodsField);
+  SaveChoice(session, "measure", measureChooser, kMeasureNames);
+  SaveMethod(session, methodChooser);
+}
+
+// Each parameter before its range: choosing it rewrites the range, which the session then sets.
+void PlaneWindow::ApplySettings(const WindowSession& session) {
+  ApplyParam(session, "x", xChooser);
+  ApplyReal(session, "xFrom", xFromField);
+  ApplyReal(session, "xTo", xToField);
+  ApplyCount(session, "xCount", xCountField);
+  ApplyParam(session, "y", yChooser);
+  ApplyReal(session, "yFrom", yFromField);
+  ApplyReal(session, "yTo", yToField);
+  ApplyCount(session, "yCount", yCountField);
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "samples", periodsField);
+  ApplyChoice(session, "measure", measureChooser, kMeasureNames);
+  ApplyMethod(session, methodChooser);
 }
 
 void PlaneWindow::Compute() {

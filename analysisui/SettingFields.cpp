@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -92,6 +94,60 @@ void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to) {
   const long double reach = value == 0.0L ? 1.0L : std::fabs(value) / 4.0L;
   ShowReal(from, value - reach);
   ShowReal(to, value + reach);
+}
+
+void SaveCount(WindowSession& session, std::string_view key, const QSpinBox* field) {
+  session.SetCount(key, static_cast<std::uint64_t>(field->value()));
+}
+
+void SaveReal(WindowSession& session, std::string_view key, const QLineEdit* field) {
+  session.SetReal(key, RealValue(field));
+}
+
+void SaveMethod(WindowSession& session, const QComboBox* chooser) {
+  session.Set("method", std::string(MethodOf(ChosenMethod(chooser)).name));
+}
+
+void SaveParam(WindowSession& session, std::string_view key, const QComboBox* chooser) {
+  session.Set(key, std::string(ParamOf(ChosenParam(chooser)).name));
+}
+
+void SaveChoice(WindowSession& session, std::string_view key, const QComboBox* chooser,
+                std::span<const std::string_view> names) {
+  const auto index = static_cast<std::size_t>(std::max(chooser->currentIndex(), 0));
+  if (index < names.size()) session.Set(key, std::string(names[index]));
+}
+
+void ApplyCount(const WindowSession& session, std::string_view key, QSpinBox* field) {
+  if (const std::optional<std::uint64_t> v = session.Count(key))
+    field->setValue(static_cast<int>(std::min<std::uint64_t>(*v, INT_MAX)));
+}
+
+void ApplyReal(const WindowSession& session, std::string_view key, QLineEdit* field) {
+  if (const std::optional<long double> v = session.Real(key)) ShowReal(field, *v);
+}
+
+void ApplyMethod(const WindowSession& session, QComboBox* chooser) {
+  const std::optional<std::string_view> name = session.Text("method");
+  if (!name) return;
+  if (const std::optional<Method> m = MethodNamed(*name))
+    chooser->setCurrentIndex(chooser->findData(static_cast<int>(*m)));
+}
+
+void ApplyParam(const WindowSession& session, std::string_view key, QComboBox* chooser) {
+  const std::optional<std::string_view> name = session.Text(key);
+  if (!name) return;
+  if (const std::optional<Param> p = ParamNamed(*name))
+    if (const int index = chooser->findData(static_cast<int>(*p)); index >= 0)
+      chooser->setCurrentIndex(index);
+}
+
+void ApplyChoice(const WindowSession& session, std::string_view key, QComboBox* chooser,
+                 std::span<const std::string_view> names) {
+  const std::optional<std::string_view> name = session.Text(key);
+  if (!name) return;
+  const auto found = std::find(names.begin(), names.end(), *name);
+  if (found != names.end()) chooser->setCurrentIndex(static_cast<int>(found - names.begin()));
 }
 
 }  // namespace chua

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <string_view>
 
 #include "analysis/Sweep.h"
+#include "io/SessionFile.h"
 #include "model/CircuitParams.h"
 #include "model/Method.h"
 #include "model/Params.h"
@@ -44,6 +47,22 @@ void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to);
 // Throws std::runtime_error with the window's text when a run of the analysis would have
 // w ≤ 0: the main window's w, or where a sweep steps w, its range.
 void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
+// A window's controls in a session (io/SessionFile.h) under `key`, and back: a setting the
+// session does not give leaves its control as it is. A choice is saved as the position of its
+// item in `names` (the session's names, in the chooser's order).
+void SaveCount(WindowSession& session, std::string_view key, const QSpinBox* field);
+void SaveReal(WindowSession& session, std::string_view key, const QLineEdit* field);
+void SaveMethod(WindowSession& session, const QComboBox* chooser);
+void SaveParam(WindowSession& session, std::string_view key, const QComboBox* chooser);
+void SaveChoice(WindowSession& session, std::string_view key, const QComboBox* chooser,
+                std::span<const std::string_view> names);
+void ApplyCount(const WindowSession& session, std::string_view key, QSpinBox* field);
+void ApplyReal(const WindowSession& session, std::string_view key, QLineEdit* field);
+void ApplyMethod(const WindowSession& session, QComboBox* chooser);
+void ApplyParam(const WindowSession& session, std::string_view key, QComboBox* chooser);
+void ApplyChoice(const WindowSession& session, std::string_view key, QComboBox* chooser,
+                 std::span<const std::string_view> names);
+
 // The fewest digits that give `value` back (ShortestRealText).
 QString ShortestText(long double value);
 

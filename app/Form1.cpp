@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSettings>
 
 #include <algorithm>
 #include <array>
@@ -35,7 +36,9 @@
 #include "app/Schematic.h"
 #include "controls/HandlerGuard.h"
 #include "controls/NEdit.h"
+#include "controls/ProgramSettings.h"
 #include "io/CircuitFile.h"
+#include "io/SessionFile.h"
 #include "model/Params.h"
 #include "model/Version.h"
 #include "plot/PaintBox.h"
@@ -55,6 +58,26 @@ constexpr QPoint kWindowPosition(43, 46);
 constexpr int kFieldHeight = 21;
 constexpr int kWideField = 121;
 constexpr int kNarrowField = 65;
+
+}  // namespace
+
+namespace {
+
+// The recent files in the settings: "c:PATH" for a circuit file, "s:PATH" for a session.
+const QString kRecentKey = QStringLiteral("recentes");
+const QString kCircuitMark = QStringLiteral("c:");
+const QString kSessionMark = QStringLiteral("s:");
+
+QFileDialog* NewSessionFileDialog(QWidget* owner, const char* name, bool save) {
+  auto* dialog = new QFileDialog(owner);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setNameFilter(text::kSessionFileFilter);
+  dialog->setDefaultSuffix(QStringLiteral("sessao"));
+  dialog->selectFile(text::kSessionFileName);
+  return dialog;
+}
 
 }  // namespace
 
@@ -295,6 +318,18 @@ void TForm1::CreateMenu() {
   examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
   const QString data = chua::DataFolder();
   ListExamples(data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("examples")));
+  Salvar1->addSeparator();
+  openSessionAction = Salvar1->addAction(text::kMenuOpenSession);
+  openSessionAction->setObjectName(QStringLiteral("openSessionAction"));
+  saveSessionAction = Salvar1->addAction(text::kMenuSaveSession);
+  saveSessionAction->setObjectName(QStringLiteral("saveSessionAction"));
+  recentMenu = Salvar1->addMenu(text::kMenuRecent);
+  recentMenu->setObjectName(QStringLiteral("recentMenu"));
+  ODsessao = NewSessionFileDialog(this, "ODsessao", false);
+  SDsessao = NewSessionFileDialog(this, "SDsessao", true);
+  connect(openSessionAction, &QAction::triggered, this, [this] { OpenSessionClick(); });
+  connect(saveSessionAction, &QAction::triggered, this, [this] { SaveSessionClick(); });
+  ListRecent();
 }
 
 void TForm1::ListExamples(const QString& folder) {
@@ -499,6 +534,77 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
   return dialog;
 }
 
+void TForm1::Remember(const QString& path, bool session) {
+  const QString entry =
+      (session ? kSessionMark : kCircuitMark) + QFileInfo(path).absoluteFilePath();
+  const std::unique_ptr<QSettings> settings = chua::ProgramSettings();
+  QStringList recent = settings->value(kRecentKey).toStringList();
+  recent.removeAll(entry);
+  recent.prepend(entry);
+  while (recent.size() > kRecentCount) recent.removeLast();
+  settings->setValue(kRecentKey, recent);
+  ListRecent();
+}
+
+void TForm1::ListRecent() {
+  recentMenu->clear();
+  const QStringList recent = chua::ProgramSettings()->value(kRecentKey).toStringList();
+  for (const QString& entry : recent) {
+    const bool session = entry.startsWith(kSessionMark);
+    if (!session && !entry.startsWith(kCircuitMark)) continue;
+    const QString path = entry.mid(2);
+    const QString name = QFileInfo(path).fileName();
+    QAction* item = recentMenu->addAction(session ? text::kRecentSession.arg(name) : name);
+    item->setToolTip(path);
+    item->setData(path);
+    connect(item, &QAction::triggered, this, [this, path, session] {
+      chua::GuardHandler(this, [&] {
+        if (session) {
+          OpenSession(path);
+        } else {
+          ReadCircuitInto(path);
+          Remember(path, false);
+        }
+      });
+    });
+  }
+  recentMenu->setEnabled(!recentMenu->isEmpty());
+}
+
+void TForm1::SaveSessionClick() {
+  chua::GuardHandler(this, [this] {
+    if (!runFileDialog(SDsessao)) return;
+    const QString name = ChosenFile(SDsessao);
+    if (name.isEmpty()) return;
+    chua::Session session;
+    session.circuit = ReadCircuitParams();
+    session.windows = analysis->OpenSessions();
+    chua::WriteSessionFile(LocalPath(name), session);
+    Remember(name, true);
+  });
+}
+
+void TForm1::OpenSessionClick() {
+  chua::GuardHandler(this, [this] {
+    if (!runFileDialog(ODsessao)) return;
+    const QString name = ChosenFile(ODsessao);
+    if (name.isEmpty()) return;
+    OpenSession(name);
+  });
+}
+
+void TForm1::OpenSession(const QString& path) {
+  // Read and checked whole before anything changes.
+  const chua::Session session = chua::ReadSessionFile(LocalPath(path));
+  for (const chua::ParamInfo& p : chua::kParams)
+    Field(p.id)->setPanelReal(session.circuit.*p.member);
+  diodoStale = true;
+  PBdiodo->update();
+  RefreshCircuit();
+  Remember(path, true);
+  analysis->Reopen(session.windows);
+}
+
 bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
 void TForm1::ExecAboutBox(QMessageBox* box) { box->exec(); }
@@ -530,6 +636,7 @@ void TForm1::Ler1Click() {
     const QString name = ChosenFile(OD1);
     if (name.isEmpty()) return;
     ReadCircuitInto(name);
+    Remember(name, false);
   });
 }
 
@@ -553,6 +660,7 @@ void TForm1::Salvar2Click() {
     const QString name = ChosenFile(SD1);
     if (name.isEmpty()) return;
     chua::WriteCircuitFile(LocalPath(name), chua::CircuitFileValuesOf(ReadCircuitParams()));
+    Remember(name, false);
   });
 }
 

@@ -85,6 +85,19 @@ class TForm1 : public QMainWindow {
   // How ShowAbout runs its box: modally. Tests replace it to read the box without blocking.
   std::function<void(QMessageBox* box)> runAboutBox = ExecAboutBox;
 
+  // "Arquivos → Salvar sessão…" and "Abrir sessão…": the fifteen values and the analysis
+  // windows now open with their settings, in a session file (io/SessionFile.h); opening one
+  // sets the fields and reopens its windows, computing them afresh. Through SDsessao and
+  // ODsessao, run by runFileDialog.
+  void SaveSessionClick();
+  void OpenSessionClick();
+  // Opens the session file `path`; throws SessionError or FileError.
+  void OpenSession(const QString& path);
+  // "Arquivos → Recentes": the circuit files and sessions last read or saved, newest first
+  // (at most kRecentCount), remembered in the program's settings.
+  static constexpr int kRecentCount = 8;
+  QMenu* recentFiles() const { return recentMenu; }
+
   // "Arquivos → Exemplos": one item per example circuit shipped with the program, named as
   // its file; choosing one reads that file as Ler1Click reads the file it is given.
   void ReadExample(const QString& path);
@@ -144,6 +157,9 @@ class TForm1 : public QMainWindow {
   QAction* Ler1;
   QAction* Salvar2;
   QMenu* examplesMenu;
+  QAction* openSessionAction;
+  QAction* saveSessionAction;
+  QMenu* recentMenu;
   QMenu* analysisMenu;
   QAction* exactAction;
   QAction* circuitAction;
@@ -158,6 +174,11 @@ class TForm1 : public QMainWindow {
   // Each remembers its own last file; created with the window, before its constructor's body.
   QFileDialog* OD1 = NewCircuitFileDialog(this, "OD1", false);
   QFileDialog* SD1 = NewCircuitFileDialog(this, "SD1", true);
+  QFileDialog* ODsessao = nullptr;
+  QFileDialog* SDsessao = nullptr;
+  // Puts `path` first in the recent files (`session`: a session file) and lists them again.
+  void Remember(const QString& path, bool session);
+  void ListRecent();
 
   // The fields' table: which field shows which value, its label and place.
   struct FieldRow;
