@@ -40,7 +40,9 @@ class AnalysisWindow : public QMainWindow {
                  QWidget* parent = nullptr);
   ~AnalysisWindow() override;
 
-  // Shows the window and computes afresh from the main window's values.
+  // Shows the window and computes afresh from the main window's values. A window not shown
+  // yet opens at its remembered place, brought onto the screen, unless that covers the main
+  // window's fields; then, and the first time, beside the main window (PlaceBeside).
   void Open();
   // Reads the main window's values and this window's settings and starts computing.
   virtual void Compute() = 0;
@@ -73,6 +75,8 @@ class AnalysisWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Remembers the window's place in the program's settings.
+  void hideEvent(QHideEvent* event) override;
 
   // The settings area above the picture, for the window's own controls.
   QGridLayout* settingsLayout() const { return settingsLayout_; }
@@ -113,6 +117,7 @@ class AnalysisWindow : public QMainWindow {
 
  private:
   void Tick();
+  void PlaceWindow();
   void WorkEnded();
   void ShowMenu(QPoint globalPosition);
   void Dragged(QPointF from, QPointF to);

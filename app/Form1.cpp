@@ -361,10 +361,24 @@ void TForm1::CreateAnalysisMenu() {
     field->setCursorPosition(0);  // the leading digits in sight
     field->ValidateOnExit();
   };
+  link.mainFrame = [this] { return frameGeometry(); };
+  link.fieldsArea = [this] { return FieldsArea(); };
   analysis = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
   circuitAction = analysisMenu->addAction(chua::analysistext::circuit::kMenu);
   circuitAction->setObjectName(QStringLiteral("circuitAction"));
   connect(circuitAction, &QAction::triggered, this, [this] { CircuitClick(); });
+}
+
+QRect TForm1::FieldsArea() const {
+  QRect area;
+  const QWidget* client = centralWidget();
+  for (const FieldRow& row : kFields) {
+    const QWidget* field = this->*row.field;
+    area |= QRect(field->mapToGlobal(QPoint(0, 0)), field->size());
+    if (const auto* label = client->findChild<QLabel*>(QString::fromLatin1(row.labelName)))
+      area |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+  }
+  return area;
 }
 
 void TForm1::CircuitClick() {

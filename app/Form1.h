@@ -111,6 +111,8 @@ class TForm1 : public QMainWindow {
   // this window's values, kept up to date as a field is left or a file read.
   void CircuitClick();
   chua::CircuitWindow* circuit() const { return circuitWindow; }
+  // The fields and their labels, in screen coordinates: what other windows open clear of.
+  QRect FieldsArea() const;
   // The windows of the menu's other items.
   chua::AnalysisWindows& analysisWindows() { return *analysis; }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -19,10 +20,12 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/AnalysisWindow.h"
 #include "analysisui/PlaneWindow.h"
+#include "analysisui/SectionWindow.h"
 #include "analysisui/SettingFields.h"
 #include "app/Form1.h"
 #include "app/Startup.h"
 #include "controls/NEdit.h"
+#include "controls/ProgramSettings.h"
 #include "model/NumberText.h"
 #include "tests/support/Child.h"
 #include "tests/support/RowName.h"
@@ -133,6 +136,59 @@ TEST(MainFieldTest, AValueChosenOnTheMapShowsFromItsFirstDigit) {
   EXPECT_GT(field->text().size(), 15);
   EXPECT_EQ(field->text().toStdString(), ShortestRealText(x));
   EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+// The section window opened from its menu item beside the main window at its designed place.
+class WindowPlaceOnScreenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramSettings()->clear();
+    program = std::make_unique<ProgramWindows>();
+    program->form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form1.get()));
+    section = program->form1->analysisWindows().Window<SectionWindow>("sectionAction");
+    ASSERT_NE(section, nullptr);
+    section->transientField->setValue(20);
+    section->periodsField->setValue(64);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 6000 && section && section->Computing(); ++i) QTest::qWait(10);
+    program.reset();
+    ProgramSettings()->clear();
+  }
+  void Open() { test::Child<QAction>(*program->form1, "sectionAction")->trigger(); }
+  QRect Screen() const { return program->form1->screen()->availableGeometry(); }
+
+  std::unique_ptr<ProgramWindows> program;
+  SectionWindow* section = nullptr;
+};
+
+TEST_F(WindowPlaceOnScreenTest, OpensClearOfTheMainWindowsFields) {
+  Open();
+  EXPECT_TRUE(section->isVisible());
+  EXPECT_FALSE(section->frameGeometry().intersects(program->form1->FieldsArea()));
+  EXPECT_TRUE(Screen().contains(section->frameGeometry()));
+}
+
+TEST_F(WindowPlaceOnScreenTest, ARememberedPlaceOffTheScreenIsBroughtBack) {
+  const QRect screen = Screen();
+  ProgramSettings()->setValue(QStringLiteral("janelas/SecaoEstroboscopica"),
+                              QRect(screen.right() + 500, screen.bottom() + 400, 795, 400));
+  Open();
+  EXPECT_EQ(section->size(), QSize(795, 400));
+  EXPECT_TRUE(screen.contains(section->frameGeometry()));
+}
+
+TEST_F(WindowPlaceOnScreenTest, ClosedAndOpenedAgainItComesBackWhereItWas) {
+  Open();
+  const QRect screen = Screen();
+  const QRect place(screen.left() + 2, screen.bottom() - 420, 795, 400);
+  section->setGeometry(place);
+  section->close();
+  EXPECT_EQ(ProgramSettings()->value(QStringLiteral("janelas/SecaoEstroboscopica")).toRect(),
+            section->geometry());
+  Open();
+  EXPECT_EQ(section->geometry(), place);
 }
 
 // Stretches of rows of the map at its defaults where period 1 turns into period 2: points
