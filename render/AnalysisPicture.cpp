@@ -353,6 +353,10 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
       entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
     entry(ChaosColour(), legend.chaos);
     entry(NoPeriodColour(), legend.none);
+    if (!legend.note.isEmpty())
+      painter.drawText(QRect(lx, ly + 6, std::max(size.width() - lx - 4, 1),
+                             std::max(area.bottom() - ly - 6, metrics.height())),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, legend.note);
   } else {
     painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("λ1"));
     ly += metrics.height() + 4;
