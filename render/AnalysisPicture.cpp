@@ -91,8 +91,10 @@ Ticks RoundTicks(long double min, long double max, int wanted) {
     }
   }
   // A range too narrow for two round steps inside it is marked at its ends.
+  // Half the width again: the widest range's whole width overflows to infinity.
   if (ticks.values.size() < 2)
-    return {{min, max}, 0.0L, 0.0L, static_cast<int>(std::floor(std::log10(max - min)))};
+    return {{min, max}, 0.0L, 0.0L,
+            static_cast<int>(std::floor(std::log10(max / 2 - min / 2) + std::log10(2.0L)))};
   return ticks;
 }
 
