@@ -93,8 +93,12 @@ Ticks RoundTicks(long double min, long double max, int wanted) {
     }
   }
   // A range too narrow for two round steps inside it is marked at its ends.
+  // Half the width again: the widest range's whole width overflows to infinity.
   if (ticks.values.size() < 2)
-    return {{min, max}, 0.0L, 0.0L, static_cast<int>(std::floor(std::log10(max - min)))};
+    return {{min, max},
+            0.0L,
+            0.0L,
+            static_cast<int>(std::floor(std::log10(max / 2 - min / 2) + std::log10(2.0L)))};
   return ticks;
 }
 
@@ -301,7 +305,11 @@ QColor ExponentColour(long double lambda1, long double reach) {
 
 QRect PlaneArea(QSize size) { return PlotArea(size, kPlaneLegendWidth); }
 
-PlaneLegend LegendOf(Measure measure) { return {QString::fromUtf8(MeasureOf(measure).legend)}; }
+PlaneLegend LegendOf(Measure measure) {
+  PlaneLegend legend;
+  legend.title = QString::fromUtf8(MeasureOf(measure).legend);
+  return legend;
+}
 
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
@@ -388,6 +396,10 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
       entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
     entry(ChaosColour(), legend.chaos);
     entry(NoPeriodColour(), legend.none);
+    if (!legend.note.isEmpty())
+      painter.drawText(QRect(lx, ly + 6, std::max(size.width() - lx - 4, 1),
+                             std::max(area.bottom() - ly - 6, metrics.height())),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, legend.note);
   } else {
     const int barHeight = std::max(area.bottom() - ly, 20);
     for (int row = 0; row < barHeight; ++row) {

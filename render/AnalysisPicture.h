@@ -99,6 +99,9 @@ struct PlaneLegend {
   QString title;
   QString chaos = QStringLiteral("chaos");
   QString none = QStringLiteral("none");
+  // What the names mean, written below the colours of the periods, wrapped to the legend's
+  // width; nothing when empty.
+  QString note;
 };
 // The legend chua-sim draws for `measure`.
 PlaneLegend LegendOf(Measure measure);

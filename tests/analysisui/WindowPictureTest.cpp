@@ -87,11 +87,12 @@ void DrawPlane(const AnalysisWindow* w, QPainter& painter, QSize size) {
     EXPECT_TRUE(p.has_value());
     cells.push_back(p ? CellOf(*p) : PlaneCell{});
   }
-  DrawParameterPlane(painter, size, {r.settings.x.from, r.settings.x.to, ParamName(r.x)},
-                     {r.settings.y.from, r.settings.y.to, ParamName(r.y)}, r.settings.x.count,
-                     r.settings.y.count, cells, r.measure,
-                     {QString::fromUtf8(MeasureOf(r.measure).windowLegend),
-                      text::plane::kLegendChaos, text::plane::kLegendNone});
+  DrawParameterPlane(
+      painter, size, {r.settings.x.from, r.settings.x.to, ParamName(r.x)},
+      {r.settings.y.from, r.settings.y.to, ParamName(r.y)}, r.settings.x.count, r.settings.y.count,
+      cells, r.measure,
+      {QString::fromUtf8(MeasureOf(r.measure).windowLegend), text::plane::kLegendChaos,
+       text::plane::kLegendNone, text::plane::kLegendNote});
 }
 
 const PictureRow kPictureRows[] = {
