@@ -27,6 +27,33 @@ void Copy(const long double* from, long double* to) {
   std::memcpy(to, from, sizeof(long double) * kStateSize);
 }
 
+// cos(w·t) and sin(w·t) of the exact product w·t: the product is split into its rounded
+// value and the rounding error (exact, by halves of 32 bits), which turns the functions to
+// first order. The rounding of w·t alone shifts the source by up to ulp(w·t)/2, far more
+// than the state's own last bit once w·t is large.
+void SourceAt(long double w, long double t, long double* cs) {
+  const long double phase = w * t;
+  long double error = 0.0L;
+  if (std::isfinite(phase) && std::fabs(phase) < 0x1p8000L) {
+    constexpr long double kSplit = 0x1p32L + 1.0L;
+    const long double sw = w * kSplit, st = t * kSplit;
+    const long double wh = sw - (sw - w), th = st - (st - t);
+    const long double wl = w - wh, tl = t - th;
+    error = (((wh * th - phase) + wh * tl) + wl * th) + wl * tl;
+  }
+  const long double c = Cosine(phase), s = Sine(phase);
+  cs[0] = c - s * error;
+  cs[1] = s + c * error;
+}
+
+// a + b, and what its rounding dropped in *error, exactly (Knuth's two-sum).
+long double AddExactly(long double a, long double b, long double* error) {
+  const long double sum = a + b;
+  const long double back = sum - b;
+  *error = (a - back) + (b - (sum - back));
+  return sum;
+}
+
 [[noreturn]] void ThrowNonFinite(long double iL, long double vC) {
   ThrowFloatError(std::isnan(iL) || std::isnan(vC) ? kInvalidFlag : kOverflowFlag);
 }
@@ -37,17 +64,36 @@ void Copy(const long double* from, long double* to) {
 struct ExactFlow::Motion {
   Tangent* J = nullptr;
   long double* trace = nullptr;
+  // What the fixed steps' additions rounded off iL and vC and off the tangent: the state is
+  // x + tail (and the tangent J + tangentTail) until a segment or the end folds it in. Kept,
+  // it saves half a unit in the last place a step.
+  long double tail[2] = {0, 0};
+  long double tangentTail[2][2] = {{0, 0}, {0, 0}};
 
+  void Fold(long double* x) {
+    x[0] += tail[0];
+    x[1] += tail[1];
+    tail[0] = tail[1] = 0.0L;
+    if (J) {
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+          J->m[r][c] += tangentTail[r][c];
+          tangentTail[r][c] = 0.0L;
+        }
+    }
+  }
   void Along(const PieceSystem& s, long double tau) const {
     if (J) EvolveTangent(s, tau, J->m);
     if (trace) *trace += s.trace * tau;
   }
-  void By(const PieceSystem& s, const Propagator& e, long double tau) const {
+  void By(const PieceSystem& s, const Propagator& e, long double tau) {
     if (J) {
       for (int c = 0; c < 2; ++c) {
         const long double i = J->m[0][c], v = J->m[1][c];
-        J->m[0][c] = e.top[0][0] * i + e.top[0][1] * v;
-        J->m[1][c] = e.top[1][0] * i + e.top[1][1] * v;
+        for (int r = 0; r < 2; ++r) {
+          const long double d = (e.top[r][0] * i + e.top[r][1] * v) + tangentTail[r][c];
+          J->m[r][c] = AddExactly(J->m[r][c], d, &tangentTail[r][c]);
+        }
       }
     }
     if (trace) *trace += s.trace * tau;
@@ -124,8 +170,8 @@ CircuitState ExactFlow::Advance(const CircuitState& s, long double t1, Tangent& 
 CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
                              long double* traceIntegral, const StopFlag* stop) const {
   ClearFloatFlags();
-  const long double phase = w_ * s.t;
-  long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), Sine(phase), 1.0L};
+  long double x[kStateSize] = {s.iL, s.vC, 0.0L, 0.0L, 1.0L};
+  SourceAt(w_, s.t, x + 2);
   int piece = PieceAt(x);
   Motion motion;
   motion.J = J;
@@ -146,6 +192,7 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
   }
   const long double rest = span - done;
   if (!stopped && rest > 0) Segment(x, piece, rest, motion);
+  motion.Fold(x);
   CircuitState next;
   next.t = stopped ? s.t + done : t1;
   next.iL = x[0];
@@ -159,13 +206,20 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
 
 void ExactFlow::FullStep(long double* x, int& piece, Motion& motion) const {
   long double y[kStateSize];
-  Apply(steps_[piece], x, y);
+  const Propagator& e = steps_[piece];
+  long double error[2];
+  for (int i = 0; i < 2; ++i) y[i] = AddExactly(x[i], Increment(e.top[i], x) + motion.tail[i], &error[i]);
+  y[2] = x[2] + (e.cw * x[2] - e.sw * x[3]);
+  y[3] = x[3] + (e.sw * x[2] + e.cw * x[3]);
+  y[4] = x[4];
   const long double before = Inside(piece, x[1]);
   const long double after = Inside(piece, y[1]);
   const long double norm = StateNorm(x) + systems_[piece].drive * step_;
   if (after > 0 && Smaller(before, after) > stepBound_[piece] * norm) {
     motion.By(systems_[piece], steps_[piece], step_);
     Copy(y, x);
+    motion.tail[0] = error[0];
+    motion.tail[1] = error[1];
     return;
   }
   Segment(x, piece, step_, motion);
@@ -176,14 +230,19 @@ void ExactFlow::Segment(long double* x, int& piece, long double tau, Motion& mot
   Copy(x, origin);
   bool fromCrossing = false;
   for (int crossings = 0;; ++crossings) {
+    // The end from origin + tail; a crossing keeps the tail for its own state, the motion
+    // over part of a segment changing it far below its own size.
     long double end[kStateSize];
-    Evolve(systems_[piece], origin, tau, end);
+    long double tail[2] = {motion.tail[0], motion.tail[1]};
+    Evolve(systems_[piece], origin, tau, end, tail);
     std::optional<Crossing> c;
     if (crossings < kMaxCrossings)
       c = FirstCrossing(origin, piece, 0.0L, origin, tau, end, fromCrossing);
     if (!c) {
       motion.Along(systems_[piece], tau);
       Copy(end, x);
+      motion.tail[0] = tail[0];
+      motion.tail[1] = tail[1];
       return;
     }
     motion.Along(systems_[piece], c->tau);
@@ -321,8 +380,8 @@ ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
 void ExactGrid::Anchor(const CircuitState& s, long double cosine) {
   anchor_[0] = s.iL;
   anchor_[1] = s.vC;
-  anchor_[2] = cosine;
-  anchor_[3] = Sine(w_ * s.t);
+  (void)cosine;
+  SourceAt(w_, s.t, anchor_ + 2);
   anchor_[4] = 1.0L;
   anchorTime_ = s.t;
   last_[0] = s.iL;

@@ -161,8 +161,9 @@ inline void ExactGrid::Next(CircuitState& state) {
   long double x[2];
   for (int i = 0; i < 2; ++i) {
     const long double* r = e.top[i];
-    x[i] =
-        ((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) + r[4];
+    x[i] = anchor_[i] + (((r[0] * anchor_[0] + r[1] * anchor_[1]) +
+                          (r[2] * anchor_[2] + r[3] * anchor_[3])) +
+                         r[4]);
   }
   // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the roundings
   // of the two grid times, a lag of a few units in the last place of t. A first-order term

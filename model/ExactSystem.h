@@ -65,6 +65,11 @@ inline long double StateNorm(const long double* x) {
 // where some 22 terms reach the last bit.
 void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out);
 
+// The same, from the state x + (tail[0], tail[1]) (tail small against x), with what the last
+// addition of iL and vC rounded off returned in tail.
+void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out,
+            long double* tail);
+
 // exp(A·τ)·J for the 2×2 block A and a 2×2 matrix J (columns are tangent vectors).
 void EvolveTangent(const PieceSystem& s, long double tau, long double (&J)[2][2]);
 
