@@ -43,10 +43,7 @@ void MakePieceSystems(const CircuitParams& p, PieceSystem (&pieces)[kPieces]) {
   CheckFloatFlags();
 }
 
-namespace {
-
-// The terms of exp(M·τ)·x − x by its Taylor series, summed from the smallest, in sum.
-void SeriesSum(const PieceSystem& s, const long double* x, long double tau, long double* sum) {
+void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out) {
   constexpr int kMaxTerms = 40;
   long double terms[kMaxTerms][4];
   long double term[kStateSize] = {x[0], x[1], x[2], x[3], x[4]};
@@ -68,33 +65,10 @@ void SeriesSum(const PieceSystem& s, const long double* x, long double tau, long
     if (size <= scale * 0x1p-68L) break;
   }
   for (int i = 0; i < 4; ++i) {
-    long double total = 0.0L;
-    for (int k = n - 1; k >= 0; --k) total += terms[k][i];
-    sum[i] = total;
+    long double sum = 0.0L;
+    for (int k = n - 1; k >= 0; --k) sum += terms[k][i];
+    out[i] = x[i] + sum;
   }
-}
-
-}  // namespace
-
-void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out) {
-  long double sum[4];
-  SeriesSum(s, x, tau, sum);
-  for (int i = 0; i < 4; ++i) out[i] = x[i] + sum[i];
-  out[4] = x[4];
-}
-
-void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out,
-            long double* tail) {
-  long double sum[4];
-  SeriesSum(s, x, tau, sum);
-  for (int i = 0; i < 2; ++i) {
-    const long double d = sum[i] + tail[i];
-    out[i] = x[i] + d;
-    // The rounding error of the addition, exactly (Knuth's two-sum).
-    const long double back = out[i] - d;
-    tail[i] = (x[i] - back) + (d - (out[i] - back));
-  }
-  for (int i = 2; i < 4; ++i) out[i] = x[i] + sum[i];
   out[4] = x[4];
 }
 

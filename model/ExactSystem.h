@@ -54,6 +54,14 @@ inline long double VoltageRate(const PieceSystem& s, const long double* x) {
 inline long double Larger(long double a, long double b) { return a > b ? a : b; }
 inline long double Smaller(long double a, long double b) { return a < b ? a : b; }
 
+// a + b, and what its rounding dropped in *error, exactly (Knuth's two-sum).
+inline long double AddExactly(long double a, long double b, long double* error) {
+  const long double sum = a + b;
+  const long double back = sum - b;
+  *error = (a - back) + (b - (sum - back));
+  return sum;
+}
+
 // ‖x‖∞, never below 1 (the constant component).
 inline long double StateNorm(const long double* x) {
   long double n = 1.0L;
@@ -64,11 +72,6 @@ inline long double StateNorm(const long double* x) {
 // exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for growth·τ ≤ 1/2,
 // where some 22 terms reach the last bit.
 void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out);
-
-// The same, from the state x + (tail[0], tail[1]) (tail small against x), with what the last
-// addition of iL and vC rounded off returned in tail.
-void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out,
-            long double* tail);
 
 // exp(A·τ)·J for the 2×2 block A and a 2×2 matrix J (columns are tangent vectors).
 void EvolveTangent(const PieceSystem& s, long double tau, long double (&J)[2][2]);

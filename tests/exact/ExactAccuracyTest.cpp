@@ -48,9 +48,9 @@ const AccuracyCase kAccuracyCases[] = {
     {"NearResonantOuterPieces", NearResonant(), 1},
     // R·m1 = 1 up to the rounding of R: the central piece's A is singular to within 1e-19.
     // The motion is strongly unstable: a change of the state after the first period grows
-    // some 2,500-fold by the tenth, so the rounding of each delivered state to 80 bits alone
-    // (half a unit in the last place, about 1e-19) leaves up to 8e-16 at the end; the bound
-    // allows about as much again for the stepping's own roundings.
+    // up to 2,500-fold by the tenth, so the rounding of each delivered state to 80 bits alone
+    // (half a unit in the last place, about 1e-19) may leave 8e-16 at the end; the bound
+    // allows twice as much again for the stepping's own roundings.
     {"NearSingularCentralPiece",
      {.R = 1.4285714285714285714L, .F = 0.3L, .ciclos = 10},
      1,
