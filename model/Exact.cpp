@@ -140,31 +140,13 @@ struct ExactFlow::Motion {
 // the coefficients are computed once, each state along the segment (the halvings' midpoints,
 // Newton's iterates, the end) by Horner's rule on them.
 struct ExactFlow::Series {
-  static constexpr int kMaxTerms = 40;
   const long double* origin;
   long double length;
-  long double c[kMaxTerms][4];  // M^(n+1)·origin·length^(n+1)/(n+1)!
-  int terms = 0;
+  long double c[kMaxSeriesTerms][4];  // M^(n+1)·origin·length^(n+1)/(n+1)!
+  int terms;
 
-  Series(const PieceSystem& s, const long double* x, long double span) : origin(x), length(span) {
-    long double term[kStateSize] = {x[0], x[1], x[2], x[3], x[4]};
-    const long double scale = StateNorm(x);
-    while (terms < kMaxTerms) {
-      long double next[kStateSize];
-      Derivative(s, term, next);
-      const long double q = length / static_cast<long double>(terms + 1);
-      long double size = 0.0L;
-      for (int i = 0; i < 4; ++i) {
-        term[i] = next[i] * q;
-        c[terms][i] = term[i];
-        size = Larger(size, std::fabs(term[i]));
-      }
-      term[4] = 0.0L;
-      ++terms;
-      // The terms shrink at least fourfold from here on, so the rest is below 2^-66·‖x‖.
-      if (size <= scale * 0x1p-68L) break;
-    }
-  }
+  Series(const PieceSystem& s, const long double* x, long double span)
+      : origin(x), length(span), terms(SeriesTerms(s, x, span, c)) {}
   // exp(M·τ)·origin − origin in the first four components.
   void Increment(long double tau, long double* d) const {
     const long double u = tau / length;

@@ -69,6 +69,13 @@ inline long double StateNorm(const long double* x) {
   return n;
 }
 
+// The terms of the Taylor series of exp(M·τ)·x after the first, M^n·x·τ^n/n! for n = 1, 2, ...
+// in the first four components, into terms[n − 1]: as many as reach 2^-68·‖x‖ (at most
+// kMaxSeriesTerms); returns their number.
+inline constexpr int kMaxSeriesTerms = 40;
+int SeriesTerms(const PieceSystem& s, const long double* x, long double tau,
+                long double (&terms)[kMaxSeriesTerms][4]);
+
 // exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for growth·τ ≤ 1/2,
 // where some 22 terms reach the last bit.
 void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out);
