@@ -1,14 +1,17 @@
 // The analysis's cost per source period: stroboscopic stepping of the exact flow (plain and
 // with the tangent map), the fixed-step sections for comparison, the Lyapunov exponents of the
-// default circuit, and the orbit diagram over F on one thread and on all.
+// default circuit, the orbit diagram over F on one thread and on all, and the periodic-orbit
+// solver: one Newton step against two periods of plain stepping, and a continued branch.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 
+#include "analysis/Continuation.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/OrbitRun.h"
 #include "analysis/ParallelMap.h"
+#include "analysis/PeriodicOrbit.h"
 #include "model/Method.h"
 #include "model/Sampler.h"
 
@@ -75,6 +78,65 @@ void BM_ExactLyapunov(benchmark::State& state) {
           {.transient = 200, .periods = 100000});
 }
 BENCHMARK(BM_ExactLyapunov)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The default circuit's period-1 saddle, near which the orbit benchmarks work.
+constexpr long double kSaddle[2] = {1.92917509961539656L, -2.89751062200674679L};
+
+// One Newton step's work: P with its tangent, the trace integral and the pieces entered
+// (the 2×2 solve beside it is a few operations).
+void BM_OrbitNewtonStep(benchmark::State& state) {
+  const chua::StroboscopicMap map(CircuitParams{}, 0.0L);
+  for (auto _ : state) {
+    chua::StroboscopicMap::Image image = map.Apply(kSaddle, 1);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_OrbitNewtonStep)->Unit(benchmark::kMicrosecond);
+
+// Two source periods of plain stepping from the same state, the yardstick of a step.
+void BM_TwoPeriodsStepping(benchmark::State& state) {
+  const chua::ExactFlow flow{CircuitParams{}};
+  for (auto _ : state) {
+    CircuitState s{0.0L, kSaddle[0], kSaddle[1], 0.0L};
+    s = flow.Advance(s, flow.Period());
+    s = flow.Advance(s, 2.0L * flow.Period());
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_TwoPeriodsStepping)->Unit(benchmark::kMicrosecond);
+
+// The whole solve of the saddle from a guess 0.01 off: the flow's preparation, five steps
+// and the orbit's figures.
+void BM_OrbitFromGuess(benchmark::State& state) {
+  const chua::CircuitState guess{0.0L, kSaddle[0] + 0.01L, kSaddle[1] - 0.01L, 0.0L};
+  for (auto _ : state) {
+    std::optional<chua::PeriodicOrbit> orbit =
+        chua::FindPeriodicOrbit(CircuitParams{}, guess, chua::OrbitSettings{});
+    benchmark::DoNotOptimize(orbit);
+  }
+}
+BENCHMARK(BM_OrbitFromGuess)->Unit(benchmark::kMicrosecond);
+
+// The start-up circuit's period-1 branch over F from 0.5 to 0.6 with steps of at most 0.001,
+// its period doubling located; the time per point is the figure.
+void BM_ContinueBranch(benchmark::State& state) {
+  chua::ContinuationSettings s;
+  s.from = 0.5L;
+  s.to = 0.6L;
+  s.maxStep = 0.001L;
+  std::size_t points = 0;
+  for (auto _ : state) {
+    const chua::Branch branch = chua::ContinueBranch(CircuitParams{}, &CircuitParams::F,
+                                                     std::nullopt, s);
+    points = branch.points.size();
+    benchmark::DoNotOptimize(branch);
+  }
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["ms_per_point"] = benchmark::Counter(
+      static_cast<double>(points) * static_cast<double>(state.iterations()) * 1e-3,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContinueBranch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,28 +12,32 @@ namespace {
 
 // A new command is one row here; the dispatcher, the usage text and the option fuzzer read it.
 constexpr CommandInfo kCommands[] = {
-    {"run", "run the circuit and print its states as CSV", RunCommand,
+    {"run", "run the circuit and print its states as CSV", kRunLine, RunCommand,
      PreambleAlone<Options, RunPreamble>},
-    {"info", "print the parameters, time base and prepared trapezoid systems", InfoCommand,
-     PreambleAlone<Options, InfoPreamble>},
+    {"info", "print the parameters, time base and prepared trapezoid systems", kInfoLine,
+     InfoCommand, PreambleAlone<Options, InfoPreamble>},
 #ifdef CHUA_SIM_PLOT
-    {"plot", "draw a plot window's picture of a run into a PNG file", PlotCommand,
+    {"plot", "draw a plot window's picture of a run into a PNG file", kPlotLine, PlotCommand,
      PreambleAlone<Options, PlotPreamble>},
-    {"save", "write the circuit values to a circuit file (.cha)", SaveCommand,
+    {"save", "write the circuit values to a circuit file (.cha)", kSaveLine, SaveCommand,
      PreambleAlone<Options, SavePreamble>},
-    {"diode", "draw the diode characteristic preview into a PNG file", DiodeCommand,
+    {"diode", "draw the diode characteristic preview into a PNG file", kDiodeLine, DiodeCommand,
      PreambleAlone<Options, DiodePreamble>},
 #endif
-    {"section", "the stroboscopic section of the circuit, as CSV", SectionCommand,
+    {"section", "the stroboscopic section of the circuit, as CSV", kSectionLine, SectionCommand,
      PreambleAlone<AnalysisOptions, SectionPreamble>},
-    {"lyapunov", "the two Lyapunov exponents and the period of the section", LyapunovCommand,
-     PreambleAlone<AnalysisOptions, LyapunovPreamble>},
-    {"bifurcation", "the orbit diagram over one circuit value (CSV, PNG, SVG)", BifurcationCommand,
-     PreambleAlone<AnalysisOptions, BifurcationPreamble>},
-    {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", PlaneCommand,
-     PreambleAlone<AnalysisOptions, PlanePreamble>},
-    {"merge", "put the outputs of the shards of a bifurcation or plane run together", MergeCommand,
-     PreambleAlone<AnalysisOptions, MergePreamble>},
+    {"lyapunov", "the two Lyapunov exponents and the period of the section", kLyapunovLine,
+     LyapunovCommand, PreambleAlone<AnalysisOptions, LyapunovPreamble>},
+    {"bifurcation", "the orbit diagram over one circuit value (CSV, PNG, SVG)", kBifurcationLine,
+     BifurcationCommand, PreambleAlone<AnalysisOptions, BifurcationPreamble>},
+    {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", kPlaneLine,
+     PlaneCommand, PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"orbit", "a periodic orbit by Newton's method, stable or not, and its multipliers", kOrbitLine,
+     OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
+    {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
+     kContinueLine, ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
+    {"merge", "put the outputs of the shards of a bifurcation or plane run together", kMergeLine,
+     MergeCommand, PreambleAlone<AnalysisOptions, MergePreamble>},
 };
 
 }  // namespace

@@ -79,12 +79,14 @@ long double ModeBound(const PieceSystem& s, long double length) {
 
 }  // namespace
 
-// What a move carries besides the state: the tangent map and the trace integral.
+// What a move carries besides the state: the tangent map, the trace integral and the
+// pieces entered.
 struct ExactFlow::Motion {
   Tangent* J = nullptr;
   long double* trace = nullptr;
+  std::vector<int>* entered = nullptr;
   // What the fixed steps' additions rounded off iL and vC and off the tangent: the state is
-  // x + tail (and the tangent J + tangentTail) until a segment or the end folds it in. Kept,
+  // x + tail (and the tangent J + tangentTail) until the end of the move folds it in. Kept,
   // it saves half a unit in the last place a step.
   long double tail[2] = {0, 0};
   long double tangentTail[2][2] = {{0, 0}, {0, 0}};
@@ -241,16 +243,18 @@ int ExactFlow::PieceAt(const long double* x) const {
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1,
                                 const StopFlag* stop) const {
-  return Move(s, t1, nullptr, nullptr, stop);
+  return Move(s, t1, nullptr, nullptr, stop, nullptr);
 }
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1, Tangent& J,
-                                long double* traceIntegral, const StopFlag* stop) const {
-  return Move(s, t1, &J, traceIntegral, stop);
+                                long double* traceIntegral, const StopFlag* stop,
+                                std::vector<int>* entered) const {
+  return Move(s, t1, &J, traceIntegral, stop, entered);
 }
 
 CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
-                             long double* traceIntegral, const StopFlag* stop) const {
+                             long double* traceIntegral, const StopFlag* stop,
+                             std::vector<int>* entered) const {
   ClearFloatFlags();
   long double x[kStateSize] = {s.iL, s.vC, 0.0L, 0.0L, 1.0L};
   SourceAt(w_, s.t, x + 2);
@@ -258,6 +262,7 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
   Motion motion;
   motion.J = J;
   motion.trace = traceIntegral;
+  motion.entered = entered;
   const long double span = t1 - s.t;
   // Whole steps from s.t, their ends k·h each rounded once, two at a time where one product
   // clears both; a step that overshoots span by rounding only (a period of n steps) is made,
@@ -352,6 +357,7 @@ void ExactFlow::Segment(long double* x, int& piece, long double tau, Motion& mot
     motion.Along(systems_[piece], c->tau);
     Copy(c->x, origin);
     piece = c->next;
+    if (motion.entered) motion.entered->push_back(piece);
     tau = tau - c->tau;
     fromCrossing = true;
     if (!(tau > 0)) {

@@ -36,11 +36,12 @@ class ExactFlow {
   CircuitState Advance(const CircuitState& s, long double t1,
                        const StopFlag* stop = nullptr) const;
 
-  // The same, also mapping J <- (derivative of the flow from s.t to the result's time)·J, and
-  // adding the integral of trace(A_r) dt over that time to *traceIntegral when it is not null.
+  // The same, also mapping J <- (derivative of the flow from s.t to the result's time)·J,
+  // adding the integral of trace(A_r) dt over that time to *traceIntegral and appending the
+  // piece entered at each crossing, in order, to *entered, each when it is not null.
   CircuitState Advance(const CircuitState& s, long double t1, Tangent& J,
-                       long double* traceIntegral = nullptr,
-                       const StopFlag* stop = nullptr) const;
+                       long double* traceIntegral = nullptr, const StopFlag* stop = nullptr,
+                       std::vector<int>* entered = nullptr) const;
 
   // 2π/w as the flow uses it.
   long double Period() const { return period_; }
@@ -99,7 +100,7 @@ class ExactFlow {
   struct Motion;
   struct Series;
   CircuitState Move(const CircuitState& s, long double t1, Tangent* J, long double* traceIntegral,
-                    const StopFlag* stop) const;
+                    const StopFlag* stop, std::vector<int>* entered) const;
   // One product over a slot of one or two steps when the clearance allows it (true), the
   // state then moved; false leaves it as it was.
   bool Product(long double* x, int piece, int slot, Motion& motion) const;
