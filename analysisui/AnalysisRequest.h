@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/Comparison.h"
+#include "analysis/Measure.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "model/CircuitParams.h"
@@ -45,7 +46,7 @@ struct PlaneRequest {
   Param x = Param::F;
   Param y = Param::w;
   PlaneSettings settings;
-  bool exponent = false;  // the map shows λ1 rather than the period
+  Measure measure = Measure::period;  // what the map shows
 };
 
 // The `chua-sim` arguments (command first) that compute the same result.
@@ -80,7 +81,7 @@ std::vector<Result> ArrivedResults(const std::vector<std::optional<Result>>& all
 // The exported CSVs: the preamble, then the columns and rows of the matching command.
 // `values` and `points` are in index order.
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values);
 std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
 
 // The comparison of the methods: the circuit's values, then "method,t,iL,vC,exact_iL,exact_vC,

@@ -6,24 +6,24 @@
 #include <QPainter>
 #include <QSpinBox>
 
-#include <cmath>
 #include <stdexcept>
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "io/RunCsv.h"
-#include "render/AnalysisPicture.h"
+#include "render/DiagramPicture.h"
+#include "render/MapPanels.h"
 
 namespace chua {
 namespace {
 
 namespace text = analysistext;
 namespace own = analysistext::diagram;
-
-constexpr double kUpperShare = 0.68;
+// The choices' names in a session, in the choosers' order.
+constexpr std::string_view kStartNames[] = {"initial", "follow"};
+constexpr std::string_view kShowNames[] = {"vC", "iL"};
 
 }  // namespace
 
@@ -69,6 +69,31 @@ void DiagramWindow::RangeAroundMainValue() {
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(paramChooser)), fromField, toField);
 }
 
+void DiagramWindow::SaveSettings(WindowSession& session) const {
+  SaveParam(session, "param", paramChooser);
+  SaveReal(session, "from", fromField);
+  SaveReal(session, "to", toField);
+  SaveCount(session, "count", countField);
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "samples", periodsField);
+  SaveChoice(session, "start", startChooser, kStartNames);
+  SaveChoice(session, "show", showChooser, kShowNames);
+  SaveMethod(session, methodChooser);
+}
+
+// The parameter first: choosing it rewrites the range, which the session then sets.
+void DiagramWindow::ApplySettings(const WindowSession& session) {
+  ApplyParam(session, "param", paramChooser);
+  ApplyReal(session, "from", fromField);
+  ApplyReal(session, "to", toField);
+  ApplyCount(session, "count", countField);
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "samples", periodsField);
+  ApplyChoice(session, "start", startChooser, kStartNames);
+  ApplyChoice(session, "show", showChooser, kShowNames);
+  ApplyMethod(session, methodChooser);
+}
+
 void DiagramWindow::Compute() {
   DiagramRequest r;
   r.params = link().readParams();
@@ -95,12 +120,12 @@ void DiagramWindow::Start(const DiagramRequest& request) {
   request_ = request;
   values_.assign(request.settings.sweep.count, std::nullopt);
   faults_.clear();
-  auto inbox = std::make_shared<Inbox<DiagramValue>>();
+  auto inbox = std::make_shared<Inbox<CircuitResult>>();
   inbox_ = inbox;
   StartWork(
       [request, inbox](const RunControl& control) {
         OrbitDiagram(request.params, request.method, request.settings, control,
-                     [&](DiagramValue v) { inbox->Put(std::move(v)); });
+                     [&](CircuitResult v) { inbox->Put(std::move(v)); });
       },
       own::kWhat);
   view()->update();
@@ -108,7 +133,7 @@ void DiagramWindow::Start(const DiagramRequest& request) {
 
 void DiagramWindow::Arrived() {
   if (!inbox_) return;
-  for (DiagramValue& v : inbox_->Take()) {
+  for (CircuitResult& v : inbox_->Take()) {
     const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
       faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
@@ -134,69 +159,22 @@ ViewRange DiagramWindow::Shown() const {
   return {whole.x0, whole.x1, y0, y1};
 }
 
-PlotFrame DiagramWindow::Frame(QSize size) const {
-  return {StackPanels(size, kUpperShare).upper, Shown()};
-}
+PlotFrame DiagramWindow::Frame(QSize size) const { return {DiagramPanels(size).upper, Shown()}; }
 
 void DiagramWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const StackedPanels panels = StackPanels(size, kUpperShare);
-  const ViewRange shown = Shown();
-  const PlotFrame upper{panels.upper, shown};
-  const QString xName = ParamName(request_.param);
-
-  painter.save();
-  painter.setClipRect(panels.upper);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
-  std::vector<QPointF> dots;
-  for (const auto& v : values_) {
-    if (!v) continue;
-    const double px = upper.PixelX(v->value);
-    for (const CircuitState& s : v->samples)
-      dots.emplace_back(px, upper.PixelY(ShowsCurrent() ? s.iL : s.vC));
-  }
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-  painter.restore();
-  DrawAxes(painter, panels.upper, {shown.x0, shown.x1, xName},
-           {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")});
-
-  Extent lambda;
-  lambda.Add(0.0L);
-  for (const auto& v : values_)
-    if (v && v->value >= shown.x0 && v->value <= shown.x1) lambda.Add(v->exponents.lambda1);
-  const auto [l0, l1] = lambda.Padded(-1.0L, 1.0L);
-  const PlotFrame lower{panels.lower, {shown.x0, shown.x1, l0, l1}};
-  painter.save();
-  painter.setClipRect(panels.lower);
-  painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
-  painter.drawLine(QPointF(panels.lower.left(), lower.PixelY(0.0L)),
-                   QPointF(panels.lower.right(), lower.PixelY(0.0L)));
-  painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 1.5));
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  std::optional<QPointF> previous;
-  for (const auto& v : values_) {
-    if (!v || !std::isfinite(v->exponents.lambda1)) {
-      previous.reset();
-      continue;
-    }
-    const QPointF point(lower.PixelX(v->value), lower.PixelY(v->exponents.lambda1));
-    if (previous) painter.drawLine(*previous, point);
-    painter.drawEllipse(point, 1.5, 1.5);
-    previous = point;
-  }
-  painter.restore();
-  DrawAxes(painter, panels.lower, {shown.x0, shown.x1, xName}, {l0, l1, own::kLambda1});
+  DrawDiagramPanels(painter, size, values_,
+                    {Shown(), ParamName(request_.param), ShowsCurrent(), own::kLambda1});
 }
 
-const DiagramValue* DiagramWindow::Nearest(long double x) const {
+const CircuitResult* DiagramWindow::Nearest(long double x) const {
   const Sweep& s = request_.settings.sweep;
   if (values_.empty()) return nullptr;
-  const std::optional<DiagramValue>& v = values_[NearestIndex(s, x)];
+  const std::optional<CircuitResult>& v = values_[NearestIndex(s, x)];
   return v ? &*v : nullptr;
 }
 
 QString DiagramWindow::PositionText(long double x, long double y) const {
-  const DiagramValue* v = Nearest(x);
+  const CircuitResult* v = Nearest(x);
   return own::kPosition.arg(ParamName(request_.param), ShortNumber(x),
                             ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
                             ShortNumber(y),
@@ -236,7 +214,7 @@ void DiagramWindow::Choose(long double x, long double) {
 
 std::string DiagramWindow::DataText() const {
   std::vector<std::size_t> missing;  // while the run goes on
-  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
+  const std::vector<CircuitResult> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
   return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }

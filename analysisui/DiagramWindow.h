@@ -23,10 +23,12 @@ class DiagramWindow : public AnalysisWindow {
   explicit DiagramWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
+  void SaveSettings(WindowSession& session) const override;
+  void ApplySettings(const WindowSession& session) override;
   // What the computation in progress (or the last one) was asked.
   const DiagramRequest& request() const { return request_; }
   // The values computed so far, by index.
-  const std::vector<std::optional<DiagramValue>>& values() const { return values_; }
+  const std::vector<std::optional<CircuitResult>>& values() const { return values_; }
 
   QComboBox* paramChooser;
   QLineEdit* fromField;
@@ -56,11 +58,11 @@ class DiagramWindow : public AnalysisWindow {
   bool ShowsCurrent() const;
   // The range shown: the sweep's, and the samples' extent until the user zooms.
   ViewRange Shown() const;
-  const DiagramValue* Nearest(long double x) const;
+  const CircuitResult* Nearest(long double x) const;
 
   DiagramRequest request_;
-  std::vector<std::optional<DiagramValue>> values_;
-  std::shared_ptr<Inbox<DiagramValue>> inbox_;
+  std::vector<std::optional<CircuitResult>> values_;
+  std::shared_ptr<Inbox<CircuitResult>> inbox_;
   std::vector<QString> faults_;
 };
 

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,7 +23,13 @@ namespace {
 namespace text = analysistext;
 namespace own = analysistext::plane;
 
-constexpr int kLegendWidth = 110;
+constexpr int kDefaultTransient = 1000;
+// The measures' names in a session: the table's, in the chooser's order.
+constexpr auto kMeasureNames = [] {
+  std::array<std::string_view, std::size(kMeasures)> names;
+  for (std::size_t k = 0; k < names.size(); ++k) names[k] = kMeasures[k].name;
+  return names;
+}();
 
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
@@ -44,11 +51,13 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   yFromField = NewRealField(owner, "yDe", 0.825L);
   yToField = NewRealField(owner, "yAte", 1.375L);
   yCountField = NewCountField(owner, "yPontos", 1, 4000, 36);
-  transientField = NewCountField(owner, "transitorio", 0, 1000000, 60);
+  // Near the period doubling the orbit settles slowly: after fewer transient periods the
+  // border between periods 1 and 2 shows a band of points without a period.
+  transientField = NewCountField(owner, "transitorio", 0, 1000000, kDefaultTransient);
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
-  measureChooser->addItems({own::kMeasurePeriod, own::kMeasureExponent});
+  for (const MeasureInfo& m : kMeasures) measureChooser->addItem(QString::fromUtf8(m.choice));
   methodChooser = NewMethodChooser(owner);
 
   QGridLayout* grid = settingsLayout();
@@ -71,9 +80,13 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
           [this] { RangeAroundMainValue(yChooser, yFromField, yToField); });
   // The measure only changes the colours: the points hold both.
   connect(measureChooser, &QComboBox::currentIndexChanged, this, [this] {
-    request_.exponent = measureChooser->currentIndex() == 1;
+    request_.measure = ChosenMeasure();
     view()->update();
   });
+}
+
+Measure PlaneWindow::ChosenMeasure() const {
+  return kMeasures[static_cast<std::size_t>(std::max(measureChooser->currentIndex(), 0))].id;
 }
 
 void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to) {
@@ -81,7 +94,44 @@ void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLin
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(chooser)), from, to);
 }
 
+void PlaneWindow::SaveSettings(WindowSession& session) const {
+  SaveParam(session, "x", xChooser);
+  SaveReal(session, "xFrom", xFromField);
+  SaveReal(session, "xTo", xToField);
+  SaveCount(session, "xCount", xCountField);
+  SaveParam(session, "y", yChooser);
+  SaveReal(session, "yFrom", yFromField);
+  SaveReal(session, "yTo", yToField);
+  SaveCount(session, "yCount", yCountField);
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "samples", periodsField);
+  SaveChoice(session, "measure", measureChooser, kMeasureNames);
+  SaveMethod(session, methodChooser);
+}
+
+// Each parameter before its range: choosing it rewrites the range, which the session then sets.
+void PlaneWindow::ApplySettings(const WindowSession& session) {
+  ApplyParam(session, "x", xChooser);
+  ApplyReal(session, "xFrom", xFromField);
+  ApplyReal(session, "xTo", xToField);
+  ApplyCount(session, "xCount", xCountField);
+  ApplyParam(session, "y", yChooser);
+  ApplyReal(session, "yFrom", yFromField);
+  ApplyReal(session, "yTo", yToField);
+  ApplyCount(session, "yCount", yCountField);
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "samples", periodsField);
+  ApplyChoice(session, "measure", measureChooser, kMeasureNames);
+  ApplyMethod(session, methodChooser);
+}
+
 void PlaneWindow::Compute() {
+  const PlaneRequest r = ReadRequest();
+  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
+  Start(r);
+}
+
+PlaneRequest PlaneWindow::ReadRequest() const {
   PlaneRequest r;
   r.params = link().readParams();
   r.method = ChosenMethod(methodChooser);
@@ -94,13 +144,12 @@ void PlaneWindow::Compute() {
                   static_cast<std::uint64_t>(yCountField->value())};
   r.settings.section.transient = static_cast<std::uint64_t>(transientField->value());
   r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
-  r.exponent = measureChooser->currentIndex() == 1;
+  r.measure = ChosenMeasure();
   RequirePositiveW(r.params, {&r.settings.x, &r.settings.y});
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
-  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
-  Start(r);
+  return r;
 }
 
 void PlaneWindow::Start(const PlaneRequest& request) {
@@ -136,7 +185,7 @@ void PlaneWindow::Arrived() {
 PlotFrame PlaneWindow::Frame(QSize size) const {
   const auto [x0, x1] = CellEdges(request_.settings.x);
   const auto [y0, y1] = CellEdges(request_.settings.y);
-  return {PlotArea(size, kLegendWidth), {x0, x1, y0, y1}};
+  return {PlaneArea(size), {x0, x1, y0, y1}};
 }
 
 void PlaneWindow::Draw(QPainter& painter, QSize size) const {
@@ -146,15 +195,15 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
       cells[i].fault = true;  // not computed yet: left blank
       continue;
     }
-    const PlanePoint& p = *points_[i];
-    cells[i] = {p.period, p.exponents.lambda1, LooksChaotic(p.period, p.exponents),
-                !p.fault.empty()};
+    cells[i] = CellOf(*points_[i]);
   }
   const Sweep& x = request_.settings.x;
   const Sweep& y = request_.settings.y;
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
-                     request_.exponent, {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
+                     request_.measure,
+                     {QString::fromUtf8(MeasureOf(request_.measure).windowLegend),
+                      own::kLegendChaos, own::kLegendNone, own::kLegendNote});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {

@@ -17,15 +17,9 @@ QSize PictureSize(const AnalysisOptions& o, QSize fallback) {
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
                           std::string& message) {
   StartOffscreenGui();
-  long double low = 0.0L, high = 0.0L;
-  for (std::size_t k = 0; k < points.Samples(); ++k) {
-    const long double vC = points.VC(k);
-    low = k > 0 ? std::min(low, vC) : vC;
-    high = k > 0 ? std::max(high, vC) : vC;
-  }
-  const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
   const PictureAxis x{o.sweep.from, o.sweep.to, QString::fromStdString(o.paramName)};
-  const PictureAxis y{low - margin, high + margin, QStringLiteral("vC")};
+  const PictureAxis y = SampleAxis(
+      points.Samples(), [&](std::size_t k) { return points.VC(k); }, QStringLiteral("vC"));
   std::size_t value = 0;
   auto point = [&](std::size_t k) {
     while (points.First(value + 1) <= k) ++value;
@@ -57,7 +51,8 @@ bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells
   return SavePictures(
       PictureSize(o, QSize(800, 600)),
       [&](QPainter& painter, QSize size) {
-        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measureExponent);
+        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measure,
+                           LegendOf(o.measure));
       },
       o.png, o.svg, message);
 }

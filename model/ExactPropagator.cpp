@@ -39,11 +39,6 @@ class Real {
   mpfr_t v_;
 };
 
-Real operator+(const Real& a, const Real& b) {
-  Real r;
-  mpfr_add(r.get(), a.get(), b.get(), MPFR_RNDN);
-  return r;
-}
 Real operator-(const Real& a, const Real& b) {
   Real r;
   mpfr_sub(r.get(), a.get(), b.get(), MPFR_RNDN);
@@ -92,18 +87,36 @@ struct Exact {
   Real cw, sw;
 };
 
-// a∘b: exp(M·(s + t)) from exp(M·s) and exp(M·t), both of the same piece.
+// a∘b: exp(M·(s + t)) from exp(M·s) and exp(M·t), both of the same piece. Each operation
+// rounds as the expressions u[0]·b.top[0][j] + u[1]·b.top[1][j], ... would, into variables
+// made once.
 Exact Compose(const Exact& a, const Exact& b) {
   Exact r;
+  Real x, y, z;
+  // x = u·v + s·t
+  auto sum = [&](Real& out, const Real& u, const Real& v, const Real& s, const Real& t) {
+    mpfr_mul(x.get(), u.get(), v.get(), MPFR_RNDN);
+    mpfr_mul(y.get(), s.get(), t.get(), MPFR_RNDN);
+    mpfr_add(out.get(), x.get(), y.get(), MPFR_RNDN);
+  };
   for (int i = 0; i < 2; ++i) {
     const Real* u = a.top[i];
-    for (int j = 0; j < 2; ++j) r.top[i][j] = u[0] * b.top[0][j] + u[1] * b.top[1][j];
-    r.top[i][2] = (u[0] * b.top[0][2] + u[1] * b.top[1][2]) + (u[2] * b.cw + u[3] * b.sw);
-    r.top[i][3] = (u[0] * b.top[0][3] + u[1] * b.top[1][3]) + (u[3] * b.cw - u[2] * b.sw);
-    r.top[i][4] = (u[0] * b.top[0][4] + u[1] * b.top[1][4]) + u[4];
+    for (int j = 0; j < 2; ++j) sum(r.top[i][j], u[0], b.top[0][j], u[1], b.top[1][j]);
+    sum(z, u[0], b.top[0][2], u[1], b.top[1][2]);
+    sum(r.top[i][2], u[2], b.cw, u[3], b.sw);
+    mpfr_add(r.top[i][2].get(), z.get(), r.top[i][2].get(), MPFR_RNDN);
+    sum(z, u[0], b.top[0][3], u[1], b.top[1][3]);
+    mpfr_mul(x.get(), u[3].get(), b.cw.get(), MPFR_RNDN);
+    mpfr_mul(y.get(), u[2].get(), b.sw.get(), MPFR_RNDN);
+    mpfr_sub(r.top[i][3].get(), x.get(), y.get(), MPFR_RNDN);
+    mpfr_add(r.top[i][3].get(), z.get(), r.top[i][3].get(), MPFR_RNDN);
+    sum(z, u[0], b.top[0][4], u[1], b.top[1][4]);
+    mpfr_add(r.top[i][4].get(), z.get(), u[4].get(), MPFR_RNDN);
   }
-  r.cw = a.cw * b.cw - a.sw * b.sw;
-  r.sw = a.sw * b.cw + a.cw * b.sw;
+  mpfr_mul(x.get(), a.cw.get(), b.cw.get(), MPFR_RNDN);
+  mpfr_mul(y.get(), a.sw.get(), b.sw.get(), MPFR_RNDN);
+  mpfr_sub(r.cw.get(), x.get(), y.get(), MPFR_RNDN);
+  sum(r.sw, a.sw, b.cw, a.cw, b.sw);
   return r;
 }
 
@@ -159,11 +172,16 @@ Exact Exponential(const Coefficients& c, long double tau, long double norm) {
   return e;
 }
 
+// exp(M·τ) − I, each element rounded once.
 Propagator Rounded(const Exact& e) {
   Propagator p;
+  const Real one(1.0L);
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 5; ++j) p.top[i][j] = mpfr_get_ld(e.top[i][j].get(), MPFR_RNDN);
-  p.cw = mpfr_get_ld(e.cw.get(), MPFR_RNDN);
+    for (int j = 0; j < 5; ++j) {
+      const Real d = i == j ? e.top[i][j] - one : e.top[i][j];
+      p.top[i][j] = mpfr_get_ld(d.get(), MPFR_RNDN);
+    }
+  p.cw = mpfr_get_ld((e.cw - one).get(), MPFR_RNDN);
   p.sw = mpfr_get_ld(e.sw.get(), MPFR_RNDN);
   return p;
 }
@@ -171,56 +189,68 @@ Propagator Rounded(const Exact& e) {
 }  // namespace
 
 struct UnitExponentials {
-  Exact pieces[kPieces];
+  Exact steps[kPieces];  // exp(M·τ) with f = b = 1
+  int count = 1;
 };
 
 namespace {
 
-// u·k rounded to 80 bits; +0 for k = 0, as the series gives it (a sum begun at +0).
-long double Times(const Real& u, const Real& k) {
-  return mpfr_zero_p(k.get()) ? 0.0L : mpfr_get_ld((u * k).get(), MPFR_RNDN);
+// u·k at 128 bits, into u; +0 for k = 0, as the series gives it (a sum begun at +0).
+void Scale(Real& u, const Real& k) {
+  if (mpfr_zero_p(k.get()))
+    mpfr_set_zero(u.get(), 1);
+  else
+    mpfr_mul(u.get(), u.get(), k.get(), MPFR_RNDN);
 }
 
-// exp(M·τ) rounded once from the unit exponential, its columns scaled by f and b.
-Propagator Scaled(const Exact& unit, const Real& f, const Real& b) {
-  Propagator p;
-  for (int i = 0; i < 2; ++i) {
-    for (int j = 0; j < 2; ++j) p.top[i][j] = mpfr_get_ld(unit.top[i][j].get(), MPFR_RNDN);
-    for (int j = 2; j < 4; ++j) p.top[i][j] = Times(unit.top[i][j], f);
-    p.top[i][4] = Times(unit.top[i][4], b);
+// The powers exp(M·j·τ) − I, j = 1..count, each element rounded once, composed at 128 bits
+// from the step exp(M·τ) as PropagatorPowers composes them.
+std::vector<Propagator> Powers(const Exact& step, int count) {
+  std::vector<Propagator> powers;
+  powers.reserve(static_cast<std::size_t>(count));
+  Exact e = step;
+  for (int j = 1; j <= count; ++j) {
+    if (j > 1) e = Compose(e, step);
+    powers.push_back(Rounded(e));
   }
-  p.cw = mpfr_get_ld(unit.cw.get(), MPFR_RNDN);
-  p.sw = mpfr_get_ld(unit.sw.get(), MPFR_RNDN);
-  return p;
+  return powers;
 }
 
 }  // namespace
 
 std::shared_ptr<const UnitExponentials> PrepareUnitExponentials(const CircuitParams& p,
-                                                                long double tau) {
+                                                                long double tau, int count) {
   std::fenv_t environment;
   std::fegetenv(&environment);
   PieceSystem systems[kPieces];
   MakePieceSystems(p, systems);
   auto unit = std::make_shared<UnitExponentials>();
+  unit->count = count;
   for (int r = 0; r < kPieces; ++r) {
     Coefficients c = CoefficientsOf(p, r);
     c.f = Real(1.0L);
     c.b = Real(1.0L);
-    unit->pieces[r] = Exponential(c, tau, systems[r].growth);
+    unit->steps[r] = Exponential(c, tau, systems[r].growth);
   }
   std::fesetenv(&environment);
   return unit;
 }
 
-void ScaledPropagators(const UnitExponentials& unit, const CircuitParams& p,
-                       Propagator (&out)[kPieces]) {
+std::vector<Propagator> ScaledPowers(const UnitExponentials& unit, const CircuitParams& p,
+                                     int piece) {
   std::fenv_t environment;
   std::fegetenv(&environment);
   ReleaseMpfrCachesWhenThreadEnds();
-  const Real f = SourceCoefficient(p);
-  for (int r = 0; r < kPieces; ++r) out[r] = Scaled(unit.pieces[r], f, OffsetCoefficient(p, r));
+  const Real f = SourceCoefficient(p), b = OffsetCoefficient(p, piece);
+  Exact step = unit.steps[piece];
+  for (int i = 0; i < 2; ++i) {
+    Scale(step.top[i][2], f);
+    Scale(step.top[i][3], f);
+    Scale(step.top[i][4], b);
+  }
+  std::vector<Propagator> powers = Powers(step, unit.count);
   std::fesetenv(&environment);
+  return powers;
 }
 
 std::vector<Propagator> PropagatorPowers(const CircuitParams& p, int piece, long double tau,
@@ -231,14 +261,7 @@ std::vector<Propagator> PropagatorPowers(const CircuitParams& p, int piece, long
   PieceSystem systems[kPieces];
   MakePieceSystems(p, systems);
   const Coefficients c = CoefficientsOf(p, piece);
-  const Exact step = Exponential(c, tau, systems[piece].growth);
-  std::vector<Propagator> powers;
-  powers.reserve(count);
-  Exact e = step;
-  for (int j = 1; j <= count; ++j) {
-    if (j > 1) e = Compose(e, step);
-    powers.push_back(Rounded(e));
-  }
+  std::vector<Propagator> powers = Powers(Exponential(c, tau, systems[piece].growth), count);
   std::fesetenv(&environment);
   return powers;
 }

@@ -8,22 +8,27 @@
 
 namespace chua::exact {
 
-// exp(M·τ) for one piece: its iL and vC rows, and the rotation of the forcing by w·τ
-// (the constant row is the identity's).
+// exp(M·τ) for one piece as its difference from the identity, exp(M·τ) − I: its iL and vC
+// rows, and the rotation of the forcing by w·τ as cos(w·τ) − 1 and sin(w·τ) (the constant
+// row is the identity's). Applied as x + (exp(M·τ) − I)·x, the products are of the size of
+// the motion over τ, not of the state, and only the last addition rounds at the state's
+// scale.
 struct Propagator {
-  long double top[2][5] = {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
-  long double cw = 1.0L, sw = 0.0L;
+  long double top[2][5] = {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+  long double cw = 0.0L, sw = 0.0L;
   long double span[2] = {0, 0};  // the time it covers as an exact sum of two (grid tables)
 };
 
-// exp(M·τ)·x, the products of each row in a fixed order.
+// (exp(M·τ) − I)·x in the iL and vC rows, the products of each row in a fixed order.
+inline long double Increment(const long double* r, const long double* x) {
+  return ((r[0] * x[0] + r[1] * x[1]) + (r[2] * x[2] + r[3] * x[3])) + r[4] * x[4];
+}
+
+// exp(M·τ)·x.
 inline void Apply(const Propagator& e, const long double* x, long double* out) {
-  for (int i = 0; i < 2; ++i) {
-    const long double* r = e.top[i];
-    out[i] = ((r[0] * x[0] + r[1] * x[1]) + (r[2] * x[2] + r[3] * x[3])) + r[4] * x[4];
-  }
-  out[2] = e.cw * x[2] - e.sw * x[3];
-  out[3] = e.sw * x[2] + e.cw * x[3];
+  for (int i = 0; i < 2; ++i) out[i] = x[i] + Increment(e.top[i], x);
+  out[2] = x[2] + (e.cw * x[2] - e.sw * x[3]);
+  out[3] = x[3] + (e.sw * x[2] + e.cw * x[3]);
   out[4] = x[4];
 }
 
@@ -32,17 +37,18 @@ inline void Apply(const Propagator& e, const long double* x, long double* out) {
 std::vector<Propagator> PropagatorPowers(const CircuitParams& p, int piece, long double tau,
                                          int count);
 
-// exp(M·τ) of the three pieces at 128 bits with the source's coefficient f and the offset b
-// both 1. Those enter only the cos, sin and constant columns, and linearly, so one
-// preparation serves every F and E1 of a circuit whose other values stay.
+// exp(M·j·τ), j = 1..count, of the three pieces at 128 bits with the source's coefficient f
+// and the offset b both 1. Those enter only the cos, sin and constant columns, and linearly,
+// so one preparation serves every F and E1 of a circuit whose other values stay.
 struct UnitExponentials;
 std::shared_ptr<const UnitExponentials> PrepareUnitExponentials(const CircuitParams& p,
-                                                                long double tau);
+                                                                long double tau, int count);
 
-// The pieces' exp(M·τ) of p from its unit exponentials (prepared for p's values but F and E1,
-// and the same τ): the cos and sin columns times f = F/L, the constant column times each
-// piece's b, both at 128 bits, each element then rounded once to 80 bits.
-void ScaledPropagators(const UnitExponentials& unit, const CircuitParams& p,
-                       Propagator (&out)[kPieces]);
+// The propagators exp(M·j·τ) of `piece` of p, j = 1..count, from its unit exponentials
+// (prepared for p's values but F and E1): the step's cos and sin columns times f = F/L, its
+// constant column times the piece's b, at 128 bits, then composed as PropagatorPowers
+// composes, each element rounded once to 80 bits.
+std::vector<Propagator> ScaledPowers(const UnitExponentials& unit, const CircuitParams& p,
+                                     int piece);
 
 }  // namespace chua::exact

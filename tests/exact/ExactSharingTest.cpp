@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "model/Exact.h"
@@ -68,22 +69,26 @@ TEST_P(ExactSharingTest, SharedFlowIsTheFreshFlowBitForBit) {
   }
 }
 
-// The step's exponentials from the unit ones, scaled, are those of the series summed with
-// f and b themselves (as the grid's tables are): element by element, the same bits.
+// The steps' exponentials from the unit ones, scaled, are those of the series summed with
+// f and b themselves (as the grid's tables are): element by element, the same bits, over
+// one step and two.
 TEST_P(ExactSharingTest, ScaledExponentialsAreTheDirectSeries) {
   const SharingCase& c = GetParam();
   const long double tau = ExactFlow(c.p).Step();
-  Propagator scaled[kPieces];
-  ScaledPropagators(*PrepareUnitExponentials(c.p, tau), c.p, scaled);
+  const std::shared_ptr<const UnitExponentials> unit = PrepareUnitExponentials(c.p, tau, 2);
   for (int r = 0; r < kPieces; ++r) {
-    const Propagator direct = PropagatorPowers(c.p, r, tau, 1).front();
-    for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 5; ++j)
-        EXPECT_TRUE(Same(scaled[r].top[i][j], direct.top[i][j]))
-            << "piece " << r << " element " << i << "," << j << ": " << scaled[r].top[i][j]
-            << " against " << direct.top[i][j];
-    EXPECT_TRUE(Same(scaled[r].cw, direct.cw));
-    EXPECT_TRUE(Same(scaled[r].sw, direct.sw));
+    const std::vector<Propagator> scaled = ScaledPowers(*unit, c.p, r);
+    const std::vector<Propagator> direct = PropagatorPowers(c.p, r, tau, 2);
+    ASSERT_EQ(scaled.size(), direct.size());
+    for (std::size_t k = 0; k < direct.size(); ++k) {
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 5; ++j)
+          EXPECT_TRUE(Same(scaled[k].top[i][j], direct[k].top[i][j]))
+              << "piece " << r << " power " << k + 1 << " element " << i << "," << j << ": "
+              << scaled[k].top[i][j] << " against " << direct[k].top[i][j];
+      EXPECT_TRUE(Same(scaled[k].cw, direct[k].cw));
+      EXPECT_TRUE(Same(scaled[k].sw, direct[k].sw));
+    }
   }
 }
 
