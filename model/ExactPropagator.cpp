@@ -176,12 +176,15 @@ Exact Exponential(const Coefficients& c, long double tau, long double norm) {
 Propagator Rounded(const Exact& e) {
   Propagator p;
   const Real one(1.0L);
+  Real d;
+  auto less = [&](const Real& x) {
+    mpfr_sub(d.get(), x.get(), one.get(), MPFR_RNDN);
+    return mpfr_get_ld(d.get(), MPFR_RNDN);
+  };
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 5; ++j) {
-      const Real d = i == j ? e.top[i][j] - one : e.top[i][j];
-      p.top[i][j] = mpfr_get_ld(d.get(), MPFR_RNDN);
-    }
-  p.cw = mpfr_get_ld((e.cw - one).get(), MPFR_RNDN);
+    for (int j = 0; j < 5; ++j)
+      p.top[i][j] = i == j ? less(e.top[i][j]) : mpfr_get_ld(e.top[i][j].get(), MPFR_RNDN);
+  p.cw = less(e.cw);
   p.sw = mpfr_get_ld(e.sw.get(), MPFR_RNDN);
   return p;
 }
