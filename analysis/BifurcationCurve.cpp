@@ -15,9 +15,6 @@ namespace {
 using Image = StroboscopicMap::Image;
 
 constexpr int kMostCorrections = 16;
-// The grazing's system converges only linearly (each step about five times closer), its
-// Jacobian being a forward difference across the touch.
-constexpr int kMostGrazingCorrections = 40;
 // Steps that leave the new tangent more than about 25° from the old are too long.
 constexpr long double kLeastTurnCosine = 0.9L;
 // Samples of each period searched for the grazing's time.
@@ -75,8 +72,8 @@ class CurveSolver {
  public:
   // Throws what StroboscopicMap throws for the circuit at (x, y).
   CurveSolver(const CircuitParams& p, const CurveSettings& s, long double x, long double y,
-              int side = 1)
-      : p_(p), s_(s), side_(side), base_(At(x, y), s.orbit.phase) {}
+              int side = 1, int piece = exact::kUpper)
+      : p_(p), s_(s), side_(side), piece_(piece), base_(At(x, y), s.orbit.phase) {}
 
   CircuitParams At(long double x, long double y) const {
     CircuitParams q = p_;
@@ -102,7 +99,9 @@ class CurveSolver {
       const long double x[exact::kStateSize] = {at.iL, at.vC, Cosine(q.w * at.t),
                                                 Sine(q.w * at.t), 1.0L};
       r[2] = at.vC - static_cast<long double>(side_) * q.E1;
-      r[3] = exact::VoltageRate(map.Flow().System(map.Flow().PieceAt(x)), x);
+      // vC' of the piece the orbit touches from, whichever it is in: a smooth function across
+      // the touch (the pieces' rates differ off the break point).
+      r[3] = exact::VoltageRate(map.Flow().System(piece_), x);
     }
     return r;
   }
@@ -143,8 +142,7 @@ class CurveSolver {
       Solved<N> s{start, {}, {}, 0};
       StroboscopicMap map = MapAt(s.z, like);
       s.image = map.Apply(s.z.data(), Period());
-      const int most = N == 5 ? kMostGrazingCorrections : kMostCorrections;
-      for (; s.corrections < most; ++s.corrections) {
+      for (; s.corrections < kMostCorrections; ++s.corrections) {
         s.jacobian = Jacobian(s.z, map, s.image);
         const Vec<N - 1> r = Residual(s.z, map, s.image);
         std::array<Vec<N>, N> a;
@@ -191,6 +189,7 @@ class CurveSolver {
   CircuitParams p_;
   CurveSettings s_;
   int side_;
+  int piece_;  // the piece the orbit touches the break point from
   StroboscopicMap base_;
 };
 
@@ -297,10 +296,9 @@ Curve FollowCurve(const CurveSolver<N>& solver, const Vec<N>& z0, const CurveSet
       return curve;
     }
     curve.points.push_back({b->z[2], b->z[3], OrbitFromImage(b->image, period)});
-    const int easy = N == 5 ? 12 : 4;
-    if (b->corrections <= easy)
+    if (b->corrections <= 4)
       h = std::fmin(2.0L * h, settings.maxStep);
-    else if (b->corrections >= 2 * easy)
+    else if (b->corrections >= 8)
       h /= 2.0L;
     like.emplace(solver.MapAt(b->z, *like));
     a = std::move(b);
@@ -309,28 +307,45 @@ Curve FollowCurve(const CurveSolver<N>& solver, const Vec<N>& z0, const CurveSet
 }
 
 // Where along the orbit from `start` it comes closest to a break point: the time after
-// start.t among kGrazeSamples a period, and the break point's side (+1 for E1, −1 for −E1).
-std::pair<long double, int> ClosestTouch(const StroboscopicMap& map, const CircuitState& start,
-                                         int period, long double E1) {
+// start.t among kGrazeSamples a period, the break point's side (+1 for E1, −1 for −E1) and
+// the piece the orbit touches it from (outside at a minimum of vC above E1 or a maximum
+// below −E1, the central one otherwise).
+struct Touch {
+  long double tau = 0;
+  int side = 1;
+  int piece = exact::kUpper;
+};
+
+Touch ClosestTouch(const StroboscopicMap& map, const CircuitState& start, int period,
+                   const CircuitParams& q) {
   const ExactFlow& flow = map.Flow();
   const int samples = kGrazeSamples * period;
   const long double span = flow.Period() * static_cast<long double>(period);
-  CircuitState s = start;
-  long double best = std::numeric_limits<long double>::infinity(), when = 0;
-  int side = 1;
+  CircuitState s = start, closest = start;
+  long double best = std::numeric_limits<long double>::infinity();
+  Touch touch;
   for (int k = 1; k < samples; ++k) {
     const long double t = start.t + span * static_cast<long double>(k) / samples;
     s = flow.Advance(s, t);
     for (const int sign : {1, -1}) {
-      const long double d = std::fabs(s.vC - static_cast<long double>(sign) * E1);
+      const long double d = std::fabs(s.vC - static_cast<long double>(sign) * q.E1);
       if (d < best) {
         best = d;
-        when = t - start.t;
-        side = sign;
+        touch.tau = t - start.t;
+        touch.side = sign;
+        closest = s;
       }
     }
   }
-  return {when, side};
+  // vC'' is the same in every piece where vC' = 0 on a break point: 1/C times iL'.
+  const long double x[exact::kStateSize] = {closest.iL, closest.vC, Cosine(q.w * closest.t),
+                                            Sine(q.w * closest.t), 1.0L};
+  long double d1[exact::kStateSize], d2[exact::kStateSize];
+  exact::Derivative(flow.System(exact::kCentral), x, d1);
+  exact::Derivative(flow.System(exact::kCentral), d1, d2);
+  const bool outside = touch.side > 0 ? d2[1] > 0 : d2[1] < 0;
+  touch.piece = !outside ? exact::kCentral : touch.side > 0 ? exact::kUpper : exact::kLower;
+  return touch;
 }
 
 }  // namespace
@@ -346,9 +361,10 @@ Curve ContinueCurve(const CircuitParams& p, long double startX, long double star
   const CircuitParams q = probe.At(startX, startY);
   const StroboscopicMap map(q, settings.orbit.phase);
   const CircuitState first{map.StartTime(), start.iL, start.vC, map.SourceAt(map.StartTime())};
-  const auto [tau, side] = ClosestTouch(map, first, settings.orbit.period, q.E1);
-  const CurveSolver<5> solver(p, settings, startX, startY, side);
-  return FollowCurve<5>(solver, {start.iL, start.vC, startX, startY, tau}, settings, control);
+  const Touch touch = ClosestTouch(map, first, settings.orbit.period, q);
+  const CurveSolver<5> solver(p, settings, startX, startY, touch.side, touch.piece);
+  return FollowCurve<5>(solver, {start.iL, start.vC, startX, startY, touch.tau}, settings,
+                        control);
 }
 
 }  // namespace chua
