@@ -134,22 +134,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContinuationTest, testing::ValuesIn(kBranchCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The 128-bit reference of a circuit's period-1 map, from (iL, vC).
-std::array<Mp, 2> ReferenceMap(const CircuitParams& p, const std::array<Mp, 2>& x) {
+std::array<Mp, 2> ReferenceMap(const CircuitParams& p, const std::array<Mp, 2>& x,
+                               int period = 1) {
   const StroboscopicMap map(p, 0.0L);
   ReferenceSolution reference(p, x[0], x[1], Mp(map.StartTime()));
-  return reference.At(Mp(map.StartTime() + map.Flow().Period()));
+  return reference.At(Mp(map.StartTime() + static_cast<long double>(period) * map.Flow().Period()));
 }
 
 // The test function of `kind` for the reference map at its fixed point: the fixed point by
 // Newton's method at 128 bits (with the 80-bit tangent of the orbit `near`), D by central
 // differences of 1e-12.
 Mp ReferenceTest(const CircuitParams& p, BifurcationKind kind, const PeriodicOrbit& near) {
+  const int period = near.period;
   std::array<Mp, 2> x = {Mp(near.points[0].iL), Mp(near.points[0].vC)};
   const Tangent& D = near.D;
   const Mp a(D.m[0][0] - 1.0L), b(D.m[0][1]), c(D.m[1][0]), d(D.m[1][1] - 1.0L);
   const Mp det = a * d - b * c;
   for (int step = 0; step < 3; ++step) {
-    const std::array<Mp, 2> y = ReferenceMap(p, x);
+    const std::array<Mp, 2> y = ReferenceMap(p, x, period);
     const Mp g0 = y[0] - x[0], g1 = y[1] - x[1];
     x[0] = x[0] - (d * g0 - b * g1) / det;
     x[1] = x[1] - (a * g1 - c * g0) / det;
@@ -160,7 +162,7 @@ Mp ReferenceTest(const CircuitParams& p, BifurcationKind kind, const PeriodicOrb
     std::array<Mp, 2> plus = x, minus = x;
     plus[j] = plus[j] + h;
     minus[j] = minus[j] - h;
-    const std::array<Mp, 2> yp = ReferenceMap(p, plus), ym = ReferenceMap(p, minus);
+    const std::array<Mp, 2> yp = ReferenceMap(p, plus, period), ym = ReferenceMap(p, minus, period);
     for (int i = 0; i < 2; ++i) m[i][j] = (yp[i] - ym[i]) / (h + h);
   }
   const Mp one(1.0L);
@@ -172,14 +174,15 @@ Mp ReferenceTest(const CircuitParams& p, BifurcationKind kind, const PeriodicOrb
 // The root in F, near `located`, of the test function of `kind` of p's 128-bit reference
 // map (each orbit solved from `point`), by the secant method.
 long double ReferenceRoot(const CircuitParams& p, BifurcationKind kind, long double located,
-                          const CircuitState& point) {
+                          const CircuitState& point, int period = 1) {
   auto at = [&](long double F) {
     CircuitParams q = p;
     q.F = F;
     return q;
   };
   auto test = [&](long double F) {
-    const std::optional<PeriodicOrbit> orbit = FindPeriodicOrbit(at(F), point, OrbitSettings{});
+    const std::optional<PeriodicOrbit> orbit =
+        FindPeriodicOrbit(at(F), point, OrbitSettings{.period = period});
     return ReferenceTest(at(F), kind, *orbit);
   };
   long double f0 = located, f1 = located * (1.0L + 1e-9L);
@@ -199,6 +202,7 @@ struct ReferenceCase {
   CircuitParams p;
   long double from, to;
   BifurcationKind kind;
+  int period = 1;
   friend void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -207,23 +211,30 @@ const ReferenceCase kReferenceCases[] = {
     {"StartUpPeriodDoubling", {}, 0.56L, 0.58L, periodDoubling},
     // A complex pair leaves the unit circle near F = 0.6413 with R = 1.6.
     {"NeimarkSacker", {.R = 1.6L}, 0.66L, 0.62L, neimarkSacker},
+    // The cascade's second doubling at w = 1.2, 2 -> 4 near F = 0.7749.
+    {"CascadeSecondDoubling", {.w = 1.2L}, 0.773L, 0.777L, periodDoubling, 2},
+    // 4 -> 8 near F = 0.7851 and 8 -> 16 near F = 0.7876.
+    {"CascadeThirdDoubling", {.w = 1.2L}, 0.784L, 0.786L, periodDoubling, 4},
+    {"CascadeFourthDoubling", {.w = 1.2L}, 0.7873L, 0.7878L, periodDoubling, 8},
 };
 
 class ContinuationReference : public testing::TestWithParam<ReferenceCase> {};
 
 // A located value agrees with the root of the same test function of the 128-bit reference
-// map, found by the secant method in F. (Slow: about half a second each, the reference's
-// periods.)
+// map of the orbit's period, found by the secant method in F. (Slow: about a quarter of
+// a second per period of the orbit, the reference's periods.)
 TEST_P(ContinuationReference, LocatedValueIsTheReferenceRoot) {
   const ReferenceCase& c = GetParam();
   ContinuationSettings s;
+  s.orbit.period = c.period;
   s.from = c.from;
   s.to = c.to;
   const Branch branch = ContinueBranch(c.p, &CircuitParams::F, std::nullopt, s);
   ASSERT_EQ(branch.bifurcations.size(), 1u);
   ASSERT_EQ(branch.bifurcations[0].kind, c.kind);
   const long double located = branch.bifurcations[0].value;
-  const long double f1 = ReferenceRoot(c.p, c.kind, located, branch.bifurcations[0].point);
+  const long double f1 =
+      ReferenceRoot(c.p, c.kind, located, branch.bifurcations[0].point, c.period);
   const long double relative = std::fabs(located - f1) / f1;
   RecordProperty("located", Text(located));
   RecordProperty("reference", Text(f1));
