@@ -189,6 +189,7 @@ void AnalysisWindow::WorkEnded() {
   Arrived();
   stateLabel_->setText(text::kDone);
   Ended();
+  RefreshPosition();
   view_->update();
 }
 
@@ -202,11 +203,13 @@ void AnalysisWindow::ZoomTo(const ViewRange& range) {
   // The first zoom remembers what was shown before it, for "Voltar".
   if (!zoom_.CanGoBack()) zoom_.Reset(Frame(view_->size()).range);
   zoom_.ZoomTo(range);
+  RefreshPosition();
   view_->update();
 }
 
 void AnalysisWindow::GoBack() {
   zoom_.Back();
+  RefreshPosition();
   view_->update();
 }
 
@@ -222,12 +225,17 @@ void AnalysisWindow::Dragged(QPointF from, QPointF to) {
 }
 
 void AnalysisWindow::Moved(QPointF at) {
+  pointer_ = at;
   const PlotFrame frame = Frame(view_->size());
   if (!frame.Contains(at)) {
     positionLabel_->clear();
     return;
   }
   positionLabel_->setText(PositionText(frame.XAt(at.x()), frame.YAt(at.y())));
+}
+
+void AnalysisWindow::RefreshPosition() {
+  if (pointer_) Moved(*pointer_);
 }
 
 void AnalysisWindow::DoubleClicked(QPointF at) {
