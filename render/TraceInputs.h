@@ -78,6 +78,14 @@ struct TraceInputs {
 // AxisRange gives it.
 Range ShownRange(const TraceInputs& inputs, PlotVariable variable, long double tmax);
 
+// The time base a plot's run needs: `tb`, ending at the span's end when that comes first.
+// The states up to there are the same; the later ones would not be shown.
+inline TimeBase ShownTimeBase(const TraceInputs& inputs, const TimeBase& tb) {
+  TimeBase shown = tb;
+  if (inputs.span && inputs.span->to < tb.tmax) shown.tmax = inputs.span->to;
+  return shown;
+}
+
 // The item text of a quantity in the axis radio groups: "tempo", "iL", "vC", "vin".
 QString PlotVariableText(PlotVariable variable);
 

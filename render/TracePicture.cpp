@@ -125,7 +125,7 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method metho
   const PlotScale scale = MakePlotScale(x, y, size);
   tb.dt = TimeStep(tb.period, PointsPerCycle(p, method));
   RequireRunEnds(tb);
-  if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
+  if (control.progress) control.progress->SetTotal(ApproximateStepCount(ShownTimeBase(inputs, tb)));
   ClearFloatFlags();
 
   QPainter painter(&picture);
@@ -167,7 +167,7 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method metho
         }
       }
     };
-    end = RunMethod(method, p, tb, control, draw);
+    end = RunMethod(method, p, ShownTimeBase(inputs, tb), control, draw);
   }
 
   // Like a failed run, a stopped one has no listing: its end time was never reached.

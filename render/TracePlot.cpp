@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/FloatError.h"
+#include "model/NumberText.h"
 #include "render/AnalysisPicture.h"
 #include "render/Canvas.h"
 #include "render/PlotScale.h"
@@ -26,10 +27,17 @@ constexpr double kVectorStep = 0.25;
 // Points per polyline of a vector trace: a long trace is many short paths, not one huge one.
 constexpr int kPolylinePoints = 2048;
 
-// The listing as the column shows it: the end time and the step on lines of their own.
+// The listing as the column shows it: the end time and the step on lines of their own, and
+// the time window, when one is set, before the credit line.
 QStringList ColumnLines(const TraceInputs& inputs, long double tmax, long double dt) {
   QStringList lines;
-  for (const QString& line : ListingLines(inputs, tmax, dt)) lines << line.split(QStringLiteral("; "));
+  for (const QString& line : ListingLines(inputs, tmax, dt))
+    lines << line.split(QStringLiteral("; "));
+  if (inputs.span)
+    lines.insert(lines.size() - 1,
+                 QStringLiteral("Janela: %1 a %2")
+                     .arg(QString::fromStdString(ShortestRealText(inputs.span->from)),
+                          QString::fromStdString(ShortestRealText(inputs.span->to))));
   return lines;
 }
 
@@ -138,7 +146,7 @@ RunEnd DrawTracePlot(QPainter& painter, QSize size, const TraceInputs& inputs, M
   RequireRunEnds(tb);
   const QRect area = TracePlotArea(painter, size, inputs, tb.tmax, tb.dt);
   const PlotScale scale = AreaScale(x, y, area);
-  if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
+  if (control.progress) control.progress->SetTotal(ApproximateStepCount(ShownTimeBase(inputs, tb)));
   ClearFloatFlags();
 
   // The painter as it was once the plot is done, also after a fault (the trace's segments
@@ -194,7 +202,7 @@ RunEnd DrawTracePlot(QPainter& painter, QSize size, const TraceInputs& inputs, M
         }
       }
     };
-    end = RunMethod(method, p, tb, control, draw);
+    end = RunMethod(method, p, ShownTimeBase(inputs, tb), control, draw);
   }
   painter.setClipping(false);
   painter.setFont(WindowFont());

@@ -179,13 +179,27 @@ TYPED_TEST(PlotViewTest, TheTimeWindowIsAskedForAndDrawnOverTheSameRun) {
   EXPECT_EQ(this->Picture(), whole);
 }
 
-// The designed picture of a span: the span's states fill the width, nothing before or after.
-TEST(TimeSpanPicture, TheSpansStatesFillTheWidthAndNoOthersAreDrawn) {
+// The designed picture of a span: the span's states of a whole run fill the width, and
+// nothing before or after is drawn (the run itself ends at the span's end).
+struct SpanPictureRow {
+  const char* name;
+  Method method;
+};
+
+const SpanPictureRow kSpanPictureRows[] = {
+    {"Euler", Method::euler},
+    {"Trapezoid", Method::trapezoid},
+    {"Exact", Method::exact},
+};
+
+class TimeSpanPictureTest : public testing::TestWithParam<SpanPictureRow> {};
+
+TEST_P(TimeSpanPictureTest, TheSpansStatesFillTheWidthAndNoOthersAreDrawn) {
+  const Method method = GetParam().method;
   TraceInputs inputs = ProgramTraceInputs({}, PlotVariable::tempo, PlotVariable::vC);
   inputs.params.ciclos = 6;
   inputs.colour = QColor(255, 0, 0);
   inputs.listing = false;
-  const Method method = Method::euler;
   const TimeBase tb = MethodTimeBase(inputs.params, method);
   inputs.span = TimeSpan{tb.tmax / 3, tb.tmax / 2};
   const QSize size = PlotArea(method);
@@ -204,6 +218,9 @@ TEST(TimeSpanPicture, TheSpansStatesFillTheWidthAndNoOthersAreDrawn) {
   EXPECT_EQ(CountPixels(picture, kRedPixel, QRect(0, 0, 4, size.height())), 0);
   EXPECT_EQ(CountPixels(picture, kRedPixel, QRect(size.width() - 4, 0, 4, size.height())), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Methods, TimeSpanPictureTest, testing::ValuesIn(kSpanPictureRows),
+                         test::RowName);
 
 struct SpanRow {
   const char* name;
