@@ -29,7 +29,7 @@ namespace chua {
 // goes to a worker thread while the window shows its picture growing, with a bar along the
 // bottom edge and the percentage in the title. Esc, closing the window or CancelRun() stops
 // it and keeps what it drew, as a failed run's picture is kept. A right click opens the
-// export menu: the picture as shown (PNG or SVG), and the run's data (CSV).
+// menu: the picture as shown (PNG or SVG), the run's data (CSV), the axes and the time window.
 class TraceWindow : public QWidget {
   Q_OBJECT
 
@@ -114,8 +114,9 @@ class TraceWindow : public QWidget {
  protected:
   PaintBox* plotBox() const { return plotBox_; }
 
-  // The paint of the plot area: the held picture stretched, or the growing picture of the run
-  // going on, or else a fresh run. A fault is reported once the paint has ended, never from
+  // The paint of the plot area: the held picture stretched (a finished plot at another size
+  // is drawn again from its run instead), or the growing picture of the run going on, or else
+  // a fresh run. A fault is reported once the paint has ended, never from
   // inside it.
   void PaintTracePlot();
 
