@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -452,6 +453,31 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   EXPECT_FALSE(window->backButton()->isEnabled());
   WaitUntilDone(window);
   EXPECT_EQ(window->CurrentFrame().range, frame.range);
+}
+
+TEST_P(AnalysisWindowTest, TheStatusLineShowsTheNewPictureUnderTheMouseAfterAZoom) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at = frame.area.center() + QPoint(frame.area.width() / 8, frame.area.height() / 8);
+  const auto moveTo = [&](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, window->view()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->view(), &move);
+  };
+  moveTo(at);
+  const QString before = window->positionLabel()->text();
+  ASSERT_FALSE(before.isEmpty());
+  // A zoom, and the computation it starts if any, change what lies under the resting mouse.
+  const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.center());
+  WaitUntilDone(window);
+  const QString after = window->positionLabel()->text();
+  EXPECT_NE(after, before);
+  moveTo(at);
+  EXPECT_EQ(window->positionLabel()->text(), after);
 }
 
 TEST_P(AnalysisWindowTest, RepeatedZoomingStopsAtTheSmallestRange) {
