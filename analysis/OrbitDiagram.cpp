@@ -39,7 +39,7 @@ std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method
     if (end.end == RunEnd::stopped) return std::nullopt;
     result.exponents = end.exponents;
     RequireSettledFrame(result.exponents, p,
-                        static_cast<long double>(section.periods) * (kTwoPi / p.w));
+                        static_cast<long double>(result.exponents.periods) * (kTwoPi / p.w));
     result.period = DetectPeriod(result.samples, period);
     if (last != nullptr) *last = end.last;
   } catch (const std::exception& e) {
