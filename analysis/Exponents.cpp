@@ -72,9 +72,9 @@ ExponentEstimator::Batch& ExponentEstimator::OpenBatch() {
 bool ExponentEstimator::Settled(long double precision, long double leastTime) const {
   if (batchSize_ == 0 || batches_.size() < kMaxBatches || batches_.back().periods != batchSize_)
     return false;
-  if (static_cast<long double>(added_) * periodTime_ < leastTime) return false;
   const Exponents e = Result();
-  return e.unresolved == Exponents::Unresolved::rounding ||
+  if (e.unresolved == Exponents::Unresolved::rounding) return true;
+  return static_cast<long double>(added_) * periodTime_ >= leastTime &&
          e.halfWidth <= precision * std::fabs(e.lambda1);
 }
 

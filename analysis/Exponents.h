@@ -71,9 +71,9 @@ class ExponentEstimator {
 
   Exponents Result() const;
 
-  // For a growing run, after a period: whether that period filled a batch (from the 20th on),
-  // the periods cover `leastTime`, and the half-width is at most precision·|λ1|, or the
-  // growth is below rounding, which more periods do not change.
+  // For a growing run, after a period: whether that period filled a batch (from the 20th on)
+  // and either the growth is below rounding, which more periods do not change, or the
+  // periods cover `leastTime` and the half-width is at most precision·|λ1|.
   bool Settled(long double precision, long double leastTime) const;
 
  private:

@@ -163,6 +163,12 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
       o.section.transient = Whole(arg, *v, 0);
     } else if (arg == "--periods") {
       o.section.periods = Whole(arg, *v, 1);
+    } else if (arg == "--precision") {
+      o.rule.precision = Real(arg, *v);
+      if (!(o.rule.precision > 0.0L))
+        throw UsageError("--precision takes a number above 0, not " + Quoted(*v));
+    } else if (arg == "--max-periods") {
+      o.rule.maxPeriods = Whole(arg, *v, 1);
     } else if (arg == "--phase") {
       o.section.phase = Real(arg, *v);
     } else if (arg == "--max-period") {

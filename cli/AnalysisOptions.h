@@ -25,6 +25,8 @@ struct AnalysisOptions {
   bool help = false;
   SectionSettings section;
   PeriodSettings period;
+  // lyapunov: --precision R --max-periods M, its stopping rule unless --periods is given
+  ExponentRule rule;
   // bifurcation: --param NAME --from A --to B --count M
   Sweep sweep;
   std::string paramName;

@@ -9,7 +9,7 @@ _chua_sim_options() {
         save) echo "--circuit --set --help" ;;
         diode) echo "--circuit --set --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
-        lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
+        lyapunov) echo "--method --circuit --set --transient --periods --precision --max-periods --max-period --tolerance --output --quiet --help" ;;
         bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
         plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
@@ -84,7 +84,8 @@ _chua_sim() {
             fi
             return
             ;;
-        --every | --size | --color | --transient | --periods | --phase | --max-period | \
+        --every | --size | --color | --transient | --periods | --precision | --max-periods | \
+            --phase | --max-period | \
             --tolerance | --from | --to | --count | --threads | --shard | --period | --guess | --max-step)
             return
             ;;

@@ -233,8 +233,11 @@ constexpr GrowingRow kGrowing[] = {
     {"ConstantAtTheFirstCheck", 20, 0.0L, [](std::uint64_t) { return 0.5L; }, 0.01L, 20},
     {"ConstantOnceTheLeastTimeIsCovered", 20, 30.0L, [](std::uint64_t) { return 0.5L; }, 0.01L,
      30},
-    // Growth below the rounding does not resolve with more periods: the run stops at once.
+    // Growth below the rounding does not resolve with more periods: the run stops at once,
+    // even short of the least time.
     {"BelowRoundingStopsAtTheFirstCheck", 20, 0.0L, [](std::uint64_t) { return 0.0L; }, 0.01L, 20},
+    {"BelowRoundingShortOfTheLeastTime", 20, 1e9L, [](std::uint64_t) { return 0.0L; }, 0.01L,
+     20},
     // A spread of 1 in the batch means, ±2.09/√n of a mean of 10, meets 5% from n = 18,
     // which the first check (20 batches of one period) already has.
     {"SpreadWithinThePrecision", 20, 0.0L,
