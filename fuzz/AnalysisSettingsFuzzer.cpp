@@ -109,6 +109,11 @@ void Check(const Args& args) {
     Require(o->period.maxPeriod >= 1 && std::isfinite(o->period.tolerance) &&
                 o->period.tolerance >= 0.0L,
             "an accepted period search looks for a period with a tolerance", shown);
+    if (o->section.rule)
+      Require(o->section.rule->precision > 0.0L &&
+                  o->section.rule->maxPeriods >= o->section.periods,
+              "an accepted stopping rule has a precision and starts within its most periods",
+              shown);
   }
   if (auto o = Accepted(cli::BifurcationPreamble, args)) {
     const std::string shown = Shown("bifurcation", args);
