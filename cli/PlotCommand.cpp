@@ -7,12 +7,12 @@
 #include <string>
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "cli/OffscreenGui.h"
 #include "cli/Options.h"
-#include "cli/TerminalProgress.h"
 #include "render/Png.h"
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
@@ -34,27 +34,24 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   QSize size = PlotArea(options.method);
   if (options.width > 0) size = QSize(options.width, options.height);
 
-  TraceInputs inputs = ProgramTraceInputs(options.params, options.x, options.y);
+  TraceInputs inputs = ProgramTraceInputs(options.params, options.plotX, options.plotY);
   inputs.colour = QColor::fromRgb(options.colour);
   inputs.listing = options.listing;
 
   QImage picture = NewTracePicture(size);
   int status = 0;
   std::string failure;
-  StopFlag stop;
-  Progress progress;
   // Ctrl-C while the picture is being written only stops what is left of the run.
-  const InterruptScope interrupt(stop);
-  {
-    const TerminalProgress bar(progress, err, !options.quiet);
+  CommandRun work;
+  work.Run(err, !options.quiet, "steps", [&](const RunControl& control) {
     try {
-      if (DrawTracePicture(picture, inputs, options.method, {&stop, &progress}) == RunEnd::stopped)
+      if (DrawTracePicture(picture, inputs, options.method, control) == RunEnd::stopped)
         status = 130;
     } catch (const std::exception& e) {
       failure = e.what();
       status = 1;
     }
-  }
+  });
   try {
     WritePng(picture, *png);
   } catch (const FileError& e) {
