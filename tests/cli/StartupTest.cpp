@@ -1,6 +1,7 @@
 // Which commands load Qt: only those that draw open the picture plug-in, so that the others
 // start with the few libraries chua-sim itself links.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,27 @@ TEST_P(Startup, LoadsQtOnlyToDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Startup, testing::ValuesIn(kStartups), RowName);
+
+class MissingPlugIn : public FolderFixture {};
+
+// A chua-sim without its plug-in beside it (nor in ../lib/chua) still runs what does not draw,
+// and names what is missing for what does.
+TEST_F(MissingPlugIn, OnlyTheDrawingFailsAndSaysWhy) {
+  CHUA_SKIP_WITHOUT_PICTURES(std::vector<std::string>{"plot"});
+  const std::string lone = Path("chua-sim");
+  std::filesystem::copy_file(CHUA_SIM_PATH, lone);
+  const std::string run = "'" + lone + "' info > '" + Path("info") + "' 2>&1";
+  EXPECT_EQ(std::system(run.c_str()), 0);
+  const std::string plot = "'" + lone + "' plot --png '" + Path("out.png") + "' 2> '" +
+                           Path("err") + "'";
+  const int status = std::system(plot.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // The install's folder is named after the program's, relative to it ("/../lib/chua").
+  const std::string expected = "chua-sim: pictures need the plug-in chua-sim-pictures.so, "
+                               "found neither in '" + folder_ + "/' nor in '" + folder_ + "/../";
+  EXPECT_EQ(ReadBytes(Path("err")).rfind(expected, 0), 0u) << ReadBytes(Path("err"));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.png")));
+}
 
 }  // namespace
 }  // namespace chua::test
