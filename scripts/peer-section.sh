@@ -6,8 +6,9 @@
 # Dormand–Prince 8(3) at tolerance 1e-9, output step T/10, the section being every tenth output
 # (t ≡ 0 mod T), 100 + 1000 periods. Its .ode file is written here from the circuit values that
 # `chua-sim info` prints and the diode law G of model/CircuitParams.h.
-# Prints each side's median and range, the ratio of the medians, and how far XPPAUT's section
-# is from this program's over the first 10 periods from t = 0: the circuit is chaotic
+# Prints each side's median and range, the ratio of the medians (and of the fastest runs, which
+# a loaded machine moves less), and how far XPPAUT's section is from this program's over the
+# first 10 periods from t = 0: the circuit is chaotic
 # (λ1 ≈ 0.057), so after 100 periods two integrations that differ by 1e-9 differ by O(1) and
 # only the start can be compared point by point.
 set -euo pipefail
@@ -90,5 +91,6 @@ read -r sim_median sim_low sim_high <<< "$(summary "${sim_times[@]}")"
 read -r xpp_median xpp_low xpp_high <<< "$(summary "${xpp_times[@]}")"
 echo "chua-sim section, 100 + 1000 periods, 1 thread: median $sim_median ms ($sim_low–$sim_high), $rounds rounds"
 echo "XPPAUT 83dp tol 1e-9 dt T/10, the same periods:  median $xpp_median ms ($xpp_low–$xpp_high)"
-awk -v a="$xpp_median" -v b="$sim_median" 'BEGIN { printf "ratio XPPAUT / chua-sim: %.1f\n", a / b }'
+awk -v a="$xpp_median" -v b="$sim_median" -v c="$xpp_low" -v d="$sim_low" \
+  'BEGIN { printf "ratio XPPAUT / chua-sim: %.1f (of the fastest runs: %.1f)\n", a / b, c / d }'
 echo "largest |difference| of XPPAUT's section over the first 10 periods: $difference"
