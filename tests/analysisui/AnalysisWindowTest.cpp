@@ -888,12 +888,15 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
   WaitUntilDone(window);
   ASSERT_TRUE(window->summary().has_value());
   EXPECT_EQ(window->samples().size(), 40u);
-  // `lyapunov` takes the same values but no phase (the phase is 0 here).
+  // `lyapunov` takes the same values but no phase (the phase is 0 here), and its stopping
+  // rule rather than the samples shown.
   std::vector<std::string> args = CommandArguments(window->request());
   args[0] = "lyapunov";
-  const auto phase = std::find(args.begin(), args.end(), "--phase");
-  ASSERT_NE(phase, args.end());
-  args.erase(phase, phase + 2);
+  for (const char* option : {"--phase", "--periods"}) {
+    const auto found = std::find(args.begin(), args.end(), option);
+    ASSERT_NE(found, args.end());
+    args.erase(found, found + 2);
+  }
   const QStringList lines = QString::fromStdString(SimOutput(args)).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 4);
   const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
@@ -905,6 +908,9 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
                 .arg(QString::number(static_cast<double>(lambda1), 'g', 6),
                      QString::number(static_cast<double>(window->summary()->exponents.halfWidth),
                                      'g', 6)));
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[4], QStringLiteral("periods %1").arg(window->summary()->exponents.periods));
+  EXPECT_EQ(lines[5], QStringLiteral("precision 0.02 met"));
   const QString period = lines[3].section(QLatin1Char(' '), 1);
   EXPECT_TRUE(
       window->periodLabel->text().endsWith(period == "none" ? QStringLiteral("nenhum") : period) ||
