@@ -120,6 +120,9 @@ class ExactSampler {
  public:
   ExactSampler(const CircuitParams& p, long double phase)
       : flow_(p), state_(InitialState(p)), start_(phase / p.w) {}
+  // From `start` at its own time, sampled at start.t + n·T (its first sample is itself).
+  ExactSampler(const CircuitParams& p, const CircuitState& start)
+      : flow_(p), state_(start), start_(start.t) {}
 
   CircuitState Next() { return state_ = flow_.Advance(state_, NextTime()); }
   CircuitState Next(Tangent& J, long double& trace) {

@@ -19,6 +19,8 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int AttractorsCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 // `merge SHARD...`: the shards' outputs put together as the single run writes them.
 int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
@@ -32,6 +34,10 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
                                        std::FILE* err, AnalysisOptions& o);
 std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
+std::optional<int> AttractorsPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                      std::FILE* err, AnalysisOptions& o);
+std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                  std::FILE* err, AnalysisOptions& o);
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
 

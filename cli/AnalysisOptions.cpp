@@ -191,6 +191,9 @@ AnalysisOptions ParseAnalysisOptions(const std::vector<std::string>& args,
         o.measureExponent = true;
       else
         throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
+    } else if (arg == "--grid") {
+      o.grid = Whole(arg, *v, 1);
+      if (o.grid > 4096) throw UsageError("--grid takes at most 4096, not " + Quoted(*v));
     } else if (arg == "--png") {
       o.png = FileName(arg, *v);
     } else if (arg == "--svg") {

@@ -13,7 +13,8 @@
 
 namespace chua::cli {
 
-// The options of the analysis commands (section, lyapunov, bifurcation, plane); each command
+// The options of the analysis commands (section, lyapunov, bifurcation, plane, attractors,
+// basins); each command
 // accepts only its own.
 struct AnalysisOptions {
   CircuitParams params;
@@ -33,6 +34,8 @@ struct AnalysisOptions {
   Sweep x, y;
   std::string xName, yName;
   bool measureExponent = false;  // --measure lyapunov
+  // attractors: --grid N (N × N initial states)
+  std::uint64_t grid = 20;
   // pictures
   std::string png, svg;
   int width = 0, height = 0;

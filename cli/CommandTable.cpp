@@ -32,6 +32,10 @@ constexpr CommandInfo kCommands[] = {
      PreambleAlone<AnalysisOptions, BifurcationPreamble>},
     {"plane", "period and largest exponent over two circuit values (CSV, PNG, SVG)", PlaneCommand,
      PreambleAlone<AnalysisOptions, PlanePreamble>},
+    {"attractors", "the coexisting attractors reached from a grid of initial states",
+     AttractorsCommand, PreambleAlone<AnalysisOptions, AttractorsPreamble>},
+    {"basins", "the attractor each initial state of a grid reaches (CSV)", BasinsCommand,
+     PreambleAlone<AnalysisOptions, BasinsPreamble>},
     {"merge", "put the outputs of the shards of a bifurcation or plane run together", MergeCommand,
      PreambleAlone<AnalysisOptions, MergePreamble>},
 };

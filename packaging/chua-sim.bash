@@ -12,6 +12,8 @@ _chua_sim_options() {
         lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
         bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
         plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
+        attractors) echo "--grid --method --circuit --set --transient --periods --phase --max-period --tolerance --threads --output --quiet --help" ;;
+        basins) echo "--x --y --method --circuit --set --transient --periods --phase --max-period --tolerance --threads --output --summary --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -20,7 +22,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode section lyapunov bifurcation plane merge"
+    local commands="run info plot save diode section lyapunov bifurcation plane attractors basins merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -33,8 +35,11 @@ _chua_sim() {
             return
             ;;
         --x | --y)
-            # plot takes a quantity; plane takes a circuit value and its range.
-            if [[ $command == plane ]]; then
+            # plot takes a quantity; plane takes a circuit value and its range, basins an
+            # initial value and its range.
+            if [[ $command == basins ]]; then
+                COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
+            elif [[ $command == plane ]]; then
                 COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
             else
                 COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
@@ -83,7 +88,7 @@ _chua_sim() {
             return
             ;;
         --every | --size | --color | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --threads | --shard)
+            --tolerance | --from | --to | --count | --threads | --shard | --grid)
             return
             ;;
     esac
