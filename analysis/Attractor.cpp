@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -396,13 +397,20 @@ StateGrid DefaultStateGrid(const CircuitParams& p, const SectionSettings& sectio
     iL = std::fmax(iL, std::fabs(s.iL));
     vC = std::fmax(vC, std::fabs(s.vC));
   }
+  // The run's own section counts only while it stays within the bound of that size.
+  const long double bound = kBoundShare * std::fmax(std::fmax(iL, vC), std::fabs(p.F));
+  long double runIL = 0.0L, runVC = 0.0L;
   try {
     RunOrbit(p, Method::exact, section, false, {}, [&](std::uint64_t, const CircuitState& s) {
-      iL = std::fmax(iL, std::fabs(s.iL));
-      vC = std::fmax(vC, std::fabs(s.vC));
+      runIL = std::fmax(runIL, std::fabs(s.iL));
+      runVC = std::fmax(runVC, std::fabs(s.vC));
     });
   } catch (const FloatError&) {
-    // A run that leaves every bound says nothing of the size: the rest decides.
+    runIL = runVC = std::numeric_limits<long double>::infinity();
+  }
+  if (runIL <= bound && runVC <= bound) {
+    iL = std::fmax(iL, runIL);
+    vC = std::fmax(vC, runVC);
   }
   if (!(vC > 0.0L)) vC = 1.0L;
   iL = std::fmax(iL, vC / 10.0L);

@@ -133,7 +133,8 @@ struct StateGrid {
 
 // The default box of initial states: centred on 0 (the circuit is symmetric), 1.5 times the
 // largest |iL| and |vC| among the isolated equilibria of the unforced pieces and the section
-// of the circuit's own run (K transient, N sampled periods), vC at least E1 and iL at least a
+// of the circuit's own run (K transient, N sampled periods; left out when it goes beyond
+// kBoundShare times the largest of the others and F), vC at least E1 and iL at least a
 // tenth of the vC half-side. Throws as the exact flow does for a circuit it cannot run.
 StateGrid DefaultStateGrid(const CircuitParams& p, const SectionSettings& section,
                            std::uint64_t side);

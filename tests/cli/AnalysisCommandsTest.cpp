@@ -54,6 +54,8 @@ constexpr CommandRow kCommands[] = {{"Section", "section"},
                                     {"Lyapunov", "lyapunov"},
                                     {"Bifurcation", "bifurcation"},
                                     {"Plane", "plane"},
+                                    {"Attractors", "attractors"},
+                                    {"Basins", "basins"},
                                     {"Merge", "merge"}};
 
 class AnalysisHelp : public testing::TestWithParam<CommandRow> {};
@@ -137,6 +139,24 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: a plane has at most 2^40 points\n"},
     {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
      "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"AttractorsByEuler", "attractors --method euler",
+     "chua-sim: the attractors are followed by the exact flow alone: use --method exact\n"},
+    {"NoGrid", "attractors --grid 0",
+     "chua-sim: --grid takes a whole number of at least 1, not '0'\n"},
+    {"GridBeyond", "attractors --grid 5000", "chua-sim: --grid takes at most 4096, not '5000'\n"},
+    {"AttractorsAtZeroW", "attractors --set w=0",
+     "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"AttractorsPhaseBeyond", "attractors --phase 7",
+     "chua-sim: the phase must be from 0 to below 2π\n"},
+    {"BasinsWithoutY", "basins --x iL0 -1 1 3", "chua-sim: basins needs --y\n"},
+    {"BasinsOverACircuitValue", "basins --x F 0 1 3 --y vC0 -1 1 3",
+     "chua-sim: the axes of basins are iL0 and vC0, not F\n"},
+    {"BasinsOneAxisTwice", "basins --x vC0 0 1 3 --y vC0 -1 1 3",
+     "chua-sim: --x and --y must be iL0 and vC0, one each\n"},
+    {"BasinsTakeNoGrid", "basins --x iL0 0 1 3 --y vC0 -1 1 3 --grid 4",
+     "chua-sim: unknown option '--grid'\n"},
+    {"BasinsBeyondCounting", "basins --x iL0 0 1 65537 --y vC0 -1 1 65537",
+     "chua-sim: a basin map has at most 2^32 points\n"},
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
@@ -213,6 +233,11 @@ const RefusedCircuitRow kRefusedCircuits[] = {
     {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
      "x,y,period,lambda1\n0.5,1,fault,nan\n", "F=0.5 w=1: ", kJumping},
     {"StiffLyapunov", "lyapunov --set L=1e-9", "", "", kStiff},
+    {"Attractors", "attractors --set E1=-1", "", "", kJumping},
+    {"Basins", "basins --set E1=-1 --x iL0 -1 1 2 --y vC0 -1 1 2",
+     "# iL0 from -1 to 1, vC0 from -1 to 1, 2 x 2 initial states at phase 0\n"
+     "iL0,vC0,attractor,period,periods\n",
+     "", kJumping},
     {"StiffDiagram", "bifurcation --set L=1e-9 --param F --from 0.5 --to 0.5 --count 1",
      "value,k,iL,vC\n", "F=0.5: ", kStiff},
 };
@@ -335,6 +360,49 @@ TEST(AnalysisCommands, FollowingStartsAfreshAfterAFaultingValue) {
   EXPECT_NE(all[30].find("e+"), std::string::npos) << all[30];
   EXPECT_EQ(std::vector<std::string>(all.begin() + 31, all.end()),
             std::vector<std::string>(last.begin() + 1, last.end()));
+}
+
+// F = 0.1: each outer equilibrium keeps its own forced oscillation, the two each other's
+// image.
+constexpr char kPairOfCycles[] = "--set F=0.1 --transient 100 --periods 40";
+
+TEST(AnalysisCommands, AttractorsListsASymmetricPairTheSameWhateverTheThreads) {
+  const Result one = RunSim(std::string("attractors --grid 6 --threads 1 ") + kPairOfCycles);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(RunSim(std::string("attractors --grid 6 --threads 4 ") + kPairOfCycles).out, one.out);
+  const std::vector<std::string> lines = Lines(one.out);
+  ASSERT_EQ(lines.size(), 4u) << one.out;
+  EXPECT_EQ(lines[0].rfind("# iL0 from -1.73", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "attractor,kind,period,itinerary,lambda1,error,share,iL,vC,partner");
+  EXPECT_EQ(lines[2].rfind("1,periodic,1,L,-0.3", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 2), ",2");
+  EXPECT_EQ(lines[3].rfind("2,periodic,1,U,-0.3", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 2), ",1");
+}
+
+TEST(AnalysisCommands, BasinsWriteEveryStateThenTheList) {
+  const std::string args =
+      std::string("basins --x iL0 -2 2 4 --y vC0 -3 3 3 --threads 3 ") + kPairOfCycles;
+  const Result rows = RunSim(args);
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  EXPECT_EQ(RunSim(args + " --threads 1").out, rows.out);
+  const std::vector<std::string> lines = Lines(rows.out);
+  ASSERT_EQ(lines.size(), 2u + 12u + 3u) << rows.out;
+  EXPECT_EQ(lines[0], "# iL0 from -2 to 2, vC0 from -3 to 3, 4 x 3 initial states at phase 0");
+  EXPECT_EQ(lines[1], "iL0,vC0,attractor,period,periods");
+  EXPECT_EQ(lines[2].rfind("-2,-3,1,1,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[10].rfind("-2,3,2,1,", 0), 0u) << lines[10];
+  EXPECT_EQ(lines[14], "# attractor,kind,period,itinerary,lambda1,error,share,iL,vC,partner");
+  EXPECT_EQ(lines[15].rfind("# 1,periodic,1,L,", 0), 0u) << lines[15];
+
+  const std::string summary = TempName("basins");
+  const Result apart = RunSim(args + " --summary " + summary);
+  ASSERT_EQ(apart.status, 0) << apart.err;
+  EXPECT_EQ(apart.out, rows.out.substr(0, rows.out.find("# attractor")));
+  const std::vector<std::string> list = Lines(ReadFile(summary));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ("# " + list[2], lines[16]);
+  std::remove(summary.c_str());
 }
 
 // The same work on one thread or many, whole or in shards merged, gives the same bytes.
