@@ -20,13 +20,14 @@ namespace {
 
 // The largest radius tried for a trapping disc, as a share of the scale, and how many times
 // it is halved before a cycle is left without one.
-constexpr long double kWidestDisc = 0.05L;
-constexpr int kDiscHalvings = 10;
+constexpr long double kWidestDisc = 0.5L;
+constexpr int kDiscHalvings = 14;
 // The rim points on which a disc is checked: the map is a homeomorphism of the plane, so the
 // disc's image is the region inside its rim's image.
-constexpr int kRimPoints = 32;
-// The most laps of the cycle a disc may take to come into its inner half.
-constexpr int kMostLaps = 8;
+constexpr int kRimPoints = 64;
+// The most periods a disc may take to come into its inner half (whole laps of the cycle, at
+// least one).
+constexpr std::size_t kMostDiscPeriods = 48;
 // The samples per period from which an itinerary is read.
 constexpr int kItinerarySamples = 256;
 // Basin points are named in blocks of this many, in index order.
@@ -295,8 +296,8 @@ void AttractorCatalog::Describe(Attractor& a) const {
     a.itinerary = pieces;
   } catch (const std::exception&) {
   }
-  // The widest disc around the first point that m·p periods (m up to kMostLaps) carry into
-  // its inner half.
+  // The widest disc around the first point that m whole laps of the cycle carry into its inner
+  // half.
   for (long double r = kWidestDisc * settings_.scale; a.disc == 0; r /= 2) {
     if (r < kWidestDisc * settings_.scale / std::ldexp(1.0L, kDiscHalvings)) break;
     std::vector<CircuitState> rim(kRimPoints, a.points[0]);
@@ -306,7 +307,8 @@ void AttractorCatalog::Describe(Attractor& a) const {
       rim[k].vC += r * std::sin(angle);
     }
     try {
-      for (int lap = 1; lap <= kMostLaps && a.disc == 0; ++lap) {
+      const std::size_t laps = std::max<std::size_t>(1, kMostDiscPeriods / p);
+      for (std::size_t lap = 1; lap <= laps && a.disc == 0; ++lap) {
         bool inside = true;
         for (CircuitState& s : rim) {
           s = flow_.Advance(s, a.points[0].t + static_cast<long double>(lap * p) * flow_.Period());

@@ -62,7 +62,9 @@ struct Attractor {
   std::string itinerary;             // periodic: the diode pieces passed, e.g. "CUCL"
   std::optional<std::size_t> partner;  // its image under (iL, vC, φ) → (−iL, −vC, φ + π)
   std::uint64_t count = 0;             // the initial states that reached it
-  long double disc = 0.0L;  // periodic: a trapping disc's radius around points[0] (0: none)
+  // Periodic: the radius of a disc around points[0] that some whole laps of the cycle carry
+  // into its inner half (0: none found), so that a state inside it stays on this attractor.
+  long double disc = 0.0L;
   std::string fault;        // unbounded: the first fault met, if any
 };
 

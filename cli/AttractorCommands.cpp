@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -9,6 +10,8 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/AnalysisOutput.h"
+#include "cli/AnalysisPictures.h"
+#include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/TerminalProgress.h"
@@ -46,16 +49,22 @@ constexpr char kBasinsHelp[] =
     "                       [--transient K] [--periods N] [--max-period P]\n"
     "                       [--tolerance X] [--method exact] [--circuit FILE]\n"
     "                       [--set NAME=VALUE]... [--threads T] [--output FILE]\n"
-    "                       [--summary FILE] [--quiet]\n"
+    "                       [--summary FILE] [--png FILE] [--svg FILE] [--size WxH]\n"
+    "                       [--quiet]\n"
     "The basins of attraction: the attractor that each initial state of an NX x NY grid\n"
     "over iL0 and vC0 (row by row of equal y) at phase PHI reaches, found as by\n"
     "`attractors`. The attractors are first found from at most 20 x 20 of the grid's\n"
     "points; then every state is followed until it enters a disc around a known cycle's\n"
-    "point that the cycle's map carries into its inner half (checked on 32 points of its\n"
-    "rim), or for all K + N periods. Prints CSV x,y,attractor,period,periods (the\n"
+    "point that whole laps of the cycle carry into its inner half (checked on 64 points\n"
+    "of its rim), or for all K + N periods. Prints CSV x,y,attractor,period,periods (the\n"
     "attractor's number in the list, its period or \"-\", the periods followed), then the\n"
     "list of attractors as `attractors` writes it, each line behind \"# \", unless\n"
-    "--summary FILE gets it.\n";
+    "--summary FILE gets it. --png and --svg draw the map, a colour per attractor (a\n"
+    "symmetric pair in a deep and a pale shade of one hue) with the attractors' section\n"
+    "points over it and a legend; 800x600 unless --size says otherwise.\n";
+
+// What a basin picture holds in memory before it is drawn: at most this many points.
+constexpr std::uint64_t kMostPicturePoints = std::uint64_t{1} << 26;
 
 // The refusals shared by both commands; empty when there are none.
 std::string AttractorCheck(const AnalysisOptions& o) {
@@ -145,7 +154,8 @@ std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FIL
                                   std::FILE* err, AnalysisOptions& o) {
   if (auto done = StartAnalysis(args,
                                 {"--x", "--y", "--transient", "--periods", "--phase",
-                                 "--max-period", "--tolerance", "--summary"},
+                                 "--max-period", "--tolerance", "--summary", "--png", "--svg",
+                                 "--size"},
                                 kBasinsHelp, out, err, o))
     return done;
   for (const char* needed : {"--x", "--y"})
@@ -156,6 +166,11 @@ std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FIL
   if (o.xName == o.yName) return Fail(err, "--x and --y must be iL0 and vC0, one each", 2);
   if (static_cast<unsigned __int128>(o.x.count) * o.y.count > (std::uint64_t{1} << 32))
     return Fail(err, "a basin map has at most 2^32 points", 2);
+  const bool picture = !o.png.empty() || !o.svg.empty();
+  if (!picture && Given(o, "--size")) return Fail(err, "--size goes with --png or --svg", 2);
+  if (picture && o.x.count * o.y.count > kMostPicturePoints)
+    return Fail(err, "a picture holds at most " + std::to_string(kMostPicturePoints) +
+                         " points (NX times NY)", 2);
   if (std::string problem = AttractorCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -168,6 +183,10 @@ int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FIL
   CsvOutput rows, summary;
   if (!rows.Open(o.output, out, message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Open(o.summary, out, message)) return Fail(err, message, 1);
+  CheckedTargets pictures;  // written after the work, checked before it
+  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
+  const bool picture = !o.png.empty() || !o.svg.empty();
+  std::vector<std::uint32_t> ids;
   const StateGrid grid{o.x, o.y};
   rows.Write(GridLine(grid, o));
   rows.Write(BasinColumns(o.xName, o.yName));
@@ -178,7 +197,10 @@ int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FIL
   try {
     const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
     catalog = BasinMap(o.params, grid, SettingsFor(o, grid), {&stop, &progress},
-                       [&](const BasinPoint& point) { rows.Write(BasinRow(point)); });
+                       [&](const BasinPoint& point) {
+                         rows.Write(BasinRow(point));
+                         if (picture) ids.push_back(static_cast<std::uint32_t>(point.attractor));
+                       });
   } catch (const std::runtime_error& e) {  // a circuit the exact flow cannot run
     rows.Commit(message);
     return Fail(err, e.what(), 1);
@@ -191,6 +213,8 @@ int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FIL
   if (!rows.Commit(message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Commit(message)) return Fail(err, message, 1);
   if (!catalog) return Cancelled(err);
+  if (picture && !WriteBasinPictures(o, ids, catalog->Attractors(), message))
+    return Fail(err, message, 1);
   return 0;
 }
 

@@ -13,7 +13,7 @@ _chua_sim_options() {
         bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
         plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
         attractors) echo "--grid --method --circuit --set --transient --periods --phase --max-period --tolerance --threads --output --quiet --help" ;;
-        basins) echo "--x --y --method --circuit --set --transient --periods --phase --max-period --tolerance --threads --output --summary --quiet --help" ;;
+        basins) echo "--x --y --method --circuit --set --transient --periods --phase --max-period --tolerance --threads --output --summary --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kLeft = 78, kRight = 16, kTop = 14, kBottom = 48;
 
-QFont AxisFont() {
-  QFont font = WindowFont();
-  font.setPixelSize(12);
-  return font;
-}
-
 QString TickText(long double v, long double step) {
   if (std::fabs(v) < std::fabs(step) * 1e-9L) v = 0.0L;
   return QString::number(static_cast<double>(v), 'g', 6);
@@ -40,6 +34,12 @@ struct AxisMap {
 };
 
 }  // namespace
+
+QFont AxisFont() {
+  QFont font = WindowFont();
+  font.setPixelSize(12);
+  return font;
+}
 
 std::vector<long double> TickValues(long double min, long double max, int wanted) {
   if (!(max > min)) return {min};
@@ -135,6 +135,33 @@ QColor ExponentColour(long double lambda1, long double reach) {
   return f >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
 }
 
+void FillCells(QPainter& painter, const QRect& area, std::size_t nx, std::size_t ny,
+               std::size_t count, const std::function<QColor(std::size_t)>& colour) {
+  const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
+  const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
+  for (std::size_t i = 0; i < count && i < nx * ny; ++i) {
+    // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
+    const int left = area.left() + int(std::lround(double(i % nx) * w));
+    const int right = area.left() + int(std::lround(double(i % nx + 1) * w));
+    const int bottom = area.bottom() + 1 - int(std::lround(double(i / nx) * h));
+    const int top = area.bottom() + 1 - int(std::lround(double(i / nx + 1) * h));
+    painter.fillRect(QRect(left, top, right - left, bottom - top), colour(i));
+  }
+}
+
+PictureAxis CellAxis(const PictureAxis& a, std::size_t n) {
+  PictureAxis wide = a;
+  if (n > 1) {
+    const long double half = (a.max - a.min) / (2.0L * static_cast<long double>(n - 1));
+    wide.min -= half;
+    wide.max += half;
+  } else {
+    wide.min -= 0.5L;
+    wide.max += 0.5L;
+  }
+  return wide;
+}
+
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
                         bool exponent, const PlaneLegend& legend) {
@@ -144,38 +171,13 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
   long double reach = 0.0L;
   for (const PlaneCell& c : cells)
     if (!c.fault && std::isfinite(c.lambda1)) reach = std::max(reach, std::fabs(c.lambda1));
-  const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
-  const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
-  for (std::size_t i = 0; i < cells.size() && i < nx * ny; ++i) {
+  FillCells(painter, area, nx, ny, cells.size(), [&](std::size_t i) {
     const PlaneCell& c = cells[i];
-    QColor colour = Qt::white;
-    if (!c.fault) {
-      if (exponent)
-        colour = ExponentColour(c.lambda1, reach);
-      else
-        colour = c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
-    }
-    // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
-    const int left = area.left() + int(std::lround(double(i % nx) * w));
-    const int right = area.left() + int(std::lround(double(i % nx + 1) * w));
-    const int bottom = area.bottom() + 1 - int(std::lround(double(i / nx) * h));
-    const int top = area.bottom() + 1 - int(std::lround(double(i / nx + 1) * h));
-    painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
-  }
-  // Each cell is centred on its grid value, so the axes reach half a cell beyond the ends.
-  auto widen = [](const PictureAxis& a, std::size_t n) {
-    PictureAxis wide = a;
-    if (n > 1) {
-      const long double half = (a.max - a.min) / (2.0L * static_cast<long double>(n - 1));
-      wide.min -= half;
-      wide.max += half;
-    } else {
-      wide.min -= 0.5L;
-      wide.max += 0.5L;
-    }
-    return wide;
-  };
-  DrawAxes(painter, area, widen(x, nx), widen(y, ny));
+    if (c.fault) return QColor(Qt::white);
+    if (exponent) return ExponentColour(c.lambda1, reach);
+    return c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
+  });
+  DrawAxes(painter, area, CellAxis(x, nx), CellAxis(y, ny));
 
   painter.save();
   painter.setFont(AxisFont());

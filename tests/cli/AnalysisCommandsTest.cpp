@@ -155,6 +155,10 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --x and --y must be iL0 and vC0, one each\n"},
     {"BasinsTakeNoGrid", "basins --x iL0 0 1 3 --y vC0 -1 1 3 --grid 4",
      "chua-sim: unknown option '--grid'\n"},
+    {"BasinsSizeWithoutPicture", "basins --x iL0 0 1 3 --y vC0 -1 1 3 --size 30x20",
+     "chua-sim: --size goes with --png or --svg\n"},
+    {"BasinsPictureTooLarge", "basins --x iL0 0 1 10000 --y vC0 -1 1 10000 --png x.png",
+     "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
     {"BasinsBeyondCounting", "basins --x iL0 0 1 65537 --y vC0 -1 1 65537",
      "chua-sim: a basin map has at most 2^32 points\n"},
     {"DiagramPictureTooLarge",
@@ -562,6 +566,21 @@ TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
   std::remove(svg.c_str());
 }
 
+TEST(AnalysisCommands, BasinsDrawTheirMapWithALegend) {
+  if (!chua::test::SimDraws())
+    GTEST_SKIP() << "chua-sim is built without pictures (CHUA_BUILD_PICTURES=OFF)";
+  const std::string png = TempName("basins") + ".png", svg = TempName("basins") + ".svg";
+  const Result r = RunSim(std::string("basins --x iL0 -2 2 6 --y vC0 -3 3 6 --size 300x200 ") +
+                          kPairOfCycles + " --output /dev/null --png " + png + " --svg " + svg);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const std::string text = ReadFile(svg);
+  EXPECT_NE(text.find("1: period 1"), std::string::npos);
+  EXPECT_NE(text.find("2: period 1"), std::string::npos);
+  std::remove(png.c_str());
+  std::remove(svg.c_str());
+}
+
 // Without Qt, chua-sim has no picture commands and says so for a picture option, leaving no file.
 struct NoPictureRow {
   const char* name;
@@ -576,6 +595,8 @@ const NoPictureRow kNoPictures[] = {
                        " --png",
      1, "chua-sim: pictures need chua-sim built with Qt"},
     {"PlaneSvg", std::string("plane --x F 0.3 0.9 2 --y w 0.9 1.3 2 ") + kQuick + " --svg", 1,
+     "chua-sim: pictures need chua-sim built with Qt"},
+    {"BasinsPng", "basins --x iL0 -1 1 2 --y vC0 -1 1 2 --transient 5 --periods 4 --png", 1,
      "chua-sim: pictures need chua-sim built with Qt"},
     {"Plot", "plot --png", 2, "chua-sim: unknown command 'plot'"},
     {"Diode", "diode --png", 2, "chua-sim: unknown command 'diode'"},
