@@ -204,9 +204,9 @@ std::size_t AttractorCatalog::Identify(const Landing& landing) {
       if (auto a = MatchCycle(landing.samples, landing.period)) return counted(*a);
       Attractor a;
       a.kind = AttractorKind::periodic;
-      a.period = landing.period;
-      a.points = landing.samples;
-      Canonical(a.points);
+      a.points = Refine(landing.samples);
+      a.period = static_cast<int>(a.points.size());
+      if (auto known = MatchCycle(a.points, a.period)) return counted(*known);
       return counted(Add(std::move(a)));
     }
     case AttractorKind::aperiodic: {
@@ -244,6 +244,43 @@ std::size_t AttractorCatalog::Identify(const Landing& landing) {
   return 0;
 }
 
+std::vector<CircuitState> AttractorCatalog::Refine(std::vector<CircuitState> cycle) const {
+  const std::size_t p = cycle.size();
+  const long double reach = kMatchShare * settings_.scale;
+  try {
+    // K more periods (whole laps) from the first point bring a stable cycle to the rounding.
+    CircuitState s = cycle[0];
+    const std::uint64_t periods = (settings_.section.transient + p - 1) / p * p;
+    for (std::uint64_t n = 1; n <= periods; ++n)
+      s = flow_.Advance(s, cycle[0].t + static_cast<long double>(n) * flow_.Period());
+    std::vector<CircuitState> refined(p);
+    refined[0] = {start_, s.iL, s.vC, s.vin};
+    for (std::size_t j = 1; j < p; ++j)
+      refined[j] =
+          flow_.Advance(refined[j - 1], start_ + static_cast<long double>(j) * flow_.Period());
+    bool same = true;
+    for (std::size_t j = 0; j < p && same; ++j)
+      same = StateDistance(refined[j], cycle[j]) <= reach;
+    if (same) cycle = std::move(refined);
+  } catch (const std::exception&) {
+    // A cycle that cannot be run further stays as it was seen.
+  }
+  // A state still settling onto a cycle whose multiplier is near −1 looks like one of twice
+  // the period; the refined points show the shorter period.
+  for (std::size_t q = 1; q < p; ++q) {
+    if (p % q != 0) continue;
+    bool repeats = true;
+    for (std::size_t j = 0; j < p && repeats; ++j)
+      repeats = StateDistance(cycle[j], cycle[(j + q) % p]) <= reach;
+    if (repeats) {
+      cycle.resize(q);
+      break;
+    }
+  }
+  Canonical(cycle);
+  return cycle;
+}
+
 CircuitState AttractorCatalog::HalfPeriodImage(const CircuitState& s) const {
   const CircuitState half = flow_.Advance(s, s.t + flow_.Period() / 2.0L);
   return {s.t, -half.iL, -half.vC, -half.vin};
@@ -253,26 +290,6 @@ void AttractorCatalog::Describe(Attractor& a) const {
   if (a.kind != AttractorKind::periodic) return;
   const std::size_t p = a.points.size();
   const SectionSettings& section = settings_.section;
-  try {
-    // Refined: K more periods from the first point bring a stable cycle to the rounding.
-    std::vector<CircuitState> refined(p);
-    CircuitState s = a.points[0];
-    const std::uint64_t laps = (section.transient + p - 1) / p * p;
-    for (std::uint64_t n = 1; n <= laps; ++n)
-      s = flow_.Advance(s, a.points[0].t + static_cast<long double>(n) * flow_.Period());
-    s.t = start_;
-    refined[0] = s;
-    for (std::size_t j = 1; j < p; ++j)
-      refined[j] = flow_.Advance(refined[j - 1], start_ + static_cast<long double>(j) * flow_.Period());
-    bool same = true;
-    for (std::size_t j = 0; j < p && same; ++j)
-      same = StateDistance(refined[j], a.points[j]) <= kMatchShare * settings_.scale;
-    if (same) {
-      a.points = refined;
-      Canonical(a.points);
-    }
-  } catch (const std::exception&) {
-  }
   try {
     ExactSampler sampler(p_, a.points[0]);
     const SectionSettings over{.transient = 0, .periods = section.periods, .phase = 0.0L};

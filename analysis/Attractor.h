@@ -77,7 +77,8 @@ class AttractorCatalog {
   AttractorCatalog(const CircuitParams& p, const AttractorSettings& settings);
 
   // The attractor `landing` is on, added when no known one matches: captured, or a cycle of
-  // the same period within the match distance up to a cyclic shift, or an aperiodic set
+  // the same period within the match distance up to a cyclic shift (a new cycle is first run
+  // K periods further, and a repetition of a shorter one taken for it), or an aperiodic set
   // overlapping a known one's cells, or the one unbounded attractor. Counts it.
   std::size_t Identify(const Landing& landing);
 
@@ -116,6 +117,7 @@ class AttractorCatalog {
   long double Rounded(long double v) const;
   void Canonical(std::vector<CircuitState>& cycle) const;
   CircuitState HalfPeriodImage(const CircuitState& s) const;
+  std::vector<CircuitState> Refine(std::vector<CircuitState> cycle) const;
 
   CircuitParams p_;
   AttractorSettings settings_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct KnownCase {
   const char* name;
   CircuitParams circuit;
   std::vector<Seen> attractors;
+  friend void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const KnownCase kKnown[] = {
@@ -55,7 +57,14 @@ const KnownCase kKnown[] = {
     {"SymmetricPairOfTwoCycles",
      {.F = 0.58L},
      {{AttractorKind::periodic, 2, 1}, {AttractorKind::periodic, 2, 0}}},
+    // Near their doubling the cycles settle so slowly that a run looks twice as long.
+    {"PairSettlingSlowly",
+     {.F = 0.565L},
+     {{AttractorKind::periodic, 1, 1}, {AttractorKind::periodic, 1, 0}}},
     {"SymmetricThreeCycle", {.F = 0.7L}, {{AttractorKind::periodic, 3, 0}}},
+    {"ThreeCycleBesideChaos",
+     {.F = 0.61L},
+     {{AttractorKind::periodic, 3, 0}, {AttractorKind::aperiodic, 0, 1}}},
     {"LinearEqualSlopes", {.m1 = 0.4L}, {{AttractorKind::periodic, 1, 0}}},
     {"LinearNoBreakPoint", {.E1 = 0.0L}, {{AttractorKind::periodic, 1, 0}}},
     // The double scroll: one chaotic set, its own image.
@@ -177,6 +186,7 @@ std::vector<std::size_t> MapBasins(const CircuitParams& p, const StateGrid& grid
 struct BasinCase {
   const char* name;
   CircuitParams circuit;
+  friend void PrintTo(const BasinCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const BasinCase kBasinCases[] = {
