@@ -61,9 +61,8 @@ long double AttractorCatalog::Rounded(long double v) const {
 
 void AttractorCatalog::Canonical(std::vector<CircuitState>& cycle) const {
   auto key = [&](const CircuitState& s) { return std::pair(Rounded(s.vC), Rounded(s.iL)); };
-  const auto first = std::min_element(cycle.begin(), cycle.end(), [&](const auto& a, const auto& b) {
-    return key(a) < key(b);
-  });
+  const auto first = std::min_element(
+      cycle.begin(), cycle.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
   std::rotate(cycle.begin(), first, cycle.end());
   // Point j lies j periods after the first, which is put at t0 itself.
   for (std::size_t j = 0; j < cycle.size(); ++j)
@@ -90,8 +89,8 @@ std::optional<Landing> AttractorCatalog::Follow(long double iL, long double vC, 
       }
       if (capture)
         for (std::size_t a = 0; a < attractors_.size(); ++a)
-          if (attractors_[a].disc > 0 && StateDistance(state, attractors_[a].points[0]) <=
-                                             attractors_[a].disc) {
+          if (attractors_[a].disc > 0 &&
+              StateDistance(state, attractors_[a].points[0]) <= attractors_[a].disc) {
             landing.kind = AttractorKind::periodic;
             landing.period = attractors_[a].period;
             landing.captured = a;
@@ -167,8 +166,9 @@ std::optional<std::size_t> AttractorCatalog::MatchSet(
       bool hit = false;
       for (std::int64_t di = -1; di <= 1 && !hit; ++di)
         for (std::int64_t dv = -1; dv <= 1 && !hit; ++dv)
-          hit = std::binary_search(known.cells.begin(), known.cells.end(),
-                                   c + static_cast<std::uint64_t>(di * (std::int64_t{1} << 32) + dv));
+          hit =
+              std::binary_search(known.cells.begin(), known.cells.end(),
+                                 c + static_cast<std::uint64_t>(di * (std::int64_t{1} << 32) + dv));
       hits += hit;
     }
     const long double share =
@@ -220,10 +220,9 @@ std::size_t AttractorCatalog::Identify(const Landing& landing) {
       try {
         ExactSampler sampler(p_, from);
         const SectionSettings set{.transient = 0, .periods = kSetPeriods, .phase = 0.0L};
-        const OrbitEnd end = RunSampled(sampler, set, true, {},
-                                        [&](std::uint64_t, const CircuitState& s) {
-                                          a.points.push_back(s);
-                                        });
+        const OrbitEnd end =
+            RunSampled(sampler, set, true, {},
+                       [&](std::uint64_t, const CircuitState& s) { a.points.push_back(s); });
         a.exponents = end.exponents;
         RequireSettledFrame(a.exponents, p_,
                             static_cast<long double>(kSetPeriods) * flow_.Period());
@@ -259,8 +258,7 @@ std::vector<CircuitState> AttractorCatalog::Refine(std::vector<CircuitState> cyc
       refined[j] =
           flow_.Advance(refined[j - 1], start_ + static_cast<long double>(j) * flow_.Period());
     bool same = true;
-    for (std::size_t j = 0; j < p && same; ++j)
-      same = StateDistance(refined[j], cycle[j]) <= reach;
+    for (std::size_t j = 0; j < p && same; ++j) same = StateDistance(refined[j], cycle[j]) <= reach;
     if (same) cycle = std::move(refined);
   } catch (const std::exception&) {
     // A cycle that cannot be run further stays as it was seen.
@@ -293,8 +291,8 @@ void AttractorCatalog::Describe(Attractor& a) const {
   try {
     ExactSampler sampler(p_, a.points[0]);
     const SectionSettings over{.transient = 0, .periods = section.periods, .phase = 0.0L};
-    a.exponents = RunSampled(sampler, over, true, {}, [](std::uint64_t, const CircuitState&) {})
-                      .exponents;
+    a.exponents =
+        RunSampled(sampler, over, true, {}, [](std::uint64_t, const CircuitState&) {}).exponents;
     RequireSettledFrame(a.exponents, p_,
                         static_cast<long double>(section.periods) * flow_.Period());
   } catch (const std::exception&) {
@@ -376,7 +374,7 @@ std::vector<std::size_t> AttractorCatalog::Finish() {
   std::iota(order.begin(), order.end(), 0);
   auto key = [&](std::size_t i) {
     const Attractor& a = attractors_[i];
-    const long double v = a.kind == AttractorKind::periodic ? Rounded(a.points[0].vC)
+    const long double v = a.kind == AttractorKind::periodic    ? Rounded(a.points[0].vC)
                           : a.kind == AttractorKind::aperiodic ? MeanVC(a.points)
                                                                : 0.0L;
     const long double c = a.kind == AttractorKind::periodic ? Rounded(a.points[0].iL) : 0.0L;

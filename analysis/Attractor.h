@@ -44,9 +44,9 @@ enum class AttractorKind { periodic, aperiodic, unbounded };
 struct Landing {
   AttractorKind kind = AttractorKind::unbounded;
   int period = 0;
-  std::vector<CircuitState> samples;  // periodic: its p cycle points; aperiodic: the N samples
-  std::uint64_t periods = 0;          // the periods run before it was recognised
-  std::string fault;                  // the arithmetic fault taken for unboundedness, if any
+  std::vector<CircuitState> samples;    // periodic: its p cycle points; aperiodic: the N samples
+  std::uint64_t periods = 0;            // the periods run before it was recognised
+  std::string fault;                    // the arithmetic fault taken for unboundedness, if any
   std::optional<std::size_t> captured;  // the known attractor whose trapping disc it entered
 };
 
@@ -57,15 +57,15 @@ struct Attractor {
   // Periodic: its p cycle points in orbit order from the canonical one (the smallest (vC, iL)
   // after rounding to the match distance). Aperiodic: kSetPeriods section points.
   std::vector<CircuitState> points;
-  std::vector<std::uint64_t> cells;  // aperiodic: the occupied cells, sorted
-  Exponents exponents;               // from `points[0]` over N periods (aperiodic: kSetPeriods)
-  std::string itinerary;             // periodic: the diode pieces passed, e.g. "CUCL"
+  std::vector<std::uint64_t> cells;    // aperiodic: the occupied cells, sorted
+  Exponents exponents;                 // from `points[0]` over N periods (aperiodic: kSetPeriods)
+  std::string itinerary;               // periodic: the diode pieces passed, e.g. "CUCL"
   std::optional<std::size_t> partner;  // its image under (iL, vC, φ) → (−iL, −vC, φ + π)
   std::uint64_t count = 0;             // the initial states that reached it
   // Periodic: the radius of a disc around points[0] that some whole laps of the cycle carry
   // into its inner half (0: none found), so that a state inside it stays on this attractor.
   long double disc = 0.0L;
-  std::string fault;        // unbounded: the first fault met, if any
+  std::string fault;  // unbounded: the first fault met, if any
 };
 
 // Whether an aperiodic attractor counts as chaotic: the 95% interval of λ1 above zero.

@@ -74,14 +74,18 @@ std::string AttractorCheck(const AnalysisOptions& o) {
   return SectionProblem(o.params, o.method, o.section);
 }
 
+// Distances are measured by the larger half-side of the default box, or of the grid's own
+// box when that is larger, so that a zoomed map keeps the tolerances of the whole.
 AttractorSettings SettingsFor(const AnalysisOptions& o, const StateGrid& grid) {
   AttractorSettings s;
   s.section = o.section;
   s.period = o.period;
   s.threads = o.threads;
-  const long double half = std::fmax(grid.x.to - grid.x.from, grid.y.to - grid.y.from) / 2.0L;
-  s.scale = half > 0.0L ? half
-                        : std::fmax(1.0L, std::fmax(std::fabs(grid.x.from), std::fabs(grid.y.from)));
+  const StateGrid whole = DefaultStateGrid(o.params, o.section, 1);
+  auto half = [](const StateGrid& g) {
+    return std::fmax(g.x.to - g.x.from, g.y.to - g.y.from) / 2.0L;
+  };
+  s.scale = std::fmax(half(whole), half(grid));
   return s;
 }
 
@@ -115,10 +119,9 @@ std::string Commented(const std::string& text) {
 
 std::optional<int> AttractorsPreamble(const std::vector<std::string>& args, std::FILE* out,
                                       std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(args,
-                                {"--grid", "--transient", "--periods", "--phase", "--max-period",
-                                 "--tolerance"},
-                                kAttractorsHelp, out, err, o))
+  if (auto done = StartAnalysis(
+          args, {"--grid", "--transient", "--periods", "--phase", "--max-period", "--tolerance"},
+          kAttractorsHelp, out, err, o))
     return done;
   if (std::string problem = AttractorCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
@@ -152,11 +155,11 @@ int AttractorsCommand(const std::vector<std::string>& args, std::FILE* out, std:
 
 std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FILE* out,
                                   std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(args,
-                                {"--x", "--y", "--transient", "--periods", "--phase",
-                                 "--max-period", "--tolerance", "--summary", "--png", "--svg",
-                                 "--size"},
-                                kBasinsHelp, out, err, o))
+  if (auto done =
+          StartAnalysis(args,
+                        {"--x", "--y", "--transient", "--periods", "--phase", "--max-period",
+                         "--tolerance", "--summary", "--png", "--svg", "--size"},
+                        kBasinsHelp, out, err, o))
     return done;
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("basins needs ") + needed, 2);
@@ -169,8 +172,10 @@ std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FIL
   const bool picture = !o.png.empty() || !o.svg.empty();
   if (!picture && Given(o, "--size")) return Fail(err, "--size goes with --png or --svg", 2);
   if (picture && o.x.count * o.y.count > kMostPicturePoints)
-    return Fail(err, "a picture holds at most " + std::to_string(kMostPicturePoints) +
-                         " points (NX times NY)", 2);
+    return Fail(
+        err,
+        "a picture holds at most " + std::to_string(kMostPicturePoints) + " points (NX times NY)",
+        2);
   if (std::string problem = AttractorCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -207,8 +212,10 @@ int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FIL
   }
   if (catalog) {
     const std::string list = AttractorList(*catalog, grid.Points());
-    if (o.summary.empty()) rows.Write(Commented(list));
-    else summary.Write(list);
+    if (o.summary.empty())
+      rows.Write(Commented(list));
+    else
+      summary.Write(list);
   }
   if (!rows.Commit(message)) return Fail(err, message, 1);
   if (!o.summary.empty() && !summary.Commit(message)) return Fail(err, message, 1);

@@ -18,8 +18,7 @@ std::string Digits(long double v, int digits) {
 }
 
 std::string PeriodOf(const Attractor& a) {
-  return a.kind == AttractorKind::periodic ? CountText(static_cast<std::uint64_t>(a.period))
-                                           : "-";
+  return a.kind == AttractorKind::periodic ? CountText(static_cast<std::uint64_t>(a.period)) : "-";
 }
 
 }  // namespace

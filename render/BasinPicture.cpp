@@ -14,7 +14,8 @@ constexpr int kLegend = 130;
 QString LegendText(std::size_t n, const Attractor& a) {
   QString text = QString::number(n + 1) + QStringLiteral(": ");
   switch (a.kind) {
-    case AttractorKind::periodic: return text + QStringLiteral("period ") + QString::number(a.period);
+    case AttractorKind::periodic:
+      return text + QStringLiteral("period ") + QString::number(a.period);
     case AttractorKind::aperiodic:
       return text + (IsChaotic(a) ? QStringLiteral("chaotic") : QStringLiteral("aperiodic"));
     case AttractorKind::unbounded: return text + QStringLiteral("unbounded");

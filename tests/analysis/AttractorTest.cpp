@@ -170,8 +170,8 @@ StateGrid SymmetricGrid() {
 }
 
 std::vector<std::size_t> MapBasins(const CircuitParams& p, const StateGrid& grid,
-                                AttractorSettings settings,
-                                std::vector<Attractor>* attractors = nullptr) {
+                                   AttractorSettings settings,
+                                   std::vector<Attractor>* attractors = nullptr) {
   std::vector<std::size_t> ids;
   std::optional<AttractorCatalog> catalog =
       BasinMap(p, grid, settings, {}, [&](const BasinPoint& point) {

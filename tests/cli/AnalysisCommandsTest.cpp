@@ -409,6 +409,19 @@ TEST(AnalysisCommands, BasinsWriteEveryStateThenTheList) {
   std::remove(summary.c_str());
 }
 
+// A map zoomed far into one basin measures by the whole box: its states reach the cycle, not
+// a bound a millionth of its size.
+TEST(AnalysisCommands, AZoomedBasinMapKeepsTheWholeBoxsTolerances) {
+  const Result r = RunSim(std::string("basins --x iL0 1.3 1.300001 2 --y vC0 -2.28 -2.279999 1 ") +
+                          kPairOfCycles);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_EQ(lines[2].rfind("1.29999999999999999996,-2.27999999999999999997,1,1,", 0), 0u)
+      << lines[2];
+  EXPECT_EQ(lines[5].rfind("# 1,periodic,1,L,", 0), 0u) << lines[5];
+}
+
 // The same work on one thread or many, whole or in shards merged, gives the same bytes.
 struct SplitRow {
   const char* name;
