@@ -135,6 +135,24 @@ QColor ExponentColour(long double lambda1, long double reach) {
   return f >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
 }
 
+QPoint BeginLegend(QPainter& painter, const QRect& area, const QString& title) {
+  painter.setFont(AxisFont());
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int lx = area.right() + 20;
+  const int ly = area.top();
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(lx, ly + metrics.ascent()), title);
+  return QPoint(lx, ly + metrics.height() + 4);
+}
+
+QPoint LegendEntry(QPainter& painter, QPoint at, const QColor& colour, const QString& text) {
+  painter.fillRect(QRect(at.x(), at.y(), 16, 12), colour);
+  painter.setPen(Qt::black);
+  painter.drawRect(QRect(at.x(), at.y(), 15, 11));
+  painter.drawText(QPointF(at.x() + 22, at.y() + 11), text);
+  return QPoint(at.x(), at.y() + 18);
+}
+
 void FillCells(QPainter& painter, const QRect& area, std::size_t nx, std::size_t ny,
                std::size_t count, const std::function<QColor(std::size_t)>& colour) {
   const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
@@ -180,28 +198,16 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
   DrawAxes(painter, area, CellAxis(x, nx), CellAxis(y, ny));
 
   painter.save();
-  painter.setFont(AxisFont());
-  const QFontMetrics metrics = painter.fontMetrics();
-  const int lx = area.right() + 20;
-  int ly = area.top();
-  painter.setPen(Qt::black);
+  QPoint at = BeginLegend(painter, area, exponent ? QStringLiteral("λ1") : legend.period);
   if (!exponent) {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), legend.period);
-    ly += metrics.height() + 4;
-    auto entry = [&](const QColor& colour, const QString& text) {
-      painter.fillRect(QRect(lx, ly, 16, 12), colour);
-      painter.setPen(Qt::black);
-      painter.drawRect(QRect(lx, ly, 15, 11));
-      painter.drawText(QPointF(lx + 22, ly + 11), text);
-      ly += 18;
-    };
     for (int p = 1; p <= 8; ++p)
-      entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
-    entry(ChaosColour(), legend.chaos);
-    entry(NoPeriodColour(), legend.none);
+      at = LegendEntry(painter, at, PeriodColour(p),
+                       p < 8 ? QString::number(p) : QStringLiteral("8+"));
+    at = LegendEntry(painter, at, ChaosColour(), legend.chaos);
+    LegendEntry(painter, at, NoPeriodColour(), legend.none);
   } else {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("λ1"));
-    ly += metrics.height() + 4;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lx = at.x(), ly = at.y();
     const int barHeight = std::max(area.bottom() - ly, 20);
     for (int row = 0; row < barHeight; ++row) {
       const long double v = reach * (1.0L - 2.0L * row / std::max(barHeight - 1, 1));

@@ -39,6 +39,13 @@ void FillCells(QPainter& painter, const QRect& area, std::size_t nx, std::size_t
 // The axis of n cells centred on the n grid values of `a`: half a cell beyond each end.
 PictureAxis CellAxis(const PictureAxis& a, std::size_t n);
 
+// Starts a legend right of `area` with its title, in the axes' font and a black pen; returns
+// where its first entry goes.
+QPoint BeginLegend(QPainter& painter, const QRect& area, const QString& title);
+
+// One entry of a legend at `at`, a colour swatch and its text; returns where the next goes.
+QPoint LegendEntry(QPainter& painter, QPoint at, const QColor& colour, const QString& text);
+
 // Draws the frame, ticks, tick labels and quantity names around `area`.
 void DrawAxes(QPainter& painter, const QRect& area, const PictureAxis& x, const PictureAxis& y);
 

@@ -1,6 +1,5 @@
 #include "render/BasinPicture.h"
 
-#include <QFontMetrics>
 #include <QString>
 
 #include <algorithm>
@@ -82,19 +81,9 @@ void DrawBasins(QPainter& painter, QSize size, const PictureAxis& x, const Pictu
   DrawAxes(painter, area, wideX, wideY);
 
   painter.save();
-  painter.setFont(AxisFont());
-  const QFontMetrics metrics = painter.fontMetrics();
-  const int lx = area.right() + 20;
-  int ly = area.top();
-  painter.setPen(Qt::black);
-  painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("attractor"));
-  ly += metrics.height() + 4;
-  for (std::size_t n = 0; n < attractors.size(); ++n) {
-    painter.fillRect(QRect(lx, ly, 16, 12), colours[n]);
-    painter.drawRect(QRect(lx, ly, 15, 11));
-    painter.drawText(QPointF(lx + 22, ly + 11), LegendText(n, attractors[n]));
-    ly += 18;
-  }
+  QPoint at = BeginLegend(painter, area, QStringLiteral("attractor"));
+  for (std::size_t n = 0; n < attractors.size(); ++n)
+    at = LegendEntry(painter, at, colours[n], LegendText(n, attractors[n]));
   painter.restore();
 }
 
