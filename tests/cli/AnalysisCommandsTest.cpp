@@ -630,14 +630,41 @@ TEST_P(WithoutPictures, TheyAreRefusedAndNoFileIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Table, WithoutPictures, testing::ValuesIn(kNoPictures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnalysisCommands, CtrlCStopsWithWholeRowsAndStatus130) {
-  const std::string outFile = TempName("plane-out"), errFile = TempName("plane-err");
+// Long runs stopped by Ctrl-C in the middle of their work.
+struct InterruptedRow {
+  const char* name;
+  std::vector<const char*> args;
+  long commas;  // in each row (comment lines aside)
+  std::size_t mostLines;
+  friend void PrintTo(const InterruptedRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const InterruptedRow kInterrupted[] = {
+    {"Plane",
+     {"plane", "--x", "F", "0.3", "0.9", "200", "--y", "w", "0.9", "1.3", "200", "--method",
+      "trapezoid", "--set", "pct=201", "--threads", "2"},
+     3,
+     40001},
+    // The default circuit's double scroll: every state runs all its periods.
+    {"Basins",
+     {"basins", "--x", "iL0", "-3", "3", "300", "--y", "vC0", "-4", "4", "300", "--transient",
+      "30", "--periods", "20", "--threads", "2"},
+     4,
+     90002},
+};
+
+class AnalysisInterrupted : public testing::TestWithParam<InterruptedRow> {};
+
+TEST_P(AnalysisInterrupted, CtrlCStopsWithWholeRowsAndStatus130) {
+  const std::string outFile = TempName("map-out"), errFile = TempName("map-err");
+  std::vector<char*> argv = {const_cast<char*>(CHUA_SIM_PATH)};
+  for (const char* arg : GetParam().args) argv.push_back(const_cast<char*>(arg));
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(open(outFile.c_str(), O_WRONLY | O_TRUNC), 1);
     dup2(open(errFile.c_str(), O_WRONLY | O_TRUNC), 2);
-    execl(CHUA_SIM_PATH, CHUA_SIM_PATH, "plane", "--x", "F", "0.3", "0.9", "200", "--y", "w", "0.9",
-          "1.3", "200", "--method", "trapezoid", "--set", "pct=201", "--threads", "2", nullptr);
+    execv(CHUA_SIM_PATH, argv.data());
     _exit(127);
   }
   // Until the first rows are out, so that the stop comes in the middle of the work.
@@ -653,10 +680,16 @@ TEST(AnalysisCommands, CtrlCStopsWithWholeRowsAndStatus130) {
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), '\n');
   const std::vector<std::string> lines = Lines(out);
-  EXPECT_LT(lines.size(), 40001u);
-  for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 3);
+  EXPECT_LT(lines.size(), GetParam().mostLines);
+  for (const std::string& line : lines) {
+    if (line.rfind("#", 0) == 0) continue;  // the grid's comment line
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), GetParam().commas) << line;
+  }
   std::remove(outFile.c_str());
   std::remove(errFile.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisInterrupted, testing::ValuesIn(kInterrupted),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
