@@ -10,6 +10,8 @@
 #   ./build.sh fuzz    each libFuzzer target for FUZZ_SECONDS (default 45) from its corpus
 #   ./build.sh noqt    the build without Qt (no desktop program, chua-sim without pictures)
 #                      and its tests
+#   ./build.sh cluster-check  build, then run docs/cluster.md's recipes on a private Slurm
+#                      cluster and over ssh with GNU parallel, on this machine (as root)
 # With CI=true (as .ci/run sets it) every compiler warning is an error; CHUA_WERROR=ON or OFF
 # says so for any run.
 # Missing Debian packages are installed first (as root), or the exact command is printed.
@@ -88,5 +90,14 @@ case "$task" in
     (cd build/release && cpack --config CPackConfig.cmake)
     ls build/release/package/*.deb
     ;;
-  *) echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|noqt|fuzz]" >&2; exit 2 ;;
+  cluster-check)
+    failed=0
+    scripts/slurm-check.sh || failed=1
+    scripts/parallel-check.sh || failed=1
+    exit "$failed"
+    ;;
+  *)
+    echo "usage: ./build.sh [build|run|test|bench|package|asan|tsan|noqt|fuzz|cluster-check]" >&2
+    exit 2
+    ;;
 esac

@@ -11,7 +11,7 @@
 #include "analysis/Comparison.h"
 #include "analysis/OrbitRun.h"
 #include "analysis/ParallelMap.h"
-#include "analysis/Sampler.h"
+#include "model/Sampler.h"
 #include "model/FloatError.h"
 #include "model/TimeBase.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/Tangent.h"
 #include "model/CircuitParams.h"
+#include "model/Tangent.h"
 
 namespace chua {
 

@@ -28,14 +28,15 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
 struct OrbitEnd {
   RunEnd end = RunEnd::finished;
   Exponents exponents;  // over the N periods after the first sample, when asked for
-  CircuitState last;    // the state at the first whole period m·T after the N periods
+  CircuitState last;    // the state at the first whole period m·T after the N periods (after
+                        // a stop, a state the run reached: a sample, or one short of the first)
 };
 
 // Runs the circuit from its initial state through the section and hands each sample to
 // `sample(k, state)`; with `exponents` it also follows a tangent frame from the first sample
-// over N periods. Stops (RunEnd::stopped) at the first period boundary after a stop request,
-// and counts each period as one unit of progress. Throws FloatError on an arithmetic fault,
-// after the samples before it.
+// over N periods. Stops (RunEnd::stopped) within kStepsPerCheck steps of a stop request, even
+// inside a period, and counts each period as one unit of progress. Throws FloatError on an
+// arithmetic fault, after the samples before it.
 OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& settings,
                   bool exponents, const RunControl& control,
                   const std::function<void(std::uint64_t, const CircuitState&)>& sample);

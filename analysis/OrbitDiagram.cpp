@@ -51,6 +51,13 @@ std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method
   return result;
 }
 
+std::size_t DiagramBlock(const DiagramSettings& settings) {
+  // Many values a thread, since a block's last values leave threads idle.
+  const std::uint64_t periods = std::max<std::uint64_t>(settings.section.periods, 1);
+  const std::uint64_t most = 64 * static_cast<std::uint64_t>(ThreadCount(settings.threads));
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(kHeldSamples / periods, 1, most));
+}
+
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
                     const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
   const std::uint64_t count = settings.sweep.count;
@@ -87,17 +94,18 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
 
   std::mutex delivery;
   std::uint64_t delivered = 0;
-  ParallelMap(items.last - items.first, settings.threads, control, [&](std::size_t n) {
-    const std::uint64_t i = items.first + n;
-    ClearFloatFlags();  // the fault flags belong to the thread
-    std::optional<DiagramValue> v =
-        AnalyseCircuit(circuit(i), method, settings.section, settings.period, control);
-    if (!v) return;
-    finish(*v, i);
-    std::lock_guard lock(delivery);
-    deliver(std::move(*v));
-    ++delivered;
-  });
+  ParallelMapInBlocks(items.last - items.first, DiagramBlock(settings), settings.threads, control,
+                      [&](std::size_t n) {
+                        const std::uint64_t i = items.first + n;
+                        ClearFloatFlags();  // the fault flags belong to the thread
+                        std::optional<DiagramValue> v = AnalyseCircuit(
+                            circuit(i), method, settings.section, settings.period, control);
+                        if (!v) return;
+                        finish(*v, i);
+                        std::lock_guard lock(delivery);
+                        deliver(std::move(*v));
+                        ++delivered;
+                      });
   return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
 }
 

@@ -30,6 +30,10 @@ struct DiagramSettings {
   std::optional<ItemRange> items;
 };
 
+// The samples the values of a diagram computed at once hold together: the values run in blocks
+// of at most this many samples (a block has one value at least).
+inline constexpr std::uint64_t kHeldSamples = std::uint64_t{1} << 21;
+
 // One value of an orbit diagram.
 struct DiagramValue {
   std::uint64_t index = 0;
@@ -43,7 +47,8 @@ struct DiagramValue {
 // The section, period and exponents of every value of the sweep (a value that faults keeps
 // its samples so far and names the fault; the others go on). The values run in parallel,
 // each a function of its index alone, so the results do not depend on the threads; `deliver`
-// gets each finished value, one call at a time, in the order they finish. Sets the
+// gets each finished value, one call at a time, in the order they finish, block after block
+// of consecutive values (see kHeldSamples). Sets the
 // progress total (periods) and stops early on request; values cut short are not delivered.
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
                     const RunControl& control, const std::function<void(DiagramValue)>& deliver);
@@ -52,6 +57,10 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
 // looks for the period in those), so that memory stays bounded however many are sampled.
 inline constexpr std::size_t kPeriodTail = 100000;
 inline constexpr std::size_t kAllSamples = SIZE_MAX;
+
+// How many consecutive values of a diagram run together: their samples fit kHeldSamples (but
+// there is one value at least).
+std::size_t DiagramBlock(const DiagramSettings& settings);
 
 // One circuit's section, period and exponents, as a value of a diagram computes them, keeping
 // the last `kept` samples (all by default). Returns nothing when stopped.

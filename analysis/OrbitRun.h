@@ -26,17 +26,20 @@ class PeriodCounter {
   std::uint64_t pending_ = 0;
 };
 
-// RunOrbit on a given sampler (see Sampler.h).
+// RunOrbit on a given sampler (see model/Sampler.h).
 template <class Sampler>
 OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool exponents,
                     const RunControl& control,
                     const std::function<void(std::uint64_t, const CircuitState&)>& sample) {
   OrbitEnd result;
   PeriodCounter counter(control);
+  sampler.WatchStop(control.stop);
   CircuitState state = sampler.Next();
   for (std::uint64_t i = 0; i < settings.transient; ++i) {
     if (control.StopRequested()) return {RunEnd::stopped, {}, state};
-    state = sampler.Next();
+    const CircuitState next = sampler.Next();
+    if (sampler.Stopped()) return {RunEnd::stopped, {}, state};
+    state = next;
     counter.Add();
   }
   ExponentEstimator estimator(settings.periods, sampler.PeriodTime());
@@ -44,13 +47,17 @@ OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool expo
   for (std::uint64_t k = 0; k < settings.periods; ++k) {
     if (control.StopRequested()) return {RunEnd::stopped, {}, state};
     sample(k, state);
+    CircuitState next;
     if (exponents) {
       long double trace = 0.0L;
-      state = sampler.Next(frame, trace);
+      next = sampler.Next(frame, trace);
+      if (sampler.Stopped()) return {RunEnd::stopped, {}, state};
       estimator.Add(frame, trace);
     } else {
-      state = sampler.Next();
+      next = sampler.Next();
+      if (sampler.Stopped()) return {RunEnd::stopped, {}, state};
     }
+    state = next;
     counter.Add();
   }
   if (exponents) result.exponents = estimator.Result();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 
@@ -16,5 +17,17 @@ int ThreadCount(int threads);
 // started when control's stop is requested are skipped. `item` must not throw.
 void ParallelMap(std::size_t count, int threads, const RunControl& control,
                  const std::function<void(std::size_t)>& item);
+
+// ParallelMap over [0, count) in consecutive blocks of `block` items, each block finished
+// before the next starts: whoever hands the results on in index order waits for at most one
+// block of them, however many items there are.
+inline void ParallelMapInBlocks(std::size_t count, std::size_t block, int threads,
+                                const RunControl& control,
+                                const std::function<void(std::size_t)>& item) {
+  block = std::max<std::size_t>(block, 1);
+  for (std::size_t first = 0; first < count && !control.StopRequested(); first += block)
+    ParallelMap(std::min(block, count - first), threads, control,
+                [&](std::size_t i) { item(first + i); });
+}
 
 }  // namespace chua

@@ -12,6 +12,10 @@ std::uint64_t PlanePoints(const PlaneSettings& settings) {
   return settings.x.count * settings.y.count;
 }
 
+std::size_t PlaneBlock(const PlaneSettings& settings) {
+  return 1024 * static_cast<std::size_t>(ThreadCount(settings.threads));
+}
+
 bool LooksChaotic(std::optional<int> period, const Exponents& e) {
   return !period && e.lambda1 - e.halfWidth > 0.0L;
 }
@@ -24,25 +28,27 @@ RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings
 
   std::mutex delivery;
   std::uint64_t delivered = 0;
-  ParallelMap(items.last - items.first, settings.threads, control, [&](std::size_t n) {
-    PlanePoint point;
-    point.index = items.first + n;
-    point.x = SweepValue(settings.x, point.index % settings.x.count);
-    point.y = SweepValue(settings.y, point.index / settings.x.count);
-    CircuitParams c = p;
-    c.*settings.x.param = point.x;
-    c.*settings.y.param = point.y;
-    ClearFloatFlags();  // the fault flags belong to the thread
-    std::optional<DiagramValue> v =
-        AnalyseCircuit(c, method, settings.section, settings.period, control, nullptr, kPeriodTail);
-    if (!v) return;
-    point.period = v->period;
-    point.exponents = v->exponents;
-    point.fault = std::move(v->fault);
-    std::lock_guard lock(delivery);
-    deliver(std::move(point));
-    ++delivered;
-  });
+  ParallelMapInBlocks(items.last - items.first, PlaneBlock(settings), settings.threads, control,
+                      [&](std::size_t n) {
+                        PlanePoint point;
+                        point.index = items.first + n;
+                        point.x = SweepValue(settings.x, point.index % settings.x.count);
+                        point.y = SweepValue(settings.y, point.index / settings.x.count);
+                        CircuitParams c = p;
+                        c.*settings.x.param = point.x;
+                        c.*settings.y.param = point.y;
+                        ClearFloatFlags();  // the fault flags belong to the thread
+                        std::optional<DiagramValue> v =
+                            AnalyseCircuit(c, method, settings.section, settings.period, control,
+                                           nullptr, kPeriodTail);
+                        if (!v) return;
+                        point.period = v->period;
+                        point.exponents = v->exponents;
+                        point.fault = std::move(v->fault);
+                        std::lock_guard lock(delivery);
+                        deliver(std::move(point));
+                        ++delivered;
+                      });
   return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
 }
 

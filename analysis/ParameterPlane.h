@@ -37,12 +37,17 @@ struct PlanePoint {
 
 std::uint64_t PlanePoints(const PlaneSettings& settings);
 
+// How many consecutive points run together (a point's result is small, and its run keeps no
+// more than kPeriodTail samples).
+std::size_t PlaneBlock(const PlaneSettings& settings);
+
 // Whether a point counts as chaotic: no period, and the 95% interval of its largest exponent
 // lies above zero.
 bool LooksChaotic(std::optional<int> period, const Exponents& exponents);
 
 // Every point's period and exponents, in parallel, each a function of its index alone;
-// `deliver` gets each finished point, one call at a time, in the order they finish. Sets the
+// `deliver` gets each finished point, one call at a time, in the order they finish, block after
+// block of consecutive points. Sets the
 // progress total (periods) and stops early on request; points cut short are not delivered.
 RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings& settings,
                       const RunControl& control, const std::function<void(PlanePoint)>& deliver);

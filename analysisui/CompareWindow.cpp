@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <vector>
 
 #include "analysis/ParallelMap.h"
 #include "analysisui/AnalysisRequest.h"
@@ -24,13 +25,22 @@ namespace {
 namespace text = analysistext;
 namespace own = analysistext::compare;
 
-constexpr Method kCompared[] = {Method::euler, Method::trapezoid};
+// The methods the window runs against the exact solution, in the method table's order.
+const std::vector<Method>& Compared() {
+  static const std::vector<Method> methods = [] {
+    std::vector<Method> list;
+    for (const MethodInfo& m : kMethods)
+      if (m.compared) list.push_back(m.id);
+    return list;
+  }();
+  return methods;
+}
 // States kept per trace: enough for a smooth picture, few enough to draw at once.
 constexpr std::size_t kSamples = 20000;
 constexpr double kUpperShare = 0.6;
 
-const QColor kColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e)};
-const QColor kExactColour = QColor(0x20, 0x20, 0x20);
+// A method's colour in both panels and the legend, and the exact solution's.
+QColor Colour(Method m) { return QColor(static_cast<QRgb>(MethodOf(m).colour)); }
 
 const QString kNames[] = {QStringLiteral("tempo"), QStringLiteral("iL"), QStringLiteral("vC"),
                           QStringLiteral("vin")};
@@ -59,13 +69,13 @@ void CompareWindow::Compute() {
   traces_.clear();
   ShowDivergence();
   auto outcome = std::make_shared<Outcome>();
-  outcome->traces.resize(std::size(kCompared));
+  outcome->traces.resize(Compared().size());
   outcome_ = outcome;
   const CircuitParams p = params_;
   StartWork(
       [p, outcome](const RunControl& control) {
         std::uint64_t total = 0;
-        for (Method m : kCompared) {
+        for (Method m : Compared()) {
           try {
             total += ApproximateStepCount(MethodTimeBase(p, m));
           } catch (const std::exception&) {
@@ -73,8 +83,8 @@ void CompareWindow::Compute() {
           }
         }
         if (control.progress) control.progress->SetTotal(total);
-        ParallelMap(std::size(kCompared), 0, control, [&](std::size_t i) {
-          ComparedTrace trace = CompareWithExact(p, kCompared[i], kSamples, control);
+        ParallelMap(Compared().size(), 0, control, [&](std::size_t i) {
+          ComparedTrace trace = CompareWithExact(p, Compared()[i], kSamples, control);
           const std::lock_guard lock(outcome->mutex);
           outcome->traces[i] = std::move(trace);
         });
@@ -111,8 +121,8 @@ void CompareWindow::Arrived() {
 }
 
 long double CompareWindow::Threshold() const {
-  for (const ComparedTrace& t : traces_)
-    if (t.method == Method::euler) return kDivergenceShare * AttractorSize(t.exact);
+  // The first method's trace, or the first that has arrived: the traces hold the same exact
+  // solution.
   return traces_.empty() ? 0.0L : kDivergenceShare * AttractorSize(traces_.front().exact);
 }
 
@@ -164,8 +174,7 @@ void CompareWindow::Draw(QPainter& painter, QSize size) const {
     points.reserve(states.size());
     for (const CircuitState& s : states)
       points.emplace_back(upper.PixelX(s[x_]), upper.PixelY(s[y_]));
-    const int index = t->method == Method::euler ? 0 : 1;
-    painter.setPen(QPen(exact ? kExactColour : kColours[index], exact ? 1.6 : 1.0));
+    painter.setPen(QPen(Colour(exact ? Method::exact : t->method), exact ? 1.6 : 1.0));
     DrawLine(painter, points);
   }
   painter.restore();
@@ -180,12 +189,12 @@ void CompareWindow::Draw(QPainter& painter, QSize size) const {
   const QFontMetrics metrics(font);
   QStringList names;
   std::vector<QColor> colours;
-  for (std::size_t i = 0; i < std::size(kCompared); ++i) {
-    names << MethodTitle(kCompared[i]);
-    colours.push_back(kColours[i]);
+  for (Method m : Compared()) {
+    names << MethodTitle(m);
+    colours.push_back(Colour(m));
   }
   names << own::kExact;
-  colours.push_back(kExactColour);
+  colours.push_back(Colour(Method::exact));
   int width = 0;
   for (const QString& n : names) width = std::max(width, metrics.horizontalAdvance(n));
   const QRect box(panels.upper.right() - width - 44, panels.upper.top() + 6, width + 38,
@@ -223,16 +232,16 @@ void CompareWindow::Draw(QPainter& painter, QSize size) const {
     painter.drawLine(QPointF(panels.lower.left(), py), QPointF(panels.lower.right(), py));
   }
   for (const ComparedTrace& t : traces_) {
-    const int index = t.method == Method::euler ? 0 : 1;
+    const QColor colour = Colour(t.method);
     std::vector<QPointF> points;
     for (std::size_t i = 0; i < t.states.size() && i < t.exact.size(); ++i) {
       const long double d = StateDistance(t.states[i], t.exact[i]);
       if (d > 0.0L) points.emplace_back(lower.PixelX(t.states[i].t), lower.PixelY(std::log10(d)));
     }
-    painter.setPen(QPen(kColours[index], 1.0));
+    painter.setPen(QPen(colour, 1.0));
     DrawLine(painter, points);
     if (const std::optional<long double> when = DivergenceTime(t, threshold)) {
-      painter.setPen(QPen(kColours[index], 1, Qt::DotLine));
+      painter.setPen(QPen(colour, 1, Qt::DotLine));
       const double px = lower.PixelX(*when);
       painter.drawLine(QPointF(px, panels.lower.top()), QPointF(px, panels.lower.bottom()));
     }

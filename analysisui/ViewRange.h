@@ -15,6 +15,9 @@ struct ViewRange {
   bool operator==(const ViewRange&) const = default;
 };
 
+// How narrow, relative to the values, a zoomed range can be.
+inline constexpr long double kSmallestZoom = 1e-15L;
+
 // The ranges a window went through by zooming; "Voltar" goes back one.
 class ZoomHistory {
  public:
@@ -44,7 +47,8 @@ struct PlotFrame {
   double PixelY(long double y) const;
   bool Contains(QPointF p) const { return QRectF(area).contains(p); }
   // The world rectangle under a rectangle of pixels (either corner first), cut to the area;
-  // none when it is narrower than `minimum` pixels either way.
+  // none when it is narrower than `minimum` pixels either way. An axis is never narrower
+  // than kSmallestZoom of its values' size: none when both already are that narrow.
   bool RangeOf(QPointF a, QPointF b, ViewRange& range, double minimum = 4.0) const;
 };
 

@@ -14,45 +14,50 @@ QSize PictureSize(const AnalysisOptions& o, QSize fallback) {
 
 }  // namespace
 
-bool WriteDiagramPictures(const AnalysisOptions& o, const std::vector<DiagramValue>& values,
+bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
                           std::string& message) {
   StartOffscreenGui();
-  std::vector<DiagramPoint> points;
   long double low = 0.0L, high = 0.0L;
-  bool any = false;
-  for (const DiagramValue& v : values)
-    for (const CircuitState& s : v.samples) {
-      points.push_back({v.value, s.vC});
-      low = any ? std::min(low, s.vC) : s.vC;
-      high = any ? std::max(high, s.vC) : s.vC;
-      any = true;
-    }
+  for (std::size_t k = 0; k < points.Samples(); ++k) {
+    const long double vC = points.VC(k);
+    low = k > 0 ? std::min(low, vC) : vC;
+    high = k > 0 ? std::max(high, vC) : vC;
+  }
   const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
   const PictureAxis x{o.sweep.from, o.sweep.to, QString::fromStdString(o.paramName)};
   const PictureAxis y{low - margin, high + margin, QStringLiteral("vC")};
+  std::size_t value = 0;
+  auto point = [&](std::size_t k) {
+    while (points.First(value + 1) <= k) ++value;
+    return DiagramPoint{points.Value(value), points.VC(k)};
+  };
   return SavePictures(
       PictureSize(o, QSize(800, 500)),
-      [&](QPainter& painter, QSize size) { DrawOrbitDiagram(painter, size, x, y, points); }, o.png,
-      o.svg, message);
+      [&](QPainter& painter, QSize size) {
+        value = 0;
+        DrawOrbitDiagram(painter, size, x, y, points.Samples(), point);
+      },
+      o.png, o.svg, message);
 }
 
-bool WritePlanePictures(const AnalysisOptions& o, const std::vector<PlanePoint>& points,
+bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells,
                         std::string& message) {
   StartOffscreenGui();
-  std::vector<PlaneCell> cells(static_cast<std::size_t>(o.x.count * o.y.count));
-  for (const PlanePoint& p : points) {
-    PlaneCell& c = cells[p.index];
-    c.period = p.period;
-    c.lambda1 = p.exponents.lambda1;
-    c.chaotic = LooksChaotic(p.period, p.exponents);
-    c.fault = !p.fault.empty();
-  }
+  auto cell = [&](std::size_t i) {
+    PlaneCell c;
+    const unsigned char code = cells.Code(i);
+    if ((code & PlanePictureCells::kPeriod) != 0) c.period = code & PlanePictureCells::kPeriod;
+    c.lambda1 = cells.Lambda1(i);
+    c.chaotic = (code & PlanePictureCells::kChaotic) != 0;
+    c.fault = (code & PlanePictureCells::kFault) != 0;
+    return c;
+  };
   const PictureAxis x{o.x.from, o.x.to, QString::fromStdString(o.xName)};
   const PictureAxis y{o.y.from, o.y.to, QString::fromStdString(o.yName)};
   return SavePictures(
       PictureSize(o, QSize(800, 600)),
       [&](QPainter& painter, QSize size) {
-        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cells, o.measureExponent);
+        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measureExponent);
       },
       o.png, o.svg, message);
 }

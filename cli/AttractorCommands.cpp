@@ -12,20 +12,31 @@
 #include "cli/AnalysisOutput.h"
 #include "cli/AnalysisPictures.h"
 #include "cli/CommandOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
-#include "cli/Interrupt.h"
-#include "cli/TerminalProgress.h"
 #include "io/AttractorCsv.h"
 #include "io/RunCsv.h"
 
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kAttractorsOptions[] = {{"--grid"},
+                                           {"--transient"},
+                                           {"--periods"},
+                                           {"--phase"},
+                                           {"\n"},
+                                           {"--max-period"},
+                                           {"--tolerance"},
+                                           {"--method", "analysis", Accepted::optional, "exact"},
+                                           {"\n"},
+                                           {"--circuit"},
+                                           {"--set"},
+                                           {"--threads"},
+                                           {"\n"},
+                                           {"--output"},
+                                           {"--quiet"}};
+
 constexpr char kAttractorsHelp[] =
-    "usage: chua-sim attractors [--grid N] [--transient K] [--periods N] [--phase PHI]\n"
-    "                           [--max-period P] [--tolerance X] [--method exact]\n"
-    "                           [--circuit FILE] [--set NAME=VALUE]... [--threads T]\n"
-    "                           [--output FILE] [--quiet]\n"
     "The coexisting attractors of the circuit, reached from N x N initial states (default\n"
     "20) at phase PHI (at t0 = PHI/w, default 0) over a box centred on 0: 1.5 times the\n"
     "largest |iL| and |vC| of the unforced pieces' equilibria and of the section of the\n"
@@ -44,13 +55,30 @@ constexpr char kAttractorsHelp[] =
     "(iL, vC, PHI) -> (-iL, -vC, PHI + pi) in the list, itself when symmetric, \"-\" when\n"
     "the grid did not reach it.\n";
 
+constexpr Accepted kBasinsOptions[] = {{"--x", "state", Accepted::required},
+                                       {"--y", "state", Accepted::required},
+                                       {"--phase"},
+                                       {"\n"},
+                                       {"--transient"},
+                                       {"--periods"},
+                                       {"--max-period"},
+                                       {"\n"},
+                                       {"--tolerance"},
+                                       {"--method", "analysis", Accepted::optional, "exact"},
+                                       {"--circuit"},
+                                       {"\n"},
+                                       {"--set"},
+                                       {"--threads"},
+                                       {"--output"},
+                                       {"\n"},
+                                       {"--summary"},
+                                       {"--png"},
+                                       {"--svg"},
+                                       {"--size", "analysis"},
+                                       {"\n"},
+                                       {"--quiet"}};
+
 constexpr char kBasinsHelp[] =
-    "usage: chua-sim basins --x iL0|vC0 A B NX --y vC0|iL0 C D NY [--phase PHI]\n"
-    "                       [--transient K] [--periods N] [--max-period P]\n"
-    "                       [--tolerance X] [--method exact] [--circuit FILE]\n"
-    "                       [--set NAME=VALUE]... [--threads T] [--output FILE]\n"
-    "                       [--summary FILE] [--png FILE] [--svg FILE] [--size WxH]\n"
-    "                       [--quiet]\n"
     "The basins of attraction: the attractor that each initial state of an NX x NY grid\n"
     "over iL0 and vC0 (row by row of equal y) at phase PHI reaches, found as by\n"
     "`attractors`. The attractors are first found from at most 20 x 20 of the grid's\n"
@@ -117,12 +145,12 @@ std::string Commented(const std::string& text) {
 
 }  // namespace
 
+const CommandLine kAttractorsLine = AnalysisLine("attractors", kAttractorsOptions);
+const CommandLine kBasinsLine = AnalysisLine("basins", kBasinsOptions);
+
 std::optional<int> AttractorsPreamble(const std::vector<std::string>& args, std::FILE* out,
                                       std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(
-          args, {"--grid", "--transient", "--periods", "--phase", "--max-period", "--tolerance"},
-          kAttractorsHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kAttractorsLine, kAttractorsHelp, args, out, err, o)) return done;
   if (std::string problem = AttractorCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -134,15 +162,14 @@ int AttractorsCommand(const std::vector<std::string>& args, std::FILE* out, std:
   CsvOutput csv;
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
+  CommandRun work;
   StateGrid grid;
   std::optional<AttractorCatalog> catalog;
   try {
     grid = DefaultStateGrid(o.params, o.section, o.grid);
-    const TerminalProgress bar(progress, err, !o.quiet && !csv.IsTerminal(), "periods");
-    catalog = FindAttractors(o.params, grid, SettingsFor(o, grid), {&stop, &progress});
+    catalog = work.Run(err, !o.quiet && !csv.IsTerminal(), "periods", [&](const RunControl& c) {
+      return FindAttractors(o.params, grid, SettingsFor(o, grid), c);
+    });
   } catch (const std::runtime_error& e) {  // a circuit the exact flow cannot run
     return Fail(err, e.what(), 1);
   }
@@ -155,12 +182,7 @@ int AttractorsCommand(const std::vector<std::string>& args, std::FILE* out, std:
 
 std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FILE* out,
                                   std::FILE* err, AnalysisOptions& o) {
-  if (auto done =
-          StartAnalysis(args,
-                        {"--x", "--y", "--transient", "--periods", "--phase", "--max-period",
-                         "--tolerance", "--summary", "--png", "--svg", "--size"},
-                        kBasinsHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kBasinsLine, kBasinsHelp, args, out, err, o)) return done;
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("basins needs ") + needed, 2);
   for (const std::string* name : {&o.xName, &o.yName})
@@ -195,17 +217,15 @@ int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FIL
   const StateGrid grid{o.x, o.y};
   rows.Write(GridLine(grid, o));
   rows.Write(BasinColumns(o.xName, o.yName));
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
+  CommandRun work;
   std::optional<AttractorCatalog> catalog;
   try {
-    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
-    catalog = BasinMap(o.params, grid, SettingsFor(o, grid), {&stop, &progress},
-                       [&](const BasinPoint& point) {
-                         rows.Write(BasinRow(point));
-                         if (picture) ids.push_back(static_cast<std::uint32_t>(point.attractor));
-                       });
+    catalog = work.Run(err, !o.quiet && !rows.IsTerminal(), "periods", [&](const RunControl& c) {
+      return BasinMap(o.params, grid, SettingsFor(o, grid), c, [&](const BasinPoint& point) {
+        rows.Write(BasinRow(point));
+        if (picture) ids.push_back(static_cast<std::uint32_t>(point.attractor));
+      });
+    });
   } catch (const std::runtime_error& e) {  // a circuit the exact flow cannot run
     rows.Commit(message);
     return Fail(err, e.what(), 1);

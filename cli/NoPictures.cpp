@@ -2,14 +2,13 @@
 
 namespace chua::cli {
 
-bool WriteDiagramPictures(const AnalysisOptions&, const std::vector<DiagramValue>&,
+bool WriteDiagramPictures(const AnalysisOptions&, const DiagramPicturePoints&,
                           std::string& message) {
   message = "pictures need chua-sim built with Qt";
   return false;
 }
 
-bool WritePlanePictures(const AnalysisOptions&, const std::vector<PlanePoint>&,
-                        std::string& message) {
+bool WritePlanePictures(const AnalysisOptions&, const PlanePictureCells&, std::string& message) {
   message = "pictures need chua-sim built with Qt";
   return false;
 }

@@ -27,28 +27,26 @@ std::string RunCsvRow(std::uint64_t step, const CircuitState& state);
 // The comment lines: the fifteen values by their --set names, then the method and N.
 std::string RunCsvHeader(const CircuitParams& p, Method method, std::uint64_t every);
 
-// Runs the circuit with `method`, handing `write` the column line and the rows of step 0,
-// every `every`-th step and always the last state delivered, also when the run ends by a
-// stop (RunEnd::stopped) or a fault (rethrown once the last row is written). Whole rows
-// only: each call of `write` is one line.
-template <class Write>
-RunEnd WriteRunCsv(const CircuitParams& p, Method method, std::uint64_t every,
-                   const RunControl& control, Write&& write) {
-  write(kRunCsvColumns);
+// Runs the circuit with `method`, handing `keep(step, state)` the states of step 0, every
+// `every`-th step and always the last state delivered, also when the run ends by a stop
+// (RunEnd::stopped) or a fault (rethrown once the last state is kept).
+template <class Keep>
+RunEnd KeepRunStates(const CircuitParams& p, Method method, std::uint64_t every,
+                     const RunControl& control, Keep&& keep) {
   std::uint64_t step = 0;
-  std::uint64_t written = 0;
+  std::uint64_t kept = 0;
   CircuitState last;
   auto row = [&](const CircuitState& s) {
     if (step % every == 0) {
-      write(RunCsvRow(step, s));
-      written = step;
+      keep(step, s);
+      kept = step;
     }
     last = s;
     ++step;
   };
   // The final state, or the last one delivered before a stop or a failure, always stands.
   auto finish = [&] {
-    if (step > 0 && written != step - 1) write(RunCsvRow(step - 1, last));
+    if (step > 0 && kept != step - 1) keep(step - 1, last);
   };
   try {
     const TimeBase tb = MethodTimeBase(p, method);
@@ -60,6 +58,17 @@ RunEnd WriteRunCsv(const CircuitParams& p, Method method, std::uint64_t every,
     finish();
     throw;
   }
+}
+
+// The same run as text: `write` gets the column line, then one row per kept state. Whole
+// rows only: each call of `write` is one line.
+template <class Write>
+RunEnd WriteRunCsv(const CircuitParams& p, Method method, std::uint64_t every,
+                   const RunControl& control, Write&& write) {
+  write(kRunCsvColumns);
+  return KeepRunStates(p, method, every, control, [&](std::uint64_t step, const CircuitState& s) {
+    write(RunCsvRow(step, s));
+  });
 }
 
 }  // namespace chua

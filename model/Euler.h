@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cmath>
 #include <utility>
 
 #include "model/CircuitParams.h"
 #include "model/Cosine.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/RunGrid.h"
 #include "model/Source.h"
+#include "model/Tangent.h"
 #include "model/TimeBase.h"
 
 namespace chua {
@@ -36,37 +39,39 @@ inline CircuitState EulerStep(const CircuitParams& p, long double dt, const Circ
 [[noreturn]] void ThrowEulerStepFault(const CircuitParams& p, long double dt, const CircuitState& s,
                                       unsigned flags);
 
+// The Euler method as a stepper (see RunGrid.h), with the derivative of a step on each
+// diode piece for the tangent maps of the analysis.
+struct EulerStepper {
+  EulerStepper(const CircuitParams& p, long double dt);
+  EulerStepper(const CircuitParams& p, const TimeBase& tb) : EulerStepper(p, tb.dt) {}
+  void Start() const { ClearFloatFlags(); }
+  void Advance(CircuitState& s) const {
+    CircuitState next = EulerStep(p, dt, s);
+    Settle(next);
+    if (unsigned flags = PendingFloatFlags()) [[unlikely]]
+      ThrowEulerStepFault(p, dt, s, flags);
+    s = next;
+  }
+  // The derivative of a step from s with respect to the old iL and vC.
+  const Tangent& Jacobian(const CircuitState& s) const {
+    return std::fabs(s.vC) <= p.E1 ? central : outer;
+  }
+
+  CircuitParams p;
+  long double dt;
+  Tangent central, outer;
+};
+
 // Delivers the initial state, then every new state, while the accumulated time is at most
 // tmax. A fault throws FloatError before the failing step's state is delivered; a time base
-// that never ends throws SetupError before anything is delivered. Every kStepsPerCheck steps
-// the control's progress advances by as many steps (by the rest at the end), and a stop
-// request ends the run there, before its next step (RunEnd::stopped). The states delivered
-// do not depend on the control.
+// that never ends throws SetupError before anything is delivered. The control is polled as
+// RunGrid polls it.
 template <class Consumer>
 RunEnd EulerRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
                 Consumer&& consume) {
   RequireRunEnds(tb);
-  CircuitState state = InitialState(p);
-  consume(std::as_const(state));
-  ClearFloatFlags();
-  const long double dt = tb.dt;
-  std::uint32_t sinceCheck = 0;
-  while (state.t <= tb.tmax) {
-    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
-      sinceCheck = 0;
-      control.Advance(kStepsPerCheck);
-      if (control.StopRequested()) return RunEnd::stopped;
-    }
-    CircuitState next = EulerStep(p, dt, state);
-    Settle(next);
-    if (unsigned flags = PendingFloatFlags()) [[unlikely]]
-      ThrowEulerStepFault(p, dt, state, flags);
-    state = next;
-    consume(std::as_const(state));
-    ++sinceCheck;
-  }
-  control.Advance(sinceCheck);
-  return RunEnd::finished;
+  EulerStepper stepper(p, tb.dt);
+  return RunGrid(stepper, InitialState(p), tb.tmax, control, std::forward<Consumer>(consume));
 }
 
 // The same run without progress or stop.

@@ -33,10 +33,12 @@ void Copy(const long double* from, long double* to) {
 
 }  // namespace
 
-// What a move carries besides the state: the tangent map and the trace integral.
+// What a move carries besides the state: the tangent map, the trace integral and the
+// pieces entered.
 struct ExactFlow::Motion {
   Tangent* J = nullptr;
   long double* trace = nullptr;
+  std::vector<int>* entered = nullptr;
 
   void Along(const PieceSystem& s, long double tau) const {
     if (J) EvolveTangent(s, tau, J->m);
@@ -111,17 +113,20 @@ int ExactFlow::PieceAt(const long double* x) const {
   return kCentral;  // not a number
 }
 
-CircuitState ExactFlow::Advance(const CircuitState& s, long double t1) const {
-  return Move(s, t1, nullptr, nullptr);
+CircuitState ExactFlow::Advance(const CircuitState& s, long double t1,
+                                const StopFlag* stop) const {
+  return Move(s, t1, nullptr, nullptr, stop, nullptr);
 }
 
 CircuitState ExactFlow::Advance(const CircuitState& s, long double t1, Tangent& J,
-                                long double* traceIntegral) const {
-  return Move(s, t1, &J, traceIntegral);
+                                long double* traceIntegral, const StopFlag* stop,
+                                std::vector<int>* entered) const {
+  return Move(s, t1, &J, traceIntegral, stop, entered);
 }
 
 CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
-                             long double* traceIntegral) const {
+                             long double* traceIntegral, const StopFlag* stop,
+                             std::vector<int>* entered) const {
   ClearFloatFlags();
   const long double phase = w_ * s.t;
   long double x[kStateSize] = {s.iL, s.vC, Cosine(phase), Sine(phase), 1.0L};
@@ -129,22 +134,28 @@ CircuitState ExactFlow::Move(const CircuitState& s, long double t1, Tangent* J,
   Motion motion;
   motion.J = J;
   motion.trace = traceIntegral;
+  motion.entered = entered;
   const long double span = t1 - s.t;
   // Whole steps from s.t, their ends k·h each rounded once, then the rest.
   long double done = 0.0L;
+  bool stopped = false;
   for (std::uint64_t k = 1;; ++k) {
     const long double end = static_cast<long double>(k) * step_;
     if (!(end <= span)) break;
     FullStep(x, piece, motion);
     done = end;
+    if (k % kStepsPerCheck == 0 && stop != nullptr && stop->Requested()) [[unlikely]] {
+      stopped = true;
+      break;
+    }
   }
   const long double rest = span - done;
-  if (rest > 0) Segment(x, piece, rest, motion);
+  if (!stopped && rest > 0) Segment(x, piece, rest, motion);
   CircuitState next;
-  next.t = t1;
+  next.t = stopped ? s.t + done : t1;
   next.iL = x[0];
   next.vC = x[1];
-  next.vin = Cosine(w_ * t1) * F_;
+  next.vin = Cosine(w_ * next.t) * F_;
   Settle(next);
   CheckFloatFlags();
   if (!std::isfinite(next.iL) || !std::isfinite(next.vC)) ThrowNonFinite(next.iL, next.vC);
@@ -183,6 +194,7 @@ void ExactFlow::Segment(long double* x, int& piece, long double tau, Motion& mot
     motion.Along(systems_[piece], c->tau);
     Copy(c->x, origin);
     piece = c->next;
+    if (motion.entered) motion.entered->push_back(piece);
     tau = tau - c->tau;
     fromCrossing = true;
     if (!(tau > 0)) {

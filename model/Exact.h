@@ -13,6 +13,7 @@
 #include "model/ExactSystem.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/RunGrid.h"
 #include "model/Tangent.h"
 #include "model/TimeBase.h"
 
@@ -30,13 +31,17 @@ class ExactFlow {
 
   // The state at time t1 >= s.t from s (s.vin is ignored; the result's vin is F·cos(w·t1)).
   // A state exactly on a break point leaves into the piece its first non-zero derivative
-  // points to. Throws FloatError on a non-finite result.
-  CircuitState Advance(const CircuitState& s, long double t1) const;
+  // points to. Throws FloatError on a non-finite result. A stop request seen on the way
+  // (every kStepsPerCheck steps) ends it early: the state at the last whole step, before t1.
+  CircuitState Advance(const CircuitState& s, long double t1,
+                       const StopFlag* stop = nullptr) const;
 
-  // The same, also mapping J <- (derivative of the flow from s.t to t1)·J, and adding the
-  // integral of trace(A_r) dt over [s.t, t1] to *traceIntegral when it is not null.
+  // The same, also mapping J <- (derivative of the flow from s.t to the result's time)·J,
+  // adding the integral of trace(A_r) dt over that time to *traceIntegral and appending the
+  // piece entered at each crossing, in order, to *entered, each when it is not null.
   CircuitState Advance(const CircuitState& s, long double t1, Tangent& J,
-                       long double* traceIntegral = nullptr) const;
+                       long double* traceIntegral = nullptr, const StopFlag* stop = nullptr,
+                       std::vector<int>* entered = nullptr) const;
 
   // 2π/w as the flow uses it.
   long double Period() const { return period_; }
@@ -92,8 +97,8 @@ class ExactFlow {
 
  private:
   struct Motion;
-  CircuitState Move(const CircuitState& s, long double t1, Tangent* J,
-                    long double* traceIntegral) const;
+  CircuitState Move(const CircuitState& s, long double t1, Tangent* J, long double* traceIntegral,
+                    const StopFlag* stop, std::vector<int>* entered) const;
   void FullStep(long double* x, int& piece, Motion& motion) const;
   void Segment(long double* x, int& piece, long double tau, Motion& motion) const;
   std::optional<Crossing> Search(const long double* origin, int piece, long double a,
@@ -181,30 +186,31 @@ inline void ExactGrid::Next(CircuitState& state) {
     Anchor(state, cosine);
 }
 
+// The exact solution on the Euler grid as a stepper (see RunGrid.h). Its grid is prepared
+// only at the start, after the initial state's delivery: a circuit without a linear system
+// delivers that state before its FloatError.
+class ExactStepper {
+ public:
+  ExactStepper(const CircuitParams& p, const TimeBase& tb) : p_(p), tb_(tb) {}
+  void Start() { grid_.emplace(p_, tb_); }
+  void Advance(CircuitState& s) { grid_->Next(s); }
+
+ private:
+  const CircuitParams& p_;
+  TimeBase tb_;
+  std::optional<ExactGrid> grid_;
+};
+
 // Delivers the initial state, then the exact state at each t_k = k·dt while the previous
 // time is at most tmax (up to the first t_k beyond tmax). A fault throws FloatError before
-// the failing state is delivered; a time base that never ends throws SetupError first. Every
-// kStepsPerCheck states it counts progress and returns `stopped` when asked to stop.
+// the failing state is delivered; a time base that never ends throws SetupError first. The
+// control is polled as RunGrid polls it.
 template <class Consumer>
 RunEnd ExactRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
                 Consumer&& consume) {
   RequireRunEnds(tb);
-  CircuitState state = InitialState(p);
-  consume(std::as_const(state));
-  ExactGrid grid(p, tb);
-  std::uint32_t sinceCheck = 0;
-  while (state.t <= tb.tmax) {
-    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
-      sinceCheck = 0;
-      control.Advance(kStepsPerCheck);
-      if (control.StopRequested()) return RunEnd::stopped;
-    }
-    grid.Next(state);
-    consume(std::as_const(state));
-    ++sinceCheck;
-  }
-  control.Advance(sinceCheck);
-  return RunEnd::finished;
+  ExactStepper stepper(p, tb);
+  return RunGrid(stepper, InitialState(p), tb.tmax, control, std::forward<Consumer>(consume));
 }
 
 // The same run without progress or stop.

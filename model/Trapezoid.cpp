@@ -55,6 +55,19 @@ TrapezoidSolver PrepareTrapezoid(const CircuitParams& p, const TimeBase& tb) {
       }
     InvertInPlace(2, sys.M);
   }
+  for (int s = 0; s < 3; ++s) {
+    const SegmentSystem& sys = solver.systems[s];
+    Tangent forward;  // I + h·A
+    Tangent back;     // M
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        forward.m[i][j] = (i == j ? 1.0L : 0.0L) + FromFloat48(sys.A[i][j]) * h;
+        back.m[i][j] = FromFloat48(sys.M[i][j]);
+      }
+    solver.stepDerivative[s] = Product(back, forward);
+  }
+  // The derivatives serve the analysis alone: whatever they raise is no fault of the set-up.
+  ClearFloatFlags();
   return solver;
 }
 

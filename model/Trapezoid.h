@@ -7,7 +7,9 @@
 #include "model/Float48.h"
 #include "model/FloatError.h"
 #include "model/RunControl.h"
+#include "model/RunGrid.h"
 #include "model/Source.h"
+#include "model/Tangent.h"
 #include "model/TimeBase.h"
 
 namespace chua {
@@ -45,6 +47,9 @@ struct TrapezoidSolver {
   Source source;
   long double L = 0.0L, E1 = 0.0L;
   long double dt = 0.0L, tmax = 0.0L;
+  // The derivative of a step on each piece, M·(I + (dt/2)·A), for the analysis's tangent maps;
+  // after what every step reads.
+  std::array<Tangent, 3> stepDerivative{};
 
   const SegmentSystem& system(DiodeSegment s) const { return systems[static_cast<int>(s) - 1]; }
 };
@@ -90,40 +95,44 @@ inline CircuitState TrapezoidStep(const TrapezoidSolver& solver, Float48Vector& 
   return next;
 }
 
-// A run on a prepared solver: delivers `initial`, then every new state while the accumulated
-// time is at most the solver's tmax. A fault throws FloatError before the failing step's state
-// is delivered. The control is polled as by EulerRun. The solver is only read.
-template <class Consumer>
-RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver, const CircuitState& initial,
-                        const RunControl& control, Consumer&& consume) {
-  CircuitState state = initial;
-  Float48Vector bPrev = TrapezoidStartInput(solver, state);
-  consume(std::as_const(state));
-  ClearFloatFlags();
-  std::uint32_t sinceCheck = 0;
-  while (state.t <= solver.tmax) {
-    if (sinceCheck == kStepsPerCheck) [[unlikely]] {
-      sinceCheck = 0;
-      control.Advance(kStepsPerCheck);
-      if (control.StopRequested()) return RunEnd::stopped;
-    }
-    CircuitState next = TrapezoidStep(solver, bPrev, state);
+// The trapezoidal rule as a stepper (see RunGrid.h) on a prepared solver, which must outlive
+// it, from `initial`. Small on purpose: the loop keeps all of it in registers.
+struct TrapezoidStepper {
+  TrapezoidStepper(const TrapezoidSolver& prepared, const CircuitState& initial)
+      : solver(&prepared), bPrev(TrapezoidStartInput(prepared, initial)), dt(prepared.dt) {}
+  void Start() const { ClearFloatFlags(); }
+  void Advance(CircuitState& s) {
+    CircuitState next = TrapezoidStep(*solver, bPrev, s);
     Settle(next);
     // Every operand of a step is finite, so an invalid operation can only come from an
     // overflow's infinity: the flag order needs no recomputation here.
     CheckFloatFlags();
-    state = next;
-    consume(std::as_const(state));
-    ++sinceCheck;
+    s = next;
   }
-  control.Advance(sinceCheck);
-  return RunEnd::finished;
+  // The derivative of a step from s with respect to the old iL and vC.
+  const Tangent& Jacobian(const CircuitState& s) const {
+    return solver->stepDerivative[static_cast<int>(SegmentOf(s.vC, solver->E1)) - 1];
+  }
+
+  const TrapezoidSolver* solver;
+  Float48Vector bPrev;  // the previous step's input vector
+  long double dt;
+};
+
+// A run on a prepared solver: delivers `initial`, then every new state while the accumulated
+// time is at most the solver's tmax. A fault throws FloatError before the failing step's state
+// is delivered. The control is polled as RunGrid polls it. The solver is only read.
+template <class Consumer>
+RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver, const CircuitState& initial,
+                        const RunControl& control, Consumer&& consume) {
+  TrapezoidStepper stepper(solver, initial);
+  return RunGrid(stepper, initial, solver.tmax, control, std::forward<Consumer>(consume));
 }
 
 // Prepares the systems, delivers the initial state, then every new state while the
 // accumulated time is at most tmax. A fault throws FloatError before the failing step's
 // state is delivered; a time base that never ends throws SetupError before anything else.
-// The control is polled as by EulerRun.
+// The control is polled as RunGrid polls it.
 template <class Consumer>
 RunEnd TrapezoidRun(const CircuitParams& p, const TimeBase& tb, const RunControl& control,
                     Consumer&& consume) {

@@ -31,23 +31,30 @@ std::uint64_t RunSteps(const TraceInputs& inputs, Method method) {
   }
 }
 
+// A table text as Qt's.
+QString FromTable(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
-TraceWindow::TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent)
+TraceWindow::TraceWindow(Method method, QWidget* parent)
     : QWidget(parent, Qt::Window),
       method_(method),
-      caption_(QString::fromUtf8(MethodOf(method).title.data(),
-                                 static_cast<qsizetype>(MethodOf(method).title.size()))),
+      caption_(FromTable(MethodOf(method).title)),
       plotBox_(new PaintBox(this)),
       pollTimer_(new QTimer(this)) {
   setWindowTitle(caption_);
   setFont(WindowFont());
-  plotBox_->setObjectName(boxName);
+  const MethodWindow& place = MethodOf(method).window;
+  setObjectName(FromTable(place.objectName));
+  plotBox_->setObjectName(FromTable(place.boxName));
+  plotBox_->setPaintHandler([this] { PaintTracePlot(); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(plotBox_);
-  move(position);
+  move(place.x, place.y);
   resize(PlotArea(method));
   pollTimer_->setInterval(kPollInterval);
   connect(pollTimer_, &QTimer::timeout, this, [this] { Poll(); });
@@ -171,37 +178,20 @@ void TraceWindow::closeEvent(QCloseEvent* event) {
 
 }  // namespace chua
 
-namespace {
-
-// Where the plot windows first stand; their captions and plot areas come with their methods.
-constexpr QPoint kEulerPosition(425, 13);
-constexpr QPoint kTrapezoidPosition(170, 223);
-constexpr QPoint kExactPosition(300, 118);
-
-}  // namespace
-
+// The given windows install their given paint handlers in place of the default.
 TForm2::TForm2(QWidget* parent)
-    : chua::TraceWindow(chua::Method::euler, kEulerPosition, QStringLiteral("PBplot"), parent),
-      PBplot(plotBox()) {
-  setObjectName(QStringLiteral("Form2"));
+    : chua::TraceWindow(chua::Method::euler, parent), PBplot(plotBox()) {
   PBplot->setPaintHandler([this] { PBplotPaint(); });
 }
 
 void TForm2::PBplotPaint() { PaintTracePlot(); }
 
 TForm3::TForm3(QWidget* parent)
-    : chua::TraceWindow(chua::Method::trapezoid, kTrapezoidPosition, QStringLiteral("PBPlott"),
-                        parent),
-      PBPlott(plotBox()) {
-  setObjectName(QStringLiteral("Form3"));
+    : chua::TraceWindow(chua::Method::trapezoid, parent), PBPlott(plotBox()) {
   PBPlott->setPaintHandler([this] { PBPlottPaint(); });
 }
 
 void TForm3::PBPlottPaint() { PaintTracePlot(); }
 
 chua::ExactWindow::ExactWindow(QWidget* parent)
-    : TraceWindow(Method::exact, kExactPosition, QStringLiteral("PBexact"), parent),
-      PBexact(plotBox()) {
-  setObjectName(QStringLiteral("ExactWindow"));
-  PBexact->setPaintHandler([this] { PaintTracePlot(); });
-}
+    : TraceWindow(Method::exact, parent), PBexact(plotBox()) {}

@@ -33,6 +33,9 @@ class TraceWindow : public QWidget {
   Q_OBJECT
 
  public:
+  // The window of `method`: its caption, first position, plot area and object names come
+  // from the method table; its paint box paints with PaintTracePlot.
+  explicit TraceWindow(Method method, QWidget* parent = nullptr);
   ~TraceWindow() override;
 
   // Installed by the main window; without one, a run uses the program's start-up inputs.
@@ -79,9 +82,6 @@ class TraceWindow : public QWidget {
   QString ChooseWithDialog(ExportKind kind);
 
  protected:
-  // Captioned with the method's title, its client area the method's plot area.
-  TraceWindow(Method method, QPoint position, const QString& boxName, QWidget* parent);
-
   PaintBox* plotBox() const { return plotBox_; }
 
   // The paint of the plot area: the held picture stretched, or the growing picture of the run
@@ -151,7 +151,8 @@ class TForm3 : public chua::TraceWindow {
 namespace chua {
 
 // The exact solution's window, "Solução exata": the Euler window's picture, listing and
-// cache rules over the exact states on the Euler grid.
+// cache rules over the exact states on the Euler grid. Any method's window is a TraceWindow;
+// this one only names its paint box.
 class ExactWindow : public TraceWindow {
   Q_OBJECT
 

@@ -1,12 +1,14 @@
 #include "render/AnalysisPicture.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
+#include <QIODevice>
 #include <QImage>
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "io/FileError.h"
 #include "io/OutputFile.h"
@@ -17,11 +19,105 @@ namespace chua {
 namespace {
 
 constexpr int kLeft = 78, kRight = 16, kTop = 14, kBottom = 48;
+// The y name's left edge, and the gaps from the axis to the labels and from them to the name.
+constexpr int kNameLeft = 62, kLabelGap = 8, kNameGap = 3;
+// The widest x label written as it is.
+constexpr int kLabelRoom = 120;
+
+// `v` to `digits` significant digits, as "%g" writes them, in the whole long double range.
+QString ShortText(long double v, int digits) {
+  char text[64];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits);
+  return QString::fromLatin1(text, static_cast<qsizetype>(r.ptr - text));
+}
 
 QString TickText(long double v, long double step) {
   if (std::fabs(v) < std::fabs(step) * 1e-9L) v = 0.0L;
-  return QString::number(static_cast<double>(v), 'g', 6);
+  return ShortText(v, 6);
 }
+
+// The shortest text that reads back as `v` exactly.
+QString ExactText(long double v) {
+  char text[64];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  return QString::fromLatin1(text, static_cast<qsizetype>(r.ptr - text));
+}
+
+// Ticks n·step for n from `first` on, so that labels can be written from the counts.
+struct Ticks {
+  std::vector<long double> values;
+  long double first = 0.0L;  // the count of the first tick, when the ticks are multiples
+  long double step = 0.0L;   // zero when the ticks are not multiples of a round step
+  int exponent = 0;          // step is 1, 2, 5 or 10 times 10^exponent
+};
+
+Ticks RoundTicks(long double min, long double max, int wanted) {
+  if (!std::isfinite(min) || !std::isfinite(max)) return {};
+  if (!(max > min)) return {{min}};
+  wanted = std::clamp(wanted, 1, 100);
+  // Steps finer than a few units in the last place of the ends would give ticks that round
+  // to one another (and counts beyond 2^64, where adding one changes nothing).
+  const long double magnitude = std::max(std::fabs(min), std::fabs(max));
+  const long double finest =
+      std::max(8.0L * magnitude * std::numeric_limits<long double>::epsilon(),
+               std::numeric_limits<long double>::denorm_min() * 8.0L);
+  // Half the width, so that the widest range does not overflow.
+  const long double half = std::max((max / 2 - min / 2) / wanted, finest / 2);
+  const long double exponent = std::floor(std::log10(half) + std::log10(2.0L));
+  const long double power = std::pow(10.0L, exponent);
+  long double step = std::numeric_limits<long double>::infinity();
+  for (long double m : {1.0L, 2.0L, 5.0L, 10.0L})
+    if (m * power / 2 >= half) {
+      step = m * power;
+      break;
+    }
+  Ticks ticks;
+  if (std::isfinite(step) && step > 0.0L) {
+    ticks.step = step;
+    ticks.exponent = static_cast<int>(exponent);
+    ticks.first = std::ceil(min / step);
+    for (long double n = ticks.first; ticks.values.size() <= std::size_t(wanted) * 2 + 2;
+         n += 1.0L) {
+      const long double v = n * step;
+      if (!(v <= max + step * 1e-9L)) break;
+      ticks.values.push_back(v);
+    }
+  }
+  // A range too narrow for two round steps inside it is marked at its ends.
+  // Half the width again: the widest range's whole width overflows to infinity.
+  if (ticks.values.size() < 2)
+    return {{min, max}, 0.0L, 0.0L,
+            static_cast<int>(std::floor(std::log10(max / 2 - min / 2) + std::log10(2.0L)))};
+  return ticks;
+}
+
+// The SVG text straight into its file as it is written, never whole in memory (a diagram's
+// may take gigabytes). A write error is kept and thrown after the painter is done.
+class SvgStream : public QIODevice {
+ public:
+  explicit SvgStream(OutputFile& file) : file_(file) {}
+  void Rethrow() const {
+    if (error_) throw *error_;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (error_) return -1;
+    try {
+      file_.Write(std::string_view(data, static_cast<std::size_t>(size)));
+    } catch (const FileError& e) {
+      error_ = e;
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  OutputFile& file_;
+  std::optional<FileError> error_;
+};
 
 // The world-to-pixel map of one axis over [from, to] pixels.
 struct AxisMap {
@@ -33,6 +129,11 @@ struct AxisMap {
   }
 };
 
+void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+               std::size_t nx, std::size_t ny, std::size_t count,
+               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const PlaneLegend& legend);
+
 }  // namespace
 
 QFont AxisFont() {
@@ -42,19 +143,39 @@ QFont AxisFont() {
 }
 
 std::vector<long double> TickValues(long double min, long double max, int wanted) {
-  if (!(max > min)) return {min};
-  const long double raw = (max - min) / std::max(wanted, 1);
-  const long double power = std::pow(10.0L, std::floor(std::log10(raw)));
-  long double step = power;
-  for (long double m : {1.0L, 2.0L, 5.0L, 10.0L})
-    if (m * power >= raw) {
-      step = m * power;
-      break;
-    }
-  std::vector<long double> ticks;
-  for (long double n = std::ceil(min / step); n * step <= max + step * 1e-9L; n += 1.0L)
-    ticks.push_back(n * step);
-  return ticks;
+  return RoundTicks(min, max, wanted).values;
+}
+
+AxisLabels LabelAxis(const PictureAxis& axis, const QFontMetrics& metrics, int room, int wanted) {
+  const Ticks ticks = RoundTicks(axis.min, axis.max, wanted);
+  AxisLabels labels{ticks.values, {}, axis.name};
+  const long double step = ticks.step;
+  for (long double v : ticks.values) labels.texts.push_back(TickText(v, step));
+  bool fits = std::adjacent_find(labels.texts.begin(), labels.texts.end()) == labels.texts.end();
+  for (const QString& t : labels.texts) fits = fits && metrics.horizontalAdvance(t) <= room;
+  if (fits) return labels;
+  // Counted in units of a power of ten from the first tick: exact round numbers, where the
+  // differences of the rounded ticks are not.
+  const long double origin = ticks.values.front();
+  const long double unit = std::pow(10.0L, static_cast<long double>(ticks.exponent));
+  labels.texts.clear();
+  for (std::size_t k = 0; k < ticks.values.size(); ++k) {
+    if (step > 0.0L)
+      labels.texts.push_back(ShortText(static_cast<long double>(k) * (step / unit), 6));
+    else
+      labels.texts.push_back(ShortText((ticks.values[k] - origin) / unit, 2));
+  }
+  if (origin != 0.0L)
+    labels.name += origin < 0.0L ? QStringLiteral(" + ") + ExactText(-origin)
+                                 : QStringLiteral(" − ") + ExactText(origin);
+  labels.name += QStringLiteral(" (×1e%1%2)")
+                     .arg(ticks.exponent < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                     .arg(std::abs(ticks.exponent), 2, 10, QLatin1Char('0'));
+  return labels;
+}
+
+int YLabelRoom(const QFontMetrics& metrics) {
+  return kLeft - 1 - kLabelGap - kNameGap - metrics.height();
 }
 
 QRect PlotArea(QSize size, int legendWidth) {
@@ -71,37 +192,48 @@ void DrawAxes(QPainter& painter, const QRect& area, const PictureAxis& x, const 
   const QFontMetrics metrics = painter.fontMetrics();
   const AxisMap mx{x.min, x.max, double(area.left()), double(area.right())};
   const AxisMap my{y.min, y.max, double(area.bottom()), double(area.top())};
-  const std::vector<long double> xt = TickValues(x.min, x.max);
-  const long double xStep = xt.size() > 1 ? xt[1] - xt[0] : 1.0L;
-  for (long double v : xt) {
-    const double px = mx(v);
+  const AxisLabels xl = LabelAxis(x, metrics, kLabelRoom);
+  for (std::size_t k = 0; k < xl.ticks.size(); ++k) {
+    const double px = mx(xl.ticks[k]);
     painter.drawLine(QPointF(px, area.bottom()), QPointF(px, area.bottom() + 5));
-    const QString text = TickText(v, xStep);
+    const QString& text = xl.texts[k];
     painter.drawText(
         QPointF(px - metrics.horizontalAdvance(text) / 2.0, area.bottom() + 7 + metrics.ascent()),
         text);
   }
-  const std::vector<long double> yt = TickValues(y.min, y.max);
-  const long double yStep = yt.size() > 1 ? yt[1] - yt[0] : 1.0L;
-  for (long double v : yt) {
-    const double py = my(v);
+  // The y labels sit between the axis and its name: longer ones are written as steps.
+  const AxisLabels yl = LabelAxis(y, metrics, YLabelRoom(metrics));
+  int widest = 0;
+  for (std::size_t k = 0; k < yl.ticks.size(); ++k) {
+    const double py = my(yl.ticks[k]);
     painter.drawLine(QPointF(area.left() - 5, py), QPointF(area.left(), py));
-    const QString text = TickText(v, yStep);
-    painter.drawText(
-        QPointF(area.left() - 8 - metrics.horizontalAdvance(text), py + metrics.ascent() / 2.0 - 1),
-        text);
+    const QString& text = yl.texts[k];
+    widest = std::max(widest, metrics.horizontalAdvance(text));
+    painter.drawText(QPointF(area.left() - kLabelGap - metrics.horizontalAdvance(text),
+                             py + metrics.ascent() / 2.0 - 1),
+                     text);
   }
-  painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(x.name) / 2.0,
+  painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xl.name) / 2.0,
                            area.bottom() + 9 + metrics.height() + metrics.ascent()),
-                   x.name);
-  painter.translate(area.left() - 62, area.center().y() + metrics.horizontalAdvance(y.name) / 2.0);
+                   xl.name);
+  const int nameLeft =
+      std::max(kNameLeft, std::min(kLeft - 1, kLabelGap + widest + kNameGap + metrics.height()));
+  painter.translate(area.left() - nameLeft,
+                    area.center().y() + metrics.horizontalAdvance(yl.name) / 2.0);
   painter.rotate(-90);
-  painter.drawText(QPointF(0, metrics.ascent()), y.name);
+  painter.drawText(QPointF(0, metrics.ascent()), yl.name);
   painter.restore();
 }
 
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       const std::vector<DiagramPoint>& points) {
+  DrawOrbitDiagram(painter, size, x, y, points.size(), [&](std::size_t k) { return points[k]; });
+}
+
+void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                      std::size_t count, const std::function<DiagramPoint(std::size_t)>& point) {
+  // Qt strokes points 16 at a time: batches of a multiple of that draw what one call draws.
+  constexpr std::size_t kBatch = 16 * 1024;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, 0);
   const AxisMap mx{x.min, x.max, area.left() + 0.5, area.right() - 0.5};
@@ -110,9 +242,15 @@ void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const
   painter.setClipRect(area);
   painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
   std::vector<QPointF> dots;
-  dots.reserve(points.size());
-  for (const DiagramPoint& p : points) dots.emplace_back(mx(p.x), my(p.y));
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+  dots.reserve(std::min(count, kBatch));
+  for (std::size_t first = 0; first < count; first += kBatch) {
+    dots.clear();
+    for (std::size_t k = first; k < std::min(count, first + kBatch); ++k) {
+      const DiagramPoint p = point(k);
+      dots.emplace_back(mx(p.x), my(p.y));
+    }
+    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+  }
   painter.restore();
   DrawAxes(painter, area, x, y);
 }
@@ -183,14 +321,34 @@ PictureAxis CellAxis(const PictureAxis& a, std::size_t n) {
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
                         bool exponent, const PlaneLegend& legend) {
+  DrawPlane(
+      painter, size, x, y, nx, ny, std::min(cells.size(), nx * ny),
+      [&](std::size_t i) { return cells[i]; }, exponent, legend);
+}
+
+void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                        std::size_t nx, std::size_t ny,
+                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+                        const PlaneLegend& legend) {
+  DrawPlane(painter, size, x, y, nx, ny, nx * ny, cell, exponent, legend);
+}
+
+namespace {
+
+void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+               std::size_t nx, std::size_t ny, std::size_t count,
+               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const PlaneLegend& legend) {
   constexpr int kLegend = 110;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, kLegend);
   long double reach = 0.0L;
-  for (const PlaneCell& c : cells)
+  for (std::size_t i = 0; i < count; ++i) {
+    const PlaneCell c = cell(i);
     if (!c.fault && std::isfinite(c.lambda1)) reach = std::max(reach, std::fabs(c.lambda1));
-  FillCells(painter, area, nx, ny, cells.size(), [&](std::size_t i) {
-    const PlaneCell& c = cells[i];
+  }
+  FillCells(painter, area, nx, ny, count, [&](std::size_t i) {
+    const PlaneCell c = cell(i);
     if (c.fault) return QColor(Qt::white);
     if (exponent) return ExponentColour(c.lambda1, reach);
     return c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
@@ -204,7 +362,13 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
       at = LegendEntry(painter, at, PeriodColour(p),
                        p < 8 ? QString::number(p) : QStringLiteral("8+"));
     at = LegendEntry(painter, at, ChaosColour(), legend.chaos);
-    LegendEntry(painter, at, NoPeriodColour(), legend.none);
+    at = LegendEntry(painter, at, NoPeriodColour(), legend.none);
+    if (!legend.note.isEmpty()) {
+      const QFontMetrics metrics = painter.fontMetrics();
+      painter.drawText(QRect(at.x(), at.y() + 6, std::max(size.width() - at.x() - 4, 1),
+                             std::max(area.bottom() - at.y() - 6, metrics.height())),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, legend.note);
+    }
   } else {
     const QFontMetrics metrics = painter.fontMetrics();
     const int lx = at.x(), ly = at.y();
@@ -224,6 +388,8 @@ void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, con
   painter.restore();
 }
 
+}  // namespace
+
 bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
                   const std::string& png, const std::string& svg, std::string& message) {
   if (!png.empty()) {
@@ -241,18 +407,20 @@ bool SavePictures(QSize size, const std::function<void(QPainter&, QSize)>& draw,
     }
   }
   if (!svg.empty()) {
-    QBuffer buffer;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    {
-      QPainter painter(&generator);
-      draw(painter, size);
-    }
     try {
-      WriteWholeFile(svg, std::string_view(buffer.data().constData(),
-                                           static_cast<std::size_t>(buffer.data().size())));
+      OutputFile file(svg);
+      SvgStream stream(file);
+      stream.open(QIODevice::WriteOnly);
+      QSvgGenerator generator;
+      generator.setOutputDevice(&stream);
+      generator.setSize(size);
+      generator.setViewBox(QRect(QPoint(0, 0), size));
+      {
+        QPainter painter(&generator);
+        draw(painter, size);
+      }
+      stream.Rethrow();
+      file.Commit();
     } catch (const FileError& e) {
       message = OutputFailureText(svg, e.what());
       return false;

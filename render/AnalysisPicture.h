@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -22,7 +23,23 @@ struct PictureAxis {
 
 // Round tick values in [min, max]: steps of 1, 2 or 5 times a power of ten, about `wanted`
 // of them. A range of zero width gets the one value.
+// A range narrower than any such step inside it gets its two ends; steps never go below a few
+// units in the last place of the ends, and there are at most 2·wanted + 3 ticks.
 std::vector<long double> TickValues(long double min, long double max, int wanted = 6);
+
+// An axis's ticks and their labels: written as they are when that tells them apart and each
+// is at most `room` pixels wide, otherwise as steps from the first tick, which the name then
+// carries ("F − 0.6").
+struct AxisLabels {
+  std::vector<long double> ticks;
+  std::vector<QString> texts;
+  QString name;
+};
+AxisLabels LabelAxis(const PictureAxis& axis, const QFontMetrics& metrics, int room,
+                     int wanted = 6);
+
+// The room for y labels between the axis and its name.
+int YLabelRoom(const QFontMetrics& metrics);
 
 // The plotting area of a picture of `size`: margins left for the tick labels and names, and
 // on the right for a legend `legendWidth` wide.
@@ -57,6 +74,10 @@ struct DiagramPoint {
 // An orbit diagram: every point in one colour on a white ground, with axes.
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       const std::vector<DiagramPoint>& points);
+// The same from `count` points given one by one, in order, by `point`: the same pixels, with
+// no more than a few thousand points held at a time.
+void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                      std::size_t count, const std::function<DiagramPoint(std::size_t)>& point);
 
 // What one point of a parameter plane shows.
 struct PlaneCell {
@@ -78,6 +99,9 @@ struct PlaneLegend {
   QString period = QStringLiteral("period");
   QString chaos = QStringLiteral("chaos");
   QString none = QStringLiteral("none");
+  // What the names mean, written below the colours of the periods, wrapped to the legend's
+  // width; nothing when empty.
+  QString note;
 };
 
 // A parameter plane of nx × ny cells (cell i at column i mod nx, row i div nx, y growing
@@ -85,6 +109,11 @@ struct PlaneLegend {
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
                         bool exponent, const PlaneLegend& legend = {});
+// The same with cell i given by `cell`, for i in [0, nx·ny).
+void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
+                        std::size_t nx, std::size_t ny,
+                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+                        const PlaneLegend& legend = {});
 
 // Paints `draw` into a PNG file and an SVG file of `size` (either path may be empty); false
 // with a message when one cannot be written.

@@ -108,6 +108,25 @@ grep -q /usr/share/chua/translations/qtbase_pt_BR.qm /proc/$pid/maps &&
     echo "chua: Qt texts loaded from /usr/share/chua/translations"
 kill "$pid"
 '
+echo "== the Python module, with python3-numpy (which the package recommends)"
+chroot "$root" sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    --no-install-recommends python3-numpy" >"$root.python.log" 2>&1 ||
+    { echo "deb-check: python3-numpy did not install, see $root.python.log" >&2; exit 1; }
+chroot "$root" /bin/bash -euo pipefail -c '
+cd /tmp
+chua-sim section --transient 20 --periods 50 > section.csv
+python3 - <<"EOF"
+import numpy as np
+import chua
+s = chua.section(chua.Circuit(), transient=20, periods=50)
+rows = [line.split(",") for line in open("section.csv").read().splitlines()[1:]]
+for i, name in enumerate(("t", "iL", "vC"), start=1):
+    assert np.array_equal(s[name], np.array([np.longdouble(r[i]) for r in rows])), name
+assert "libQt" not in open("/proc/self/maps").read()
+print("python3: import chua from", chua.__file__)
+print("python3: chua.section equals chua-sim section, value for value; no Qt loaded")
+EOF
+'
 tmp=$(mktemp -d)
 "$built" plot --method trapezoid --png "$tmp/plot.png"
 "$built" diode --png "$tmp/diode.png"

@@ -9,7 +9,7 @@
 
 #include "analysis/OrbitRun.h"
 #include "analysis/Period.h"
-#include "analysis/Sampler.h"
+#include "model/Sampler.h"
 
 namespace chua {
 namespace {

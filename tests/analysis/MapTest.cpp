@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,69 @@ TEST(OrbitDiagram, FollowCarriesTheAttractorFromValueToValue) {
   std::map<std::uint64_t, std::string> independent = RunDiagram(s, p);
   EXPECT_EQ(independent[0].substr(10), independent[1].substr(10));
 }
+
+// How far ahead of the values delivered without a gap a delivery ran, at most: what whoever
+// writes them in order must hold.
+class OrderGap {
+ public:
+  void Delivered(std::uint64_t index) {
+    widest_ = std::max(widest_, index + 1 - prefix_);
+    done_.insert(index);
+    while (done_.contains(prefix_)) ++prefix_;
+  }
+  std::uint64_t Widest() const { return widest_; }
+
+ private:
+  std::set<std::uint64_t> done_;
+  std::uint64_t prefix_ = 0, widest_ = 0;
+};
+
+struct OrderRow {
+  const char* name;
+  bool plane;
+  int threads;
+  std::uint64_t widest;  // the block: 64 values or 1024 points a thread
+  friend void PrintTo(const OrderRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr OrderRow kOrderRows[] = {
+    {"DiagramOnFourThreads", false, 4, 256},
+    {"DiagramOnOneThread", false, 1, 64},
+    {"PlaneOnFourThreads", true, 4, 4096},
+};
+
+class DeliveryOrderTest : public testing::TestWithParam<OrderRow> {};
+
+TEST_P(DeliveryOrderTest, ValuesComeInBlocksSoThatWritingInOrderHoldsFew) {
+  const OrderRow& row = GetParam();
+  OrderGap gap;
+  std::uint64_t delivered = 0;
+  const SectionSettings quick{.transient = 0, .periods = 2};
+  if (row.plane) {
+    PlaneSettings s;
+    s.x = {&CircuitParams::F, 0.2L, 0.9L, 128};
+    s.y = {&CircuitParams::w, 0.9L, 1.3L, 128};
+    s.section = quick;
+    s.threads = row.threads;
+    ParameterPlane(kCoarse, Method::trapezoid, s, {}, [&](PlanePoint p) {
+      gap.Delivered(p.index);
+      ++delivered;
+    });
+  } else {
+    DiagramSettings s = Diagram(row.threads);
+    s.sweep.count = 1200;
+    s.section = quick;
+    OrbitDiagram(kCoarse, Method::trapezoid, s, {}, [&](DiagramValue v) {
+      gap.Delivered(v.index);
+      ++delivered;
+    });
+  }
+  EXPECT_EQ(delivered, row.plane ? 128u * 128u : 1200u);
+  EXPECT_LE(gap.Widest(), row.widest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeliveryOrderTest, testing::ValuesIn(kOrderRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalyseCircuit, KeepsTheLastSamplesInOrderWhenToldHowMany) {
   const SectionSettings section{.transient = 10, .periods = 37};

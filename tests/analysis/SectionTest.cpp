@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "analysis/Orbit.h"
-#include "analysis/Sampler.h"
 #include "model/Euler.h"
 #include "model/FloatError.h"
+#include "model/Sampler.h"
 #include "model/Trapezoid.h"
 
 namespace chua {
@@ -140,6 +140,40 @@ TEST(Section, StopsAtAPeriodBoundaryAndCountsPeriods) {
            {nullptr, &whole}, [](auto, auto&) {});
   EXPECT_EQ(whole.Done(), OrbitPeriods({.transient = 5, .periods = 50}));
 }
+
+struct StopRow {
+  const char* name;
+  friend void PrintTo(const StopRow& r, std::ostream* os) { *os << r.name; }
+  Method method;
+  CircuitParams p;  // half a period takes far more than kStepsPerCheck steps
+};
+
+const StopRow kStopRows[] = {
+    {"Euler", Method::euler, {.pontos = 1e7L + 1}},
+    {"Trapezoid", Method::trapezoid, {.pct = 1e7L + 1}},
+    {"Exact", Method::exact, {.w = 1e-5L}},
+};
+
+class SectionStop : public testing::TestWithParam<StopRow> {};
+
+// A stop asked for before the run ends it within the first stretch of steps, not at the end
+// of the half period up to the first sample (phase π): the state it stopped at is early.
+TEST_P(SectionStop, EndsWithinAPeriod) {
+  const StopRow& row = GetParam();
+  StopFlag stop;
+  stop.Request();
+  std::uint64_t delivered = 0;
+  const OrbitEnd end = RunOrbit(row.p, row.method, {.transient = 1, .periods = 1, .phase = 3.0L},
+                                false, {&stop, nullptr}, [&](auto, auto&) { ++delivered; });
+  EXPECT_EQ(end.end, RunEnd::stopped);
+  EXPECT_EQ(delivered, 0u);
+  const long double firstSample = 3.0L / row.p.w;
+  EXPECT_GT(end.last.t, 0.0L);
+  EXPECT_LT(end.last.t, firstSample / 100) << static_cast<double>(end.last.t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SectionStop, testing::ValuesIn(kStopRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Section, AFaultThrowsItsMessageAfterTheSamplesBeforeIt) {
   // A tiny inductance drives the current past the 80-bit range at the first step.

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/Sampler.h"
 #include "model/Method.h"
+#include "model/Sampler.h"
 
 namespace chua {
 namespace {
@@ -13,21 +13,11 @@ namespace {
 // The map of `periods` source periods from the circuit's initial state, by one method's sampler,
 // with its tangent when asked.
 CircuitState Map(const CircuitParams& p, Method method, int periods, Tangent* J) {
-  auto run = [&](auto sampler) {
-    CircuitState s = sampler.Next();
-    long double trace = 0;
-    for (int i = 0; i < periods; ++i) s = J ? sampler.Next(*J, trace) : sampler.Next();
-    return s;
-  };
-  const TimeBase tb = MethodTimeBase(p, method);
-  switch (method) {
-    case Method::euler:
-      return run(EulerSampler(p, EulerStepper(p, tb.dt), StepsPerPeriod(p.pontos), 0.0L));
-    case Method::trapezoid:
-      return run(TrapezoidSampler(p, TrapezoidStepper(p, tb), StepsPerPeriod(p.pct), 0.0L));
-    case Method::exact: return run(ExactSampler(p, 0.0L));
-  }
-  return {};
+  const std::unique_ptr<Sampler> sampler = MethodOf(method).sampler(p, 0.0L);
+  CircuitState s = sampler->Next();
+  long double trace = 0;
+  for (int i = 0; i < periods; ++i) s = J ? sampler->Next(*J, trace) : sampler->Next();
+  return s;
 }
 
 struct TangentRow {

@@ -454,6 +454,30 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   EXPECT_EQ(window->CurrentFrame().range, frame.range);
 }
 
+TEST_P(AnalysisWindowTest, RepeatedZoomingStopsAtTheSmallestRange) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  // Each drag keeps a quarter of either axis: 1e-15 of the values is reached in about 25.
+  int zooms = 0;
+  for (; zooms < 60; ++zooms) {
+    const PlotFrame frame = window->CurrentFrame();
+    const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
+    QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
+    QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.center());
+    WaitUntilDone(window);
+    window->view()->grab();  // the picture, axes and ticks drawn at this range
+    if (window->CurrentFrame().range == frame.range) break;
+  }
+  EXPECT_LT(zooms, 60);
+  const ViewRange last = window->CurrentFrame().range;
+  for (const auto& [from, to] : {std::pair{last.x0, last.x1}, std::pair{last.y0, last.y1}}) {
+    const long double size = std::max(std::fabs(from), std::fabs(to));
+    EXPECT_GE(to - from, kSmallestZoom * size * 0.999L) << static_cast<double>(from);
+    EXPECT_LT(to - from, kSmallestZoom * size * 8) << static_cast<double>(from);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowTest, testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 // Every window but the comparison, which is first.
@@ -555,7 +579,7 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
       titles,
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
-                   QStringLiteral("Mapa de parâmetros")}));
+                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Circuito")}));
   for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
                             static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
                             static_cast<AnalysisWindow*>(WindowOf<DiagramWindow>("diagramAction")),
@@ -569,7 +593,8 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
 TEST_F(EachWindowTest, EveryKindIsAMenuItemWhoseWindowIsMadeOnceAndTitledAsTheItem) {
   const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
   const std::span<const AnalysisWindowKind> kinds = AnalysisWindowKinds();
-  ASSERT_EQ(static_cast<std::size_t>(items.size()), kinds.size() + 1);  // after the exact one
+  // After the exact one, and before "Circuito", which is no analysis window.
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), kinds.size() + 2);
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     SCOPED_TRACE(kinds[k].item);
     const QAction* item = items[static_cast<qsizetype>(k) + 1];

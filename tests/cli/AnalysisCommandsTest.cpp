@@ -54,6 +54,8 @@ constexpr CommandRow kCommands[] = {{"Section", "section"},
                                     {"Lyapunov", "lyapunov"},
                                     {"Bifurcation", "bifurcation"},
                                     {"Plane", "plane"},
+                                    {"Orbit", "orbit"},
+                                    {"Continue", "continue"},
                                     {"Attractors", "attractors"},
                                     {"Basins", "basins"},
                                     {"Merge", "merge"}};
@@ -129,6 +131,25 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --threads takes a whole number of at least 1, not '0'\n"},
     {"BadSet", "section --set F=x", "chua-sim: 'x' is not a valid number\n"},
     {"MergeNothing", "merge", "chua-sim: merge needs the shards' files\n"},
+    {"OrbitWithoutPeriod", "orbit", "chua-sim: orbit needs --period\n"},
+    {"OrbitZeroPeriod", "orbit --period 0",
+     "chua-sim: --period takes a whole number of at least 1, not '0'\n"},
+    {"OrbitPeriodBeyond", "orbit --period 10001", "chua-sim: --period takes at most 10000, not '10001'\n"},
+    {"OrbitHalfAGuess", "orbit --period 1 --guess 1", "chua-sim: --guess needs IL VC\n"},
+    {"OrbitOtherMethod", "orbit --period 1 --method trapezoid",
+     "chua-sim: orbit solves the exact flow's map only: --method exact\n"},
+    {"ContinueWithoutTo", "continue --period 1 --param F --from 0.5",
+     "chua-sim: continue needs --to\n"},
+    {"ContinueWithoutPeriod", "continue --param F --from 0.5 --to 0.6",
+     "chua-sim: continue needs --period\n"},
+    {"ContinueOverTheInitialState", "continue --period 1 --param vC0 --from 0 --to 1",
+     "chua-sim: the orbits do not depend on vC0: continue over another value\n"},
+    {"ContinueZeroStep", "continue --period 1 --param F --from 0.5 --to 0.6 --max-step 0",
+     "chua-sim: --max-step takes a number above 0, not '0'\n"},
+    {"ContinueOtherMethod", "continue --period 1 --param F --from 0.5 --to 0.6 --method euler",
+     "chua-sim: continue solves the exact flow's map only: --method exact\n"},
+    {"OrbitPhaseBeyond", "orbit --period 1 --phase -1",
+     "chua-sim: the phase must be from 0 to below 2π\n"},
     {"SweepBeyondTheLargestNumber", "bifurcation --param F --from -1e4932 --to 1e4932 --count 3",
      "chua-sim: --from, --to and --count step beyond the largest number\n"},
     {"AxisBeyondTheLargestNumber", "plane --x F -1e4932 1e4932 5 --y w 1 2 3",
@@ -164,6 +185,23 @@ constexpr RefusalRow kRefusals[] = {
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
+    {"DiagramSvgTooLarge",
+     "bifurcation --param F --from 0 --to 1 --count 1025 --periods 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 samples (--count times --periods)\n"},
+    {"PlaneSvgTooLarge", "plane --x F 0 1 1025 --y w 1 2 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 points (NX times NY)\n"},
+    {"DiagramValueTooLong", "bifurcation --param F --from 0 --to 1 --count 1 --periods 2097153",
+     "chua-sim: --periods is at most 2097152: a value's samples are held until they are "
+     "written\n"},
+    {"DiagramPictureTooManyBytes",
+     "bifurcation --param F --from 0 --to 1 --count 5000 --periods 10000 --size 16000x16000 "
+     "--png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16000x16000 pixels (4 bytes each) and "
+     "50000000 samples (10 bytes each) take more\n"},
+    {"PlanePictureTooManyBytes",
+     "plane --x F 0 1 100 --y w 1 2 100 --measure lyapunov --size 16384x16384 --png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
+     "10000 points (11 bytes each) take more\n"},
 };
 
 class AnalysisRefusal : public testing::TestWithParam<RefusalRow> {};
@@ -212,6 +250,85 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[3], "period 3");
 }
 
+// The default circuit's period-1 saddle, found from the chaotic attractor and again from a
+// guess beside it.
+TEST(AnalysisCommands, OrbitWritesTheSaddleOfTheDefaultCircuit) {
+  const Result r = RunSim("orbit --period 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 20u) << r.out;
+  EXPECT_EQ(lines[0], "period 1");
+  EXPECT_EQ(lines[1], "least-period 1");
+  EXPECT_EQ(lines[5].rfind("multiplier1 -1.16", 0), 0u) << lines[5];
+  EXPECT_EQ(lines[11], "multipliers real");
+  EXPECT_EQ(lines[15], "itinerary LC");
+  EXPECT_EQ(lines[16], "crossings 2");
+  EXPECT_EQ(lines[18], "stable no");
+  EXPECT_EQ(lines[19].rfind("point 0 0 1.929175099615396", 0), 0u) << lines[19];
+  const Result again = RunSim("orbit --period 1 --guess 1.9 -2.9");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(Lines(again.out).at(19).substr(0, 30), lines[19].substr(0, 30));
+}
+
+TEST(AnalysisCommands, OrbitWritesEachPointOfAPeriodTwoOrbit) {
+  const std::string file = TempName("orbit");
+  const Result r = RunSim("orbit --period 2 --set F=0.58 --output " + file);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const Result shown = RunSim("orbit --period 2 --set F=0.58 --quiet");
+  EXPECT_EQ(ReadFile(file), shown.out);
+  const std::vector<std::string> lines = Lines(shown.out);
+  ASSERT_EQ(lines.size(), 21u) << shown.out;
+  EXPECT_EQ(lines[18], "stable yes");
+  EXPECT_EQ(lines[19].rfind("point 0 0 ", 0), 0u) << lines[19];
+  EXPECT_EQ(lines[20].rfind("point 1 5.71198664289053316", 0), 0u) << lines[20];
+}
+
+// The start-up circuit's period-1 branch over F: one row per point from the first value to
+// the last, and the period doubling after the row it follows.
+TEST(AnalysisCommands, ContinueWritesTheBranchAndItsPeriodDoubling) {
+  const Result r = RunSim("continue --period 1 --param F --from 0.56 --to 0.58 --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0],
+            "value,iL,vC,multiplier1_re,multiplier1_im,multiplier2_re,multiplier2_im,stable,"
+            "itinerary");
+  EXPECT_EQ(lines[1].rfind("0.560000000000000000002,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines.back().rfind("0.579999999999999999985,", 0), 0u) << lines.back();
+  std::vector<std::size_t> marks;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("#", 0) == 0) marks.push_back(i);
+  ASSERT_EQ(marks.size(), 1u) << r.out;
+  const std::string& mark = lines[marks[0]];
+  EXPECT_EQ(mark.rfind("# bifurcation period-doubling F=0.5734562628481355", 0), 0u) << mark;
+  // Stable rows before it, unstable after.
+  EXPECT_NE(lines[marks[0] - 1].find(",yes,CU"), std::string::npos) << lines[marks[0] - 1];
+  EXPECT_NE(lines[marks[0] + 1].find(",no,CU"), std::string::npos) << lines[marks[0] + 1];
+}
+
+// A branch that cannot reach the end of its range (below E1 = 0 the exact flow refuses the
+// circuit) keeps its rows and ends with status 1.
+TEST(AnalysisCommands, ContinueThatCannotReachTheEndSaysWhere) {
+  const Result r = RunSim("continue --period 1 --param E1 --from 0.1 --to -0.1 --set F=0.5 --quiet");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("chua-sim: the branch ends at E1=", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(": the step fell below the least step\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.rfind("value,", 0), 0u);
+  EXPECT_GE(Lines(r.out).size(), 3u);
+}
+
+// Near the fold that ends the period-2 branch Newton finds nothing from the attractor: it
+// says so, with the last residual, and writes no orbit.
+TEST(AnalysisCommands, OrbitThatNewtonMissesEndsWithStatusOne) {
+  const Result r = RunSim("orbit --period 2 --set F=0.595");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("chua-sim: Newton did not converge: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("; last residual "), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 // A circuit the exact solution refuses (a diode whose characteristic jumps, time constants
 // far below the source's period) ends the command with the refusal's English message and
 // status 1, whichever command it is.
@@ -234,6 +351,7 @@ constexpr char kStiff[] =
 const RefusedCircuitRow kRefusedCircuits[] = {
     {"Section", "section --set E1=-1", "k,t,iL,vC\n", "", kJumping},
     {"Lyapunov", "lyapunov --set E1=-1", "", "", kJumping},
+    {"Orbit", "orbit --period 1 --set E1=-1", "", "", kJumping},
     {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
      "x,y,period,lambda1\n0.5,1,fault,nan\n", "F=0.5 w=1: ", kJumping},
     {"StiffLyapunov", "lyapunov --set L=1e-9", "", "", kStiff},
@@ -559,6 +677,45 @@ TEST_P(MergeInput, IsRefusedAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MergeInput, testing::ValuesIn(kMergeInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PictureRange {
+  const char* name;
+  const char* args;  // the picture's file name follows
+  int status;
+  friend void PrintTo(const PictureRange& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr PictureRange kPictureRanges[] = {
+    {"DiagramFewLastDigitsWide",
+     "bifurcation --param F --from 0.6 --to 0.6000000000000000001 --count 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    {"DiagramOfOneValue",
+     "bifurcation --param F --from 0.6 --to 0.6 --count 1 --periods 2 --transient 1 --png", 0},
+    {"PlaneFewLastDigitsWide",
+     "plane --x F 0.6 0.6000000000000000001 2 --y w 1 1.0000000000000000002 2 --periods 2 "
+     "--transient 1 --png",
+     0},
+    // Every point overflows; the picture is drawn all the same.
+    {"PlaneOfHugeValues",
+     "plane --x F 1e4000 1.0000001e4000 2 --y w 1 2 2 --periods 2 "
+     "--transient 1 --png",
+     1},
+};
+
+class PictureRangeTest : public testing::TestWithParam<PictureRange> {};
+
+TEST_P(PictureRangeTest, AxesOfAnyRangeAreDrawnAndTheCommandEnds) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  const std::string png = TempName("range") + ".png";
+  const Result r = RunSim(std::string(GetParam().args) + " " + png);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  std::remove(png.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureRangeTest, testing::ValuesIn(kPictureRanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {

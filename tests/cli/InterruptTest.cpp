@@ -162,6 +162,69 @@ TEST_P(InterruptTest, StopsCleanlyWithStatus130) {
 INSTANTIATE_TEST_SUITE_P(Commands, InterruptTest, testing::ValuesIn(kInterruptCases),
                          chua::test::RowName);
 
+// The exit status of process `pid` if it ends before `limit`; otherwise it is killed and -2
+// comes back.
+int ExitStatusWithin(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -2;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct PeriodInterruptCase {
+  const char* name;
+  friend void PrintTo(const PeriodInterruptCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<std::string> args;  // the output file's name is appended
+};
+
+// A source period of a billion steps (many seconds each): only a stop looked for within a
+// period ends these soon.
+const PeriodInterruptCase kPeriodInterruptCases[] = {
+    {"SectionEuler", {"section", "--method", "euler", "--set", "pontos=1e9", "--output"}},
+    {"SectionTrapezoid", {"section", "--method", "trapezoid", "--set", "pct=1e9", "--output"}},
+    {"LyapunovEuler", {"lyapunov", "--method", "euler", "--set", "pontos=1e9", "--output"}},
+    {"LyapunovTrapezoid", {"lyapunov", "--method", "trapezoid", "--set", "pct=1e9", "--output"}},
+    {"PlaneEuler",
+     {"plane", "--x", "F", "0.5", "0.6", "2", "--y", "w", "1", "1.1", "2", "--method", "euler",
+      "--threads", "2", "--set", "pontos=1e9", "--output"}},
+    {"BifurcationTrapezoid",
+     {"bifurcation", "--param", "F", "--from", "0.5", "--to", "0.6", "--count", "2", "--method",
+      "trapezoid", "--threads", "2", "--set", "pct=1e9", "--output"}},
+};
+
+class PeriodInterruptTest : public testing::TestWithParam<PeriodInterruptCase> {};
+
+TEST_P(PeriodInterruptTest, StopsWithinAPeriodWithStatus130) {
+  const std::string output = TempName("chua-sim-interrupted");
+  unlink(output.c_str());
+  const std::string errFile = TempName("chua-sim-interrupted-stderr");
+  std::vector<std::string> args = GetParam().args;
+  args.push_back(output);
+  const pid_t pid = Start(args, errFile);
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!CatchesInterrupt(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  // Well into the first period.
+  std::this_thread::sleep_for(300ms);
+  kill(pid, SIGINT);
+  // A generous bound: the period itself takes far longer.
+  EXPECT_EQ(ExitStatusWithin(pid, 20s), 130);
+  EXPECT_EQ(ReadFile(errFile), "chua-sim: cancelled\n");
+  std::remove(output.c_str());
+  std::remove(errFile.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PeriodInterruptTest, testing::ValuesIn(kPeriodInterruptCases),
+                         chua::test::RowName);
+
 // Why no pseudo-terminal can be had here (a machine without /dev/pts, say); empty when one can.
 std::string NoPseudoTerminal() {
   int master = -1, slave = -1;

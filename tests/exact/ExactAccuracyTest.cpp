@@ -1,14 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/Cosine.h"
 #include "model/Euler.h"
 #include "model/Exact.h"
+#include "model/Tangent.h"
 #include "tests/exact/ExactReference.h"
 
 namespace chua {
@@ -95,6 +98,44 @@ TEST_P(ExactAccuracyTest, PeriodByPeriodFollowsTheReference) {
   }
   RecordProperty("max_error", Scientific(worst));
   EXPECT_LE(worst, kTolerance);
+}
+
+// The pieces the flow reports entering are the reference's crossings, one by one, each a
+// neighbour of the piece before, over ten periods at most. (A start at rest on a break point
+// is the start rule's matter, which ExactStartTest checks: there the count begins after the
+// first period.)
+TEST_P(ExactAccuracyTest, EnteredPiecesAreTheReferenceCrossings) {
+  const CircuitParams& p = GetParam().p;
+  const ExactFlow flow(p);
+  CircuitState s = InitialState(p);
+  // vC' = (iL + m1·vC)/C on the break point.
+  const bool atRest = std::fabs(s.vC) == p.E1 && s.iL + p.m1 * s.vC == 0;
+  std::optional<ReferenceSolution> reference;
+  if (!atRest) reference.emplace(p);
+  const long double x[exact::kStateSize] = {s.iL, s.vC, 1.0L, 0.0L, 1.0L};
+  int piece = flow.PieceAt(x);
+  std::vector<int> entered;
+  std::size_t counted = 0;  // entries before the reference's start
+  for (int k = 1; k <= std::min(10, static_cast<int>(p.ciclos)); ++k) {
+    Tangent J;
+    const std::size_t before = entered.size();
+    s = flow.Advance(s, static_cast<long double>(k) * flow.Period(), J, nullptr, nullptr, &entered);
+    for (std::size_t i = before; i < entered.size(); ++i) {
+      EXPECT_EQ(std::abs(entered[i] - piece), 1) << "crossing " << i;
+      piece = entered[i];
+    }
+    const long double y[exact::kStateSize] = {s.iL, s.vC, Cosine(p.w * s.t), Sine(p.w * s.t),
+                                              1.0L};
+    EXPECT_EQ(flow.PieceAt(y), piece) << "period " << k;
+    if (!reference) {
+      reference.emplace(p, Mp(s.iL), Mp(s.vC), Mp(s.t));
+      counted = entered.size();
+      continue;
+    }
+    reference->At(s.t);
+    ASSERT_EQ(entered.size() - counted, static_cast<std::size_t>(reference->Crossings()))
+        << "period " << k;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExactAccuracyTest, testing::ValuesIn(kAccuracyCases),

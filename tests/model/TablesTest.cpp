@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Euler.h"
@@ -61,6 +63,28 @@ TEST(MethodTable, NamesPointsAndPlotAreas) {
   EXPECT_EQ(MethodOf(Method::euler).plotHeight, 326);
   EXPECT_EQ(MethodOf(Method::trapezoid).plotWidth, 359);
   EXPECT_EQ(MethodOf(Method::trapezoid).plotHeight, 327);
+}
+
+// A new row cannot silently share another's colour, caption, window or names.
+TEST(MethodTable, EveryRowHasItsOwnNamesColourAndPlace) {
+  std::set<std::string> names, titles, objects, boxes;
+  std::set<std::uint32_t> colours;
+  std::set<std::pair<int, int>> places;
+  for (const MethodInfo& m : kMethods) {
+    names.insert(std::string(m.name));
+    titles.insert(std::string(m.title));
+    objects.insert(std::string(m.window.objectName));
+    boxes.insert(std::string(m.window.boxName));
+    colours.insert(m.colour);
+    places.insert({m.window.x, m.window.y});
+    EXPECT_EQ(std::string(m.pointsName), m.points == &CircuitParams::pct ? "pct" : "pontos")
+        << m.name;
+  }
+  for (std::size_t size :
+       {names.size(), titles.size(), objects.size(), boxes.size(), colours.size(), places.size()})
+    EXPECT_EQ(size, kMethodCount);
+  EXPECT_EQ(MethodOf(Method::euler).window.boxName, "PBplot");
+  EXPECT_EQ(MethodOf(Method::trapezoid).window.boxName, "PBPlott");
 }
 
 bool SameBits(const CircuitState& a, const CircuitState& b) {

@@ -72,6 +72,9 @@ const FileCase kFileCases[] = {
     {"Licence", QStringLiteral("share/doc/chua/LICENSE"), false},
     {"Copyright", QStringLiteral("share/doc/chua/copyright"), false},
     {"Changelog", QStringLiteral("share/doc/chua/changelog.gz"), false},
+#ifdef CHUA_PYTHON_MODULE
+    {"PythonModule", QStringLiteral(CHUA_PYTHON_MODULE), false},
+#endif
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }

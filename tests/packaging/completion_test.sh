@@ -51,7 +51,7 @@ cd "$folder" || exit 1
 mkdir sub
 touch a.cha b.txt c.png
 
-check CommandsFirst "--help --version attractors basins bifurcation diode info lyapunov merge plane plot run save section" ""
+check CommandsFirst "--help --version attractors basins bifurcation continue diode info lyapunov merge orbit plane plot run save section" ""
 check CommandPrefix "plane plot" p
 check RunOptions "--circuit --every --header --help --method --output --quiet --set" run --
 check InfoOptions "--circuit --help --set" info --
