@@ -86,4 +86,18 @@ std::string UnresolvedNote(std::uint64_t unresolved, std::uint64_t count, const 
 // lower end), where no section time exists; empty when every w is above 0.
 std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
 
+// A picture's size in pixels.
+struct Pixels {
+  std::uint64_t width, height;
+};
+
+// The refusal of a picture of more `points` than it may hold ("a picture holds at most N
+// `what`"), or of an SVG one of more than its text may; empty when it fits or none is asked.
+std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what);
+
+// The refusal of a picture whose pixels (`fallback` unless --size) and `points` of `each`
+// bytes kept until it is drawn take more memory than a picture may; empty when they fit.
+std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigned __int128 points,
+                              std::uint64_t each, const char* what);
+
 }  // namespace chua::cli

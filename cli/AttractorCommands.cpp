@@ -91,9 +91,6 @@ constexpr char kBasinsHelp[] =
     "symmetric pair in a deep and a pale shade of one hue) with the attractors' section\n"
     "points over it and a legend; 800x600 unless --size says otherwise.\n";
 
-// What a basin picture holds in memory before it is drawn: at most this many points.
-constexpr std::uint64_t kMostPicturePoints = std::uint64_t{1} << 26;
-
 // The refusals shared by both commands; empty when there are none.
 std::string AttractorCheck(const AnalysisOptions& o) {
   if (o.method != Method::exact)
@@ -189,15 +186,17 @@ std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FIL
     if (*name != "iL0" && *name != "vC0")
       return Fail(err, "the axes of basins are iL0 and vC0, not " + *name, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be iL0 and vC0, one each", 2);
-  if (static_cast<unsigned __int128>(o.x.count) * o.y.count > (std::uint64_t{1} << 32))
-    return Fail(err, "a basin map has at most 2^32 points", 2);
+  const unsigned __int128 points = static_cast<unsigned __int128>(o.x.count) * o.y.count;
+  if (points > (std::uint64_t{1} << 32)) return Fail(err, "a basin map has at most 2^32 points", 2);
   const bool picture = !o.png.empty() || !o.svg.empty();
   if (!picture && Given(o, "--size")) return Fail(err, "--size goes with --png or --svg", 2);
-  if (picture && o.x.count * o.y.count > kMostPicturePoints)
-    return Fail(
-        err,
-        "a picture holds at most " + std::to_string(kMostPicturePoints) + " points (NX times NY)",
-        2);
+  if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
+    return Fail(err, problem, 2);
+  // Each point keeps its attractor's number until the picture is drawn.
+  if (std::string problem =
+          PictureBytesCheck(o, {800, 600}, points, sizeof(std::uint32_t), "points");
+      !problem.empty())
+    return Fail(err, problem, 2);
   if (std::string problem = AttractorCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }

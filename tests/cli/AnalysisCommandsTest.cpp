@@ -180,6 +180,12 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --size goes with --png or --svg\n"},
     {"BasinsPictureTooLarge", "basins --x iL0 0 1 10000 --y vC0 -1 1 10000 --png x.png",
      "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"BasinsSvgTooLarge", "basins --x iL0 0 1 1025 --y vC0 -1 1 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 points (NX times NY)\n"},
+    {"BasinsPictureTooManyBytes",
+     "basins --x iL0 0 1 4000 --y vC0 -1 1 4000 --size 16384x16384 --png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
+     "16000000 points (4 bytes each) take more\n"},
     {"BasinsBeyondCounting", "basins --x iL0 0 1 65537 --y vC0 -1 1 65537",
      "chua-sim: a basin map has at most 2^32 points\n"},
     {"DiagramPictureTooLarge",
