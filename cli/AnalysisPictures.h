@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/Attractor.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "cli/AnalysisOptions.h"
@@ -59,5 +61,10 @@ class PlanePictureCells {
 // files of `o`.
 bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells,
                         std::string& message);
+
+// Writes the basin map (a colour per attractor, `ids` indexing `attractors`, one per point in
+// index order) to the --png and --svg files of `o`.
+bool WriteBasinPictures(const AnalysisOptions& o, const std::vector<std::uint32_t>& ids,
+                        const std::vector<Attractor>& attractors, std::string& message);
 
 }  // namespace chua::cli

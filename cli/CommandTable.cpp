@@ -39,6 +39,10 @@ constexpr CommandInfo kCommands[] = {
      OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
     {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
      kContinueLine, ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
+    {"attractors", "the coexisting attractors reached from a grid of initial states",
+     kAttractorsLine, AttractorsCommand, PreambleAlone<AnalysisOptions, AttractorsPreamble>},
+    {"basins", "the attractor each initial state of a grid reaches (CSV)", kBasinsLine,
+     BasinsCommand, PreambleAlone<AnalysisOptions, BasinsPreamble>},
     {"merge", "put the outputs of the shards of a bifurcation or plane run together", kMergeLine,
      MergeCommand, PreambleAlone<AnalysisOptions, MergePreamble>},
 };

@@ -96,11 +96,6 @@ constexpr char kMergeHelp[] =
     "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
     "run writes them.\n";
 
-// A picture's size in pixels.
-struct Pixels {
-  std::uint64_t width, height;
-};
-
 // Checks shared by the map commands; the message, or empty.
 std::string MapCheck(const AnalysisOptions& o) {
   if (std::string problem = SectionProblem(o.params, o.method, o.section); !problem.empty())
@@ -111,6 +106,14 @@ std::string MapCheck(const AnalysisOptions& o) {
     return "--size goes with --png or --svg";
   return {};
 }
+
+std::string Where(const std::string& name, long double value) {
+  std::string text = name + "=";
+  AppendNumber(text, value);
+  return text;
+}
+
+}  // namespace
 
 // What a picture holds in memory before it is drawn: at most this many points.
 constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
@@ -145,14 +148,6 @@ std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigne
          " pixels (4 bytes each) and " + std::to_string(static_cast<std::uint64_t>(points)) + " " +
          what + " (" + std::to_string(each) + " bytes each) take more";
 }
-
-std::string Where(const std::string& name, long double value) {
-  std::string text = name + "=";
-  AppendNumber(text, value);
-  return text;
-}
-
-}  // namespace
 
 std::string FaultLine(std::string_view where, const std::string& fault) {
   return std::string(where) + ": " + fault;

@@ -13,4 +13,10 @@ bool WritePlanePictures(const AnalysisOptions&, const PlanePictureCells&, std::s
   return false;
 }
 
+bool WriteBasinPictures(const AnalysisOptions&, const std::vector<std::uint32_t>&,
+                        const std::vector<Attractor>&, std::string& message) {
+  message = "pictures need chua-sim built with Qt";
+  return false;
+}
+
 }  // namespace chua::cli

@@ -212,6 +212,15 @@ const OptionInfo kOptions[] = {
     {"--y", "axis", 4, "NAME C D NY", "",
      [](Options& o, const std::string* v) { ReadAxis("--y", v, o.y, o.yName); }, Completion::words,
      kParamWords, "the circuit value up, from C to D in NY values", false, "NAME FROM TO COUNT"},
+    // `basins` steps the initial state alone.
+    {"--x", "state", 4, "iL0|vC0 A B NX", "",
+     [](Options& o, const std::string* v) { ReadAxis("--x", v, o.x, o.xName); }, Completion::words,
+     "iL0 vC0", "the initial state's value across, from A to B in NX values", false,
+     "NAME FROM TO COUNT"},
+    {"--y", "state", 4, "vC0|iL0 C D NY", "",
+     [](Options& o, const std::string* v) { ReadAxis("--y", v, o.y, o.yName); }, Completion::words,
+     "iL0 vC0", "the initial state's value up, from C to D in NY values", false,
+     "NAME FROM TO COUNT"},
     {"--size", "", 1, "WxH", "",
      [](Options& o, const std::string* v) {
        ReadSize(o, *v, "--size takes WxH, not " + Quoted(*v));
@@ -303,6 +312,9 @@ const OptionInfo kOptions[] = {
          throw UsageError("--max-step takes a number above 0, not " + Quoted(*v));
      },
      Completion::nothing, "", "the continuation's longest step"},
+    {"--grid", "", 1, "N", "20",
+     [](Options& o, const std::string* v) { o.grid = AtMost("--grid", *v, 4096); },
+     Completion::nothing, "", "N x N initial states"},
     {"--shard", "", 1, "K/N", "", [](Options& o, const std::string* v) { ReadShard(o, *v); },
      Completion::nothing, "", "compute the K-th of N parts, for `chua-sim merge`"},
 };

@@ -64,6 +64,8 @@ struct Options {
   int orbitPeriod = 1;
   std::optional<CircuitState> guess;
   long double maxStep = 0.01L;
+  // attractors: --grid N (N × N initial states)
+  std::uint64_t grid = 20;
   // --shard K/N
   std::uint64_t shard = 0, shards = 0;  // shards = 0: not a shard
 };

@@ -92,4 +92,10 @@ bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells
   return pictures != nullptr && pictures->planePictures(o, cells, message);
 }
 
+bool WriteBasinPictures(const AnalysisOptions& o, const std::vector<std::uint32_t>& ids,
+                        const std::vector<Attractor>& attractors, std::string& message) {
+  const PictureEntries* pictures = PictureCode(message);
+  return pictures != nullptr && pictures->basinPictures(o, ids, attractors, message);
+}
+
 }  // namespace chua::cli

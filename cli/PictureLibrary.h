@@ -25,6 +25,8 @@ struct PictureEntries {
                           std::string& message);
   bool (*planePictures)(const AnalysisOptions& o, const PlanePictureCells& cells,
                         std::string& message);
+  bool (*basinPictures)(const AnalysisOptions& o, const std::vector<std::uint32_t>& ids,
+                        const std::vector<Attractor>& attractors, std::string& message);
 };
 
 // The plug-in's file, and the name of the function it exports: `const PictureEntries* F()`.

@@ -31,7 +31,7 @@ chua_sim_pictures() {
   using namespace chua::cli;
   static const PictureEntries entries{
       PictureBuild(),        Reported<PlotCommand>, Reported<DiodeCommand>,
-      WriteDiagramPictures,  WritePlanePictures,
+      WriteDiagramPictures,  WritePlanePictures,    WriteBasinPictures,
   };
   return &entries;
 }

@@ -5,7 +5,7 @@
 
 # The options:
 #   --method euler|trapezoid|exact    the method of the run (euler unless given)
-#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue
+#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue attractors basins
 #   --circuit FILE                    start from a circuit file's ten values
 #   --set NAME=VALUE                  set one of the fifteen values
 #   --every N                         write every N-th step (1 unless given)
@@ -16,8 +16,10 @@
 #   --y Q                             the quantity up (vC unless given)
 #   --x NAME A B NX                   the circuit value across, from A to B in NX values in plane
 #   --y NAME C D NY                   the circuit value up, from C to D in NY values in plane
+#   --x iL0|vC0 A B NX                the initial state's value across, from A to B in NX values in basins
+#   --y vC0|iL0 C D NY                the initial state's value up, from C to D in NY values in basins
 #   --size WxH                        the picture's size in pixels
-#   --size WxH                        the picture's size in pixels in bifurcation plane
+#   --size WxH                        the picture's size in pixels in bifurcation plane basins
 #   --listing on|off                  draw the listing beside the trace (on unless given)
 #   --color RRGGBB                    the trace's colour (FFFFFF unless given)
 #   --png FILE                        write the picture as PNG
@@ -40,6 +42,7 @@
 #   --period P                        the orbit's period in source periods
 #   --guess IL VC                     the state Newton's method starts from
 #   --max-step H                      the continuation's longest step (0.01 unless given)
+#   --grid N                          N x N initial states (20 unless given)
 #   --shard K/N                       compute the K-th of N parts, for `chua-sim merge`
 
 # The options each command takes.
@@ -56,6 +59,8 @@ _chua_sim_options() {
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
         continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
+        attractors) echo "--grid --transient --periods --phase --max-period --tolerance --method --circuit --set --threads --output --quiet --help" ;;
+        basins) echo "--x --y --phase --transient --periods --max-period --tolerance --method --circuit --set --threads --output --summary --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -64,7 +69,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue merge"
+    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue attractors basins merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -98,6 +103,9 @@ _chua_sim() {
                 plane)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
                     ;;
+                basins)
+                    COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
+                    ;;
                 *)
                     COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
                     ;;
@@ -108,6 +116,9 @@ _chua_sim() {
             case $command in
                 plane)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                basins)
+                    COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
                     ;;
                 *)
                     COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
@@ -141,7 +152,7 @@ _chua_sim() {
             ;;
         --every | --size | --color | --threads | --transient | --periods | --precision | --max-periods | \
             --phase | --max-period | --tolerance | --from | --to | --count | --period | --guess | \
-            --max-step | --shard)
+            --max-step | --grid | --shard)
             return
             ;;
     esac

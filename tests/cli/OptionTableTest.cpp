@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "analysis/Attractor.h"
 #include "analysis/Continuation.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
@@ -60,6 +61,7 @@ const FallbackRow kFallbacks[] = {
      }},
     {"Measure", "--measure", "",
      [](const Options& o) { return o.measure == chua::Measure::period; }},
+    {"Grid", "--grid", "", [](const Options& o) { return o.grid == chua::StateGrid{}.x.count; }},
     {"MaxStep", "--max-step", "",
      [](const Options& o) { return SameBits(o.maxStep, chua::ContinuationSettings{}.maxStep); }},
 };
