@@ -8,6 +8,7 @@
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
+#include "analysisui/OrbitWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
 
@@ -27,6 +28,7 @@ const AnalysisWindowKind kKinds[] = {
     {"sectionAction", &text::kMenuSection, &Make<SectionWindow>},
     {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>},
     {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>},
+    {"orbitAction", &text::kMenuOrbit, &Make<OrbitWindow>},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "io/AnalysisCsv.h"
+#include "io/OrbitText.h"
 #include "io/RunCsv.h"
 
 namespace chua {
@@ -68,6 +69,16 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r) {
                            "--measure", r.exponent ? "lyapunov" : "period"});
   AddSection(args, r.settings.section);
   AddPeriod(args, r.settings.period);
+  return args;
+}
+
+std::vector<std::string> CommandArguments(const OrbitRequest& r) {
+  std::vector<std::string> args = CircuitArguments("orbit", r.params, Method::exact);
+  const OrbitSettings& s = r.settings;
+  args.insert(args.end(), {"--period", CountText(static_cast<std::uint64_t>(s.period)),
+                           "--transient", CountText(s.transient), "--periods",
+                           CountText(s.returns), "--phase", ValueText(s.phase)});
+  if (r.guess) args.insert(args.end(), {"--guess", ValueText(r.guess->iL), ValueText(r.guess->vC)});
   return args;
 }
 
@@ -150,6 +161,10 @@ std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points) 
   text += kPlaneColumns;
   for (const PlanePoint& p : points) text += PlaneRow(p);
   return text;
+}
+
+std::string OrbitExport(const OrbitRequest& r, const PeriodicOrbit& orbit) {
+  return ExportPreamble(CommandArguments(r), r.params) + OrbitLines(orbit);
 }
 
 }  // namespace chua

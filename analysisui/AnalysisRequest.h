@@ -10,6 +10,7 @@
 #include "analysis/Comparison.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
+#include "analysis/PeriodicOrbit.h"
 #include "model/CircuitParams.h"
 #include "model/Method.h"
 #include "model/Params.h"
@@ -48,10 +49,19 @@ struct PlaneRequest {
   bool exponent = false;  // the map shows λ1 rather than the period
 };
 
+struct OrbitRequest {
+  CircuitParams params;
+  OrbitSettings settings;              // period, phase, transient and returns searched
+  std::optional<CircuitState> guess;   // iL(0), vC(0) when asked for
+  std::uint64_t attractor = 0;         // section samples drawn under the orbit
+};
+
 // The `chua-sim` arguments (command first) that compute the same result.
 std::vector<std::string> CommandArguments(const SectionRequest& r);
 std::vector<std::string> CommandArguments(const DiagramRequest& r);
 std::vector<std::string> CommandArguments(const PlaneRequest& r);
+// `orbit` on the exact flow; the attractor drawn is not part of it.
+std::vector<std::string> CommandArguments(const OrbitRequest& r);
 
 // The lines an exported CSV starts with: "# chua-sim ARGS" (the command that reproduces
 // the rows below it), then "# NAME VALUE" for each circuit value.
@@ -82,6 +92,8 @@ std::vector<Result> ArrivedResults(const std::vector<std::optional<Result>>& all
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
 std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
 std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
+// The preamble, then the lines of `chua-sim orbit`.
+std::string OrbitExport(const OrbitRequest& r, const PeriodicOrbit& orbit);
 
 // The comparison of the methods: the circuit's values, then "method,t,iL,vC,exact_iL,exact_vC,
 // distance" for each kept state of each trace.

@@ -35,6 +35,7 @@ inline const QString kMenuCompare = QStringLiteral("Comparar métodos");
 inline const QString kMenuSection = QStringLiteral("Seção estroboscópica");
 inline const QString kMenuDiagram = QStringLiteral("Diagrama de bifurcação");
 inline const QString kMenuPlane = QStringLiteral("Mapa de parâmetros");
+inline const QString kMenuOrbit = QStringLiteral("Órbitas periódicas");
 
 // "Comparar métodos".
 namespace compare {
@@ -96,5 +97,27 @@ inline const QString kLegendPeriod = QStringLiteral("período");
 inline const QString kLegendChaos = QStringLiteral("caos");
 inline const QString kLegendNone = QStringLiteral("nenhum");
 }  // namespace plane
+
+// "Órbitas periódicas".
+namespace orbit {
+inline const QString kTitle = QStringLiteral("Órbitas periódicas");
+inline const QString kPeriod = QStringLiteral("Período");
+inline const QString kPhase = QStringLiteral("Fase (rad)");
+inline const QString kReturns = QStringLiteral("Retornos (períodos)");
+inline const QString kAttractor = QStringLiteral("Pontos do atrator");
+inline const QString kGuess = QStringLiteral("Partir de iL(0), vC(0)");
+inline const QString kWhat = QStringLiteral("a órbita");
+inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
+inline const QString kLeastPeriod = QStringLiteral("Período mínimo: %1");
+inline const QString kItinerary = QStringLiteral("Itinerário: %1");
+inline const QString kMultiplier = QStringLiteral("μ%1 = %2\n|μ%1| = %3   arg μ%1 = %4");
+inline const QString kStability = QStringLiteral("Estabilidade: %1");
+inline const QString kStable = QStringLiteral("estável");
+inline const QString kUnstable = QStringLiteral("instável");
+inline const QString kResidual = QStringLiteral("Resíduo: %1 (%2 passos de Newton)");
+inline const QString kPoint = QStringLiteral("x* = (%1, %2)");
+inline const QString kNotFound =
+    QStringLiteral("O método de Newton não convergiu (último resíduo %1)");
+}  // namespace orbit
 
 }  // namespace chua::analysistext
