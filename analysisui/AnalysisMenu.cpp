@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <utility>
 
 #include "analysisui/AnalysisTexts.h"
@@ -11,6 +12,7 @@
 #include "analysisui/OrbitWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
+#include "io/SessionFile.h"
 
 namespace chua {
 
@@ -24,11 +26,11 @@ AnalysisWindow* Make(MainWindowLink link, QWidget* owner) {
 }
 
 const AnalysisWindowKind kKinds[] = {
-    {"compareAction", &text::kMenuCompare, &Make<CompareWindow>},
-    {"sectionAction", &text::kMenuSection, &Make<SectionWindow>},
-    {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>},
-    {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>},
-    {"orbitAction", &text::kMenuOrbit, &Make<OrbitWindow>},
+    {"compareAction", &text::kMenuCompare, &Make<CompareWindow>, "compare"},
+    {"sectionAction", &text::kMenuSection, &Make<SectionWindow>, "section"},
+    {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>, "diagram"},
+    {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>, "plane"},
+    {"orbitAction", &text::kMenuOrbit, &Make<OrbitWindow>, "orbit"},
 };
 
 }  // namespace
@@ -54,6 +56,33 @@ AnalysisWindow* AnalysisWindows::WindowOfItem(std::string_view item) {
 AnalysisWindow* AnalysisWindows::WindowOfKind(std::size_t kind) {
   if (!windows_[kind]) windows_[kind] = kKinds[kind].make(link_, owner_);
   return windows_[kind];
+}
+
+std::vector<WindowSession> AnalysisWindows::OpenSessions() const {
+  std::vector<WindowSession> sessions;
+  for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
+    if (!windows_[kind] || !windows_[kind]->isVisible()) continue;
+    WindowSession session{kKinds[kind].session, {}};
+    session.Set("open", "yes");
+    windows_[kind]->SaveSettings(session);
+    sessions.push_back(std::move(session));
+  }
+  return sessions;
+}
+
+void AnalysisWindows::Reopen(const std::vector<WindowSession>& sessions) {
+  for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
+    const auto session = std::find_if(sessions.begin(), sessions.end(), [&](const auto& s) {
+      return s.name == kKinds[kind].session;
+    });
+    if (session == sessions.end()) {
+      if (windows_[kind]) windows_[kind]->close();
+      continue;
+    }
+    AnalysisWindow* window = WindowOfKind(kind);
+    window->ApplySettings(*session);
+    window->Open();
+  }
 }
 
 }  // namespace chua

@@ -15,6 +15,7 @@ class QWidget;
 namespace chua {
 
 class AnalysisWindow;
+struct WindowSession;
 
 // One kind of analysis window: its item in the menu "Análise" and how its window is made (the
 // window gives itself its title). A new window is one row of AnalysisWindowKinds and its file.
@@ -22,6 +23,7 @@ struct AnalysisWindowKind {
   const char* item;  // the menu item's object name
   const QString* menuText;
   AnalysisWindow* (*make)(MainWindowLink link, QWidget* owner);
+  const char* session;  // the window's name in a session file
 };
 
 // The kinds in the order of their menu items.
@@ -40,6 +42,12 @@ class AnalysisWindows {
   W* Window(std::string_view item) {
     return qobject_cast<W*>(WindowOfItem(item));
   }
+
+  // The windows now shown, with their settings, in menu order.
+  std::vector<WindowSession> OpenSessions() const;
+  // Shows each window of `sessions` with its settings and computes it afresh; the windows the
+  // sessions do not name are closed.
+  void Reopen(const std::vector<WindowSession>& sessions);
 
  private:
   AnalysisWindow* WindowOfItem(std::string_view item);

@@ -96,6 +96,9 @@ inline const QString kSameParams = QStringLiteral("Escolha dois parâmetros dife
 inline const QString kLegendPeriod = QStringLiteral("período");
 inline const QString kLegendChaos = QStringLiteral("caos");
 inline const QString kLegendNone = QStringLiteral("nenhum");
+inline const QString kLegendNote = QStringLiteral(
+    "caos: sem período e λ1 > 0 com certeza (95%).\n"
+    "nenhum: sem período nas amostras, com λ1 ≤ 0 ou com λ1 > 0 sem certeza.");
 }  // namespace plane
 
 // "Órbitas periódicas".
@@ -119,5 +122,26 @@ inline const QString kPoint = QStringLiteral("x* = (%1, %2)");
 inline const QString kNotFound =
     QStringLiteral("O método de Newton não convergiu (último resíduo %1)");
 }  // namespace orbit
+
+// "Circuito".
+namespace circuit {
+inline const QString kMenu = QStringLiteral("Circuito");
+inline const QString kTitle = QStringLiteral("Circuito");
+inline const QString kPiece = QStringLiteral("trecho do diodo");
+inline const QString kEigenvalue1 = QStringLiteral("autovalor 1 (1/s)");
+inline const QString kEigenvalue2 = QStringLiteral("autovalor 2 (1/s)");
+inline const QString kEquilibrium = QStringLiteral("equilíbrio (iL, vC) sem a fonte");
+inline const QString kLower = QStringLiteral("inferior (vC < −E1)");
+inline const QString kCentral = QStringLiteral("central (|vC| ≤ E1)");
+inline const QString kUpper = QStringLiteral("superior (vC > E1)");
+inline const QString kPoint = QStringLiteral("(%1 A, %2 V)");
+inline const QString kNoEquilibrium = QStringLiteral("fora do trecho");
+inline const QString kFault = QStringLiteral("Não foi possível calcular: %1");
+inline const QString kNote = QStringLiteral(
+    "Em cada trecho o circuito é linear: d(iL, vC)/dt = A·(iL, vC) + b. Os autovalores são os "
+    "de A, em 1/s: com parte real negativa as órbitas se aproximam do equilíbrio do trecho, com "
+    "positiva se afastam; com parte imaginária giram em torno dele. O equilíbrio é o do circuito "
+    "com F = 0, quando cai no próprio trecho.");
+}  // namespace circuit
 
 }  // namespace chua::analysistext

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -9,14 +10,17 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
+#include "analysisui/WindowPlace.h"
 #include "controls/ExportDialog.h"
 #include "controls/HandlerGuard.h"
+#include "controls/ProgramSettings.h"
 #include "io/OutputFile.h"
 #include "render/AnalysisPicture.h"
 
@@ -113,10 +117,49 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
 AnalysisWindow::~AnalysisWindow() { StopWork(); }
 
 void AnalysisWindow::Open() {
+  const bool placing = !isVisible();
+  if (placing) PlaceWindow();
   show();
+  // Placed again once shown, when the frame's margins are known.
+  if (placing) PlaceWindow();
   raise();
   activateWindow();
   GuardHandler(this, [this] { Compute(); });
+}
+
+namespace {
+
+QString PlaceKey(const QString& window) { return QStringLiteral("janelas/") + window; }
+
+}  // namespace
+
+void AnalysisWindow::PlaceWindow() {
+  const QRect main = link_.mainFrame ? link_.mainFrame() : QRect();
+  const QRect fields = link_.fieldsArea ? link_.fieldsArea() : QRect();
+  const QScreen* screen = main.isEmpty() ? nullptr : QGuiApplication::screenAt(main.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // The frame's margins once the window has been shown; none before.
+  const QMargins margins(
+      geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+      frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  QRect frame;
+  const QRect remembered = ProgramSettings()->value(PlaceKey(objectName())).toRect();
+  if (remembered.isValid()) frame = BroughtOnScreen(remembered + margins, available);
+  if (!frame.isValid() || frame.intersects(fields))
+    frame = PlaceBeside(available, main, fields,
+                        (remembered.isValid() ? remembered.size() : size()).grownBy(margins));
+  // Never below the window's smallest size: on a screen too small for it, on the screen wins.
+  const QSize smallest = minimumSizeHint().grownBy(margins);
+  if (frame.width() < smallest.width() || frame.height() < smallest.height())
+    frame = BroughtOnScreen(QRect(frame.topLeft(), frame.size().expandedTo(smallest)), available);
+  setGeometry(frame - margins);
+}
+
+void AnalysisWindow::hideEvent(QHideEvent* event) {
+  ProgramSettings()->setValue(PlaceKey(objectName()), geometry());
+  QMainWindow::hideEvent(event);
 }
 
 void AnalysisWindow::StartWork(WorkerThread::Work work, const QString& what) {

@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace chua {
 
 class AnalysisView;
+struct WindowSession;
 
 // What every analysis window shares: its settings above the picture, "Calcular" and
 // "Voltar", the computation on a worker thread with a progress bar and "Cancelar", the
@@ -39,12 +40,19 @@ class AnalysisWindow : public QMainWindow {
                  QWidget* parent = nullptr);
   ~AnalysisWindow() override;
 
-  // Shows the window and computes afresh from the main window's values.
+  // Shows the window and computes afresh from the main window's values. A window not shown
+  // yet opens at its remembered place, brought onto the screen, unless that covers the main
+  // window's fields; then, and the first time, beside the main window (PlaceBeside).
   void Open();
   // Reads the main window's values and this window's settings and starts computing.
   virtual void Compute() = 0;
 
   bool Computing() const { return worker_ != nullptr; }
+
+  // This window's settings for a session file, and taking them back from one (a setting the
+  // session does not give stays as it is); a window without settings has none.
+  virtual void SaveSettings(WindowSession& /*session*/) const {}
+  virtual void ApplySettings(const WindowSession& /*session*/) {}
 
   AnalysisView* view() const { return view_; }
   QPushButton* computeButton() const { return computeButton_; }
@@ -67,6 +75,8 @@ class AnalysisWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Remembers the window's place in the program's settings.
+  void hideEvent(QHideEvent* event) override;
 
   // The settings area above the picture, for the window's own controls.
   QGridLayout* settingsLayout() const { return settingsLayout_; }
@@ -107,6 +117,7 @@ class AnalysisWindow : public QMainWindow {
 
  private:
   void Tick();
+  void PlaceWindow();
   void WorkEnded();
   void ShowMenu(QPoint globalPosition);
   void Dragged(QPointF from, QPointF to);

@@ -22,6 +22,9 @@ namespace {
 
 namespace text = analysistext;
 namespace own = analysistext::diagram;
+// The choices' names in a session, in the choosers' order.
+constexpr std::string_view kStartNames[] = {"initial", "follow"};
+constexpr std::string_view kShowNames[] = {"vC", "iL"};
 
 constexpr double kUpperShare = 0.68;
 
@@ -67,6 +70,31 @@ DiagramWindow::DiagramWindow(MainWindowLink link, QWidget* parent)
 void DiagramWindow::RangeAroundMainValue() {
   if (link().readParams)
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(paramChooser)), fromField, toField);
+}
+
+void DiagramWindow::SaveSettings(WindowSession& session) const {
+  SaveParam(session, "param", paramChooser);
+  SaveReal(session, "from", fromField);
+  SaveReal(session, "to", toField);
+  SaveCount(session, "count", countField);
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "samples", periodsField);
+  SaveChoice(session, "start", startChooser, kStartNames);
+  SaveChoice(session, "show", showChooser, kShowNames);
+  SaveMethod(session, methodChooser);
+}
+
+// The parameter first: choosing it rewrites the range, which the session then sets.
+void DiagramWindow::ApplySettings(const WindowSession& session) {
+  ApplyParam(session, "param", paramChooser);
+  ApplyReal(session, "from", fromField);
+  ApplyReal(session, "to", toField);
+  ApplyCount(session, "count", countField);
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "samples", periodsField);
+  ApplyChoice(session, "start", startChooser, kStartNames);
+  ApplyChoice(session, "show", showChooser, kShowNames);
+  ApplyMethod(session, methodChooser);
 }
 
 void DiagramWindow::Compute() {

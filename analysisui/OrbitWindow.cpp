@@ -16,6 +16,7 @@
 #include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "io/SessionFile.h"
 #include "render/AnalysisPicture.h"
 #include "render/BranchPicture.h"
 
@@ -71,6 +72,24 @@ OrbitWindow::OrbitWindow(MainWindowLink link, QWidget* parent)
   pointLabel = label("ponto");
   sideLayout()->addStretch(1);
   ShowOrbit();
+}
+
+void OrbitWindow::SaveSettings(WindowSession& session) const {
+  SaveCount(session, "period", periodField);
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "returns", returnsField);
+  SaveCount(session, "attractor", attractorField);
+  SaveReal(session, "phase", phaseField);
+  session.Set("start", guessBox->isChecked() ? "guess" : "attractor");
+}
+
+void OrbitWindow::ApplySettings(const WindowSession& session) {
+  ApplyCount(session, "period", periodField);
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "returns", returnsField);
+  ApplyCount(session, "attractor", attractorField);
+  ApplyReal(session, "phase", phaseField);
+  if (const auto start = session.Text("start")) guessBox->setChecked(*start == "guess");
 }
 
 void OrbitWindow::Compute() {

@@ -29,6 +29,8 @@ class OrbitWindow : public AnalysisWindow {
   explicit OrbitWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
+  void SaveSettings(WindowSession& session) const override;
+  void ApplySettings(const WindowSession& session) override;
 
   // What the last computation asked for.
   const OrbitRequest& request() const { return request_; }

@@ -23,6 +23,9 @@ namespace text = analysistext;
 namespace own = analysistext::plane;
 
 constexpr int kLegendWidth = 110;
+constexpr int kDefaultTransient = 1000;
+// The measures' names in a session, in the chooser's order.
+constexpr std::string_view kMeasureNames[] = {"period", "lyapunov"};
 
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
@@ -44,7 +47,9 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   yFromField = NewRealField(owner, "yDe", 0.825L);
   yToField = NewRealField(owner, "yAte", 1.375L);
   yCountField = NewCountField(owner, "yPontos", 1, 4000, 36);
-  transientField = NewCountField(owner, "transitorio", 0, 1000000, 60);
+  // Near the period doubling the orbit settles slowly: after fewer transient periods the
+  // border between periods 1 and 2 shows a band of points without a period.
+  transientField = NewCountField(owner, "transitorio", 0, 1000000, kDefaultTransient);
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
@@ -81,7 +86,44 @@ void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLin
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(chooser)), from, to);
 }
 
+void PlaneWindow::SaveSettings(WindowSession& session) const {
+  SaveParam(session, "x", xChooser);
+  SaveReal(session, "xFrom", xFromField);
+  SaveReal(session, "xTo", xToField);
+  SaveCount(session, "xCount", xCountField);
+  SaveParam(session, "y", yChooser);
+  SaveReal(session, "yFrom", yFromField);
+  SaveReal(session, "yTo", yToField);
+  SaveCount(session, "yCount", yCountField);
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "samples", periodsField);
+  SaveChoice(session, "measure", measureChooser, kMeasureNames);
+  SaveMethod(session, methodChooser);
+}
+
+// Each parameter before its range: choosing it rewrites the range, which the session then sets.
+void PlaneWindow::ApplySettings(const WindowSession& session) {
+  ApplyParam(session, "x", xChooser);
+  ApplyReal(session, "xFrom", xFromField);
+  ApplyReal(session, "xTo", xToField);
+  ApplyCount(session, "xCount", xCountField);
+  ApplyParam(session, "y", yChooser);
+  ApplyReal(session, "yFrom", yFromField);
+  ApplyReal(session, "yTo", yToField);
+  ApplyCount(session, "yCount", yCountField);
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "samples", periodsField);
+  ApplyChoice(session, "measure", measureChooser, kMeasureNames);
+  ApplyMethod(session, methodChooser);
+}
+
 void PlaneWindow::Compute() {
+  const PlaneRequest r = ReadRequest();
+  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
+  Start(r);
+}
+
+PlaneRequest PlaneWindow::ReadRequest() const {
   PlaneRequest r;
   r.params = link().readParams();
   r.method = ChosenMethod(methodChooser);
@@ -99,8 +141,7 @@ void PlaneWindow::Compute() {
   if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
       !problem.empty())
     throw std::runtime_error(problem);
-  zoom().Reset({r.settings.x.from, r.settings.x.to, r.settings.y.from, r.settings.y.to});
-  Start(r);
+  return r;
 }
 
 void PlaneWindow::Start(const PlaneRequest& request) {
@@ -154,7 +195,8 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
   const Sweep& y = request_.settings.y;
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
-                     request_.exponent, {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone});
+                     request_.exponent,
+                     {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone, own::kLegendNote});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {

@@ -23,6 +23,11 @@ class PlaneWindow : public AnalysisWindow {
   explicit PlaneWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
+  void SaveSettings(WindowSession& session) const override;
+  void ApplySettings(const WindowSession& session) override;
+  // What Compute would compute now: the main window's values and this window's settings;
+  // throws std::runtime_error with the window's text when they cannot be computed.
+  PlaneRequest ReadRequest() const;
   const PlaneRequest& request() const { return request_; }
   const std::vector<std::optional<PlanePoint>>& points() const { return points_; }
 

@@ -52,6 +52,20 @@ SectionWindow::SectionWindow(MainWindowLink link, QWidget* parent)
   sideLayout()->addStretch(1);
 }
 
+void SectionWindow::SaveSettings(WindowSession& session) const {
+  SaveCount(session, "transient", transientField);
+  SaveCount(session, "samples", periodsField);
+  SaveReal(session, "phase", phaseField);
+  SaveMethod(session, methodChooser);
+}
+
+void SectionWindow::ApplySettings(const WindowSession& session) {
+  ApplyCount(session, "transient", transientField);
+  ApplyCount(session, "samples", periodsField);
+  ApplyReal(session, "phase", phaseField);
+  ApplyMethod(session, methodChooser);
+}
+
 void SectionWindow::Compute() {
   SectionRequest r;
   r.params = link().readParams();

@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QLocale>
 
-#include <charconv>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -41,6 +42,8 @@ QComboBox* NewMethodChooser(QWidget* parent) {
   auto* chooser = new QComboBox(parent);
   chooser->setObjectName(QStringLiteral("metodo"));
   for (const MethodInfo& m : kMethods) chooser->addItem(MethodTitle(m.id), static_cast<int>(m.id));
+  // The exact solution first: it is the most accurate and, for the analyses, the fastest.
+  chooser->setCurrentIndex(chooser->findData(static_cast<int>(Method::exact)));
   return chooser;
 }
 
@@ -79,18 +82,72 @@ void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*
       (swept ? analysistext::kSweptWPositive : analysistext::kWPositive).toStdString());
 }
 
-QString ShortestText(long double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
+QString ShortestText(long double value) { return QString::fromLatin1(ShortestRealText(value)); }
 
-void ShowReal(QLineEdit* field, long double value) { field->setText(ShortestText(value)); }
+void ShowReal(QLineEdit* field, long double value) {
+  field->setText(ShortestText(value));
+  // The leading digits in sight: a long text would otherwise show only its end.
+  field->setCursorPosition(0);
+}
 
 void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to) {
   const long double reach = value == 0.0L ? 1.0L : std::fabs(value) / 4.0L;
   ShowReal(from, value - reach);
   ShowReal(to, value + reach);
+}
+
+void SaveCount(WindowSession& session, std::string_view key, const QSpinBox* field) {
+  session.SetCount(key, static_cast<std::uint64_t>(field->value()));
+}
+
+void SaveReal(WindowSession& session, std::string_view key, const QLineEdit* field) {
+  session.SetReal(key, RealValue(field));
+}
+
+void SaveMethod(WindowSession& session, const QComboBox* chooser) {
+  session.Set("method", std::string(MethodOf(ChosenMethod(chooser)).name));
+}
+
+void SaveParam(WindowSession& session, std::string_view key, const QComboBox* chooser) {
+  session.Set(key, std::string(ParamOf(ChosenParam(chooser)).name));
+}
+
+void SaveChoice(WindowSession& session, std::string_view key, const QComboBox* chooser,
+                std::span<const std::string_view> names) {
+  const auto index = static_cast<std::size_t>(std::max(chooser->currentIndex(), 0));
+  if (index < names.size()) session.Set(key, std::string(names[index]));
+}
+
+void ApplyCount(const WindowSession& session, std::string_view key, QSpinBox* field) {
+  if (const std::optional<std::uint64_t> v = session.Count(key))
+    field->setValue(static_cast<int>(std::min<std::uint64_t>(*v, INT_MAX)));
+}
+
+void ApplyReal(const WindowSession& session, std::string_view key, QLineEdit* field) {
+  if (const std::optional<long double> v = session.Real(key)) ShowReal(field, *v);
+}
+
+void ApplyMethod(const WindowSession& session, QComboBox* chooser) {
+  const std::optional<std::string_view> name = session.Text("method");
+  if (!name) return;
+  if (const std::optional<Method> m = MethodNamed(*name))
+    chooser->setCurrentIndex(chooser->findData(static_cast<int>(*m)));
+}
+
+void ApplyParam(const WindowSession& session, std::string_view key, QComboBox* chooser) {
+  const std::optional<std::string_view> name = session.Text(key);
+  if (!name) return;
+  if (const std::optional<Param> p = ParamNamed(*name))
+    if (const int index = chooser->findData(static_cast<int>(*p)); index >= 0)
+      chooser->setCurrentIndex(index);
+}
+
+void ApplyChoice(const WindowSession& session, std::string_view key, QComboBox* chooser,
+                 std::span<const std::string_view> names) {
+  const std::optional<std::string_view> name = session.Text(key);
+  if (!name) return;
+  const auto found = std::find(names.begin(), names.end(), *name);
+  if (found != names.end()) chooser->setCurrentIndex(static_cast<int>(found - names.begin()));
 }
 
 }  // namespace chua

@@ -18,19 +18,27 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QSettings>
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisTexts.h"
+#include "analysisui/CircuitWindow.h"
 #include "analysisui/SettingFields.h"
 #include "app/DataFolder.h"
 #include "app/Form1Texts.h"
+#include "app/HelpTexts.h"
+#include "app/HelpTips.h"
 #include "app/Schematic.h"
 #include "controls/HandlerGuard.h"
 #include "controls/NEdit.h"
+#include "controls/ProgramSettings.h"
 #include "io/CircuitFile.h"
+#include "io/SessionFile.h"
 #include "model/Params.h"
 #include "model/Version.h"
 #include "plot/PaintBox.h"
@@ -39,6 +47,7 @@
 #include "render/DiodePreview.h"
 
 namespace text = chua::form1text;
+namespace help = chua::helptext;
 
 namespace {
 
@@ -52,6 +61,26 @@ constexpr int kNarrowField = 65;
 
 }  // namespace
 
+namespace {
+
+// The recent files in the settings: "c:PATH" for a circuit file, "s:PATH" for a session.
+const QString kRecentKey = QStringLiteral("recentes");
+const QString kCircuitMark = QStringLiteral("c:");
+const QString kSessionMark = QStringLiteral("s:");
+
+QFileDialog* NewSessionFileDialog(QWidget* owner, const char* name, bool save) {
+  auto* dialog = new QFileDialog(owner);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setNameFilter(text::kSessionFileFilter);
+  dialog->setDefaultSuffix(QStringLiteral("sessao"));
+  dialog->selectFile(text::kSessionFileName);
+  return dialog;
+}
+
+}  // namespace
+
 // One numeric field of the window with its label; it shows and edits the value `param`.
 struct TForm1::FieldRow {
   TNEdit* TForm1::*field;
@@ -62,40 +91,41 @@ struct TForm1::FieldRow {
   QPoint label;
   QRect rect;
   const QString* hint;  // null: no hint
+  const QString* help;  // the meaning and unit, shown as the tooltip after the hint
 };
 
 // clang-format off
 const std::array<TForm1::FieldRow, 15> TForm1::kFields{{
     {&TForm1::NEL, chua::Param::L, "NEL", "Label1", &text::kLabelL, {16, 24},
-     {40, 16, kWideField, kFieldHeight}, nullptr},
+     {40, 16, kWideField, kFieldHeight}, nullptr, &help::kFieldL},
     {&TForm1::NEC, chua::Param::C, "NEC", "Label2", &text::kLabelC, {16, 48},
-     {40, 40, kWideField, kFieldHeight}, nullptr},
+     {40, 40, kWideField, kFieldHeight}, nullptr, &help::kFieldC},
     {&TForm1::NER, chua::Param::R, "NER", "Label4", &text::kLabelR, {16, 72},
-     {40, 64, kWideField, kFieldHeight}, nullptr},
+     {40, 64, kWideField, kFieldHeight}, nullptr, &help::kFieldR},
     {&TForm1::NEm1, chua::Param::m1, "NEm1", "Label5", &text::kLabelM1, {16, 96},
-     {40, 88, kWideField, kFieldHeight}, nullptr},
+     {40, 88, kWideField, kFieldHeight}, nullptr, &help::kFieldM1},
     {&TForm1::NEm2, chua::Param::m2, "NEm2", "Label6", &text::kLabelM2, {16, 120},
-     {40, 112, kWideField, kFieldHeight}, nullptr},
+     {40, 112, kWideField, kFieldHeight}, nullptr, &help::kFieldM2},
     {&TForm1::NEE1, chua::Param::E1, "NEE1", "Label7", &text::kLabelE1, {16, 144},
-     {40, 136, kWideField, kFieldHeight}, nullptr},
+     {40, 136, kWideField, kFieldHeight}, nullptr, &help::kFieldE1},
     {&TForm1::NEF, chua::Param::F, "NEF", "Label3", &text::kLabelF, {16, 168},
-     {40, 160, kWideField, kFieldHeight}, nullptr},
+     {40, 160, kWideField, kFieldHeight}, nullptr, &help::kFieldF},
     {&TForm1::NEiL0, chua::Param::iL0, "NEiL0", "Label12", &text::kLabelIL0, {184, 24},
-     {232, 16, kWideField, kFieldHeight}, nullptr},
+     {232, 16, kWideField, kFieldHeight}, nullptr, &help::kFieldIL0},
     {&TForm1::NEvC0, chua::Param::vC0, "NEvC0", "Label13", &text::kLabelVC0, {184, 48},
-     {232, 40, kWideField, kFieldHeight}, nullptr},
+     {232, 40, kWideField, kFieldHeight}, nullptr, &help::kFieldVC0},
     {&TForm1::NEw, chua::Param::w, "NEw", "Label14", &text::kLabelW, {184, 72},
-     {232, 64, kWideField, kFieldHeight}, nullptr},
+     {232, 64, kWideField, kFieldHeight}, nullptr, &help::kFieldW},
     {&TForm1::NEvmax, chua::Param::vmax, "NEvmax", "Label8", &text::kLabelVmax, {184, 96},
-     {232, 88, kWideField, kFieldHeight}, nullptr},
+     {232, 88, kWideField, kFieldHeight}, nullptr, &help::kFieldVmax},
     {&TForm1::NEimax, chua::Param::imax, "NEimax", "Label9", &text::kLabelImax, {184, 120},
-     {232, 112, kWideField, kFieldHeight}, nullptr},
+     {232, 112, kWideField, kFieldHeight}, nullptr, &help::kFieldImax},
     {&TForm1::NEciclos, chua::Param::ciclos, "NEciclos", "Label10", &text::kLabelCiclos, {184, 144},
-     {232, 136, kWideField, kFieldHeight}, nullptr},
+     {232, 136, kWideField, kFieldHeight}, nullptr, &help::kFieldCiclos},
     {&TForm1::NEpontos, chua::Param::pontos, "NEpontos", "Label11", &text::kLabelPontos, {168, 168},
-     {288, 160, kNarrowField, kFieldHeight}, &text::kHintPoints},
+     {288, 160, kNarrowField, kFieldHeight}, &text::kHintPoints, &help::kFieldPontos},
     {&TForm1::NEpct, chua::Param::pct, "NEpct", "Label18", &text::kLabelPct, {168, 192},
-     {288, 184, kNarrowField, kFieldHeight}, &text::kHintPoints},
+     {288, 184, kNarrowField, kFieldHeight}, &text::kHintPoints, &help::kFieldPct},
 }};
 // clang-format on
 
@@ -114,6 +144,8 @@ const std::array<NoteRow, 4> kNotes{{
     {"Label19", &text::kExplainVin, 120},
 }};
 constexpr int kNotesLeft = 360;
+constexpr int kSchematicLeft = 360;
+constexpr int kSecondColumn = 168;
 
 QLabel* NewLabel(QWidget* client, const char* name, const QString& text, QPoint topLeft) {
   auto* label = new QLabel(text, client);
@@ -187,6 +219,38 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(kWindowPosition);
   CreateHelpMenu();
+  client->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize)
+    PlaceFields(static_cast<QResizeEvent*>(event)->size().width());
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::PlaceFields(int clientWidth) {
+  const int extra = std::max(clientWidth - kClientSize.width(), 0);
+  const int leftGrowth = extra / 2;
+  const int rightGrowth = extra - leftGrowth;
+  QWidget* client = centralWidget();
+  for (const FieldRow& row : kFields) {
+    // The second column starts where the labels of iL(0) and of the points per cycle stand.
+    const bool second = row.label.x() >= kSecondColumn;
+    QRect rect = row.rect;
+    QPoint label = row.label;
+    if (second) {
+      rect.translate(leftGrowth, 0);
+      label.rx() += leftGrowth;
+    }
+    rect.setWidth(rect.width() + (second ? rightGrowth : leftGrowth));
+    (this->*row.field)->setGeometry(rect);
+    if (auto* caption = client->findChild<QLabel*>(QString::fromLatin1(row.labelName)))
+      caption->move(label);
+  }
+  Image1->move(kSchematicLeft + extra, Image1->y());
+  for (const NoteRow& note : kNotes)
+    if (auto* caption = client->findChild<QLabel*>(QString::fromLatin1(note.name)))
+      caption->move(kNotesLeft + extra, note.top);
 }
 
 TForm1::~TForm1() = default;
@@ -198,6 +262,7 @@ void TForm1::CreateFields(QWidget* client) {
     field->setObjectName(QString::fromLatin1(row.name));
     field->setGeometry(row.rect);
     if (row.hint) field->setToolTip(*row.hint);
+    chua::SetHelpTip(field, *row.help);
     // As a window definition applies them: the start-up value, then the kind, which writes
     // the text.
     field->setPanelReal(chua::ValueOf(chua::CircuitParams{}, row.param));
@@ -230,10 +295,11 @@ void TForm1::CreatePictures(QWidget* client) {
   PBdiodo = new chua::PaintBox(client);
   PBdiodo->setObjectName(QStringLiteral("PBdiodo"));
   PBdiodo->setGeometry(QRect(QPoint(216, 216), chua::kDiodePreviewSize));
+  chua::SetHelpTip(PBdiodo, help::kDiodePreview);
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(360, 16, 97, 49);
+  Image1->setGeometry(kSchematicLeft, 16, 97, 49);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(QPixmap::fromImage(chua::CircuitSchematic()));
 
@@ -252,6 +318,18 @@ void TForm1::CreateMenu() {
   examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
   const QString data = chua::DataFolder();
   ListExamples(data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("examples")));
+  Salvar1->addSeparator();
+  openSessionAction = Salvar1->addAction(text::kMenuOpenSession);
+  openSessionAction->setObjectName(QStringLiteral("openSessionAction"));
+  saveSessionAction = Salvar1->addAction(text::kMenuSaveSession);
+  saveSessionAction->setObjectName(QStringLiteral("saveSessionAction"));
+  recentMenu = Salvar1->addMenu(text::kMenuRecent);
+  recentMenu->setObjectName(QStringLiteral("recentMenu"));
+  ODsessao = NewSessionFileDialog(this, "ODsessao", false);
+  SDsessao = NewSessionFileDialog(this, "SDsessao", true);
+  connect(openSessionAction, &QAction::triggered, this, [this] { OpenSessionClick(); });
+  connect(saveSessionAction, &QAction::triggered, this, [this] { SaveSessionClick(); });
+  ListRecent();
 }
 
 void TForm1::ListExamples(const QString& folder) {
@@ -280,15 +358,48 @@ void TForm1::CreateAnalysisMenu() {
   link.enterValue = [this](chua::Param param, long double value) {
     TNEdit* field = Field(param);
     field->setText(chua::ShortestText(value));
+    field->setCursorPosition(0);  // the leading digits in sight
     field->ValidateOnExit();
   };
+  link.mainFrame = [this] { return frameGeometry(); };
+  link.fieldsArea = [this] { return FieldsArea(); };
   analysis = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
+  circuitAction = analysisMenu->addAction(chua::analysistext::circuit::kMenu);
+  circuitAction->setObjectName(QStringLiteral("circuitAction"));
+  connect(circuitAction, &QAction::triggered, this, [this] { CircuitClick(); });
+}
+
+QRect TForm1::FieldsArea() const {
+  QRect area;
+  const QWidget* client = centralWidget();
+  for (const FieldRow& row : kFields) {
+    const QWidget* field = this->*row.field;
+    area |= QRect(field->mapToGlobal(QPoint(0, 0)), field->size());
+    if (const auto* label = client->findChild<QLabel*>(QString::fromLatin1(row.labelName)))
+      area |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+  }
+  return area;
+}
+
+void TForm1::CircuitClick() {
+  chua::GuardHandler(this, [this] {
+    if (!circuitWindow)
+      circuitWindow = new chua::CircuitWindow([this] { return ReadCircuitParams(); }, this);
+    circuitWindow->Open();
+  });
+}
+
+void TForm1::RefreshCircuit() {
+  if (circuitWindow) circuitWindow->Refresh();
 }
 
 // Created after everything else, so that the help menu stays the last of the menu bar.
 void TForm1::CreateHelpMenu() {
   helpMenu = menuBar()->addMenu(text::kMenuHelp);
   helpMenu->setObjectName(QStringLiteral("helpMenu"));
+  equationsAction = helpMenu->addAction(help::kMenuEquations);
+  equationsAction->setObjectName(QStringLiteral("equationsAction"));
+  connect(equationsAction, &QAction::triggered, this, [this] { ShowEquations(); });
   aboutAction = helpMenu->addAction(text::kMenuAbout);
   aboutAction->setObjectName(QStringLiteral("aboutAction"));
   connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
@@ -324,6 +435,8 @@ void TForm1::ConnectEvents() {
   PBdiodo->setPaintHandler([this] { PBdiodoPaint(); });
   for (TNEdit* field : {NER, NEm1, NEm2, NEE1, NEvmax, NEimax, NEF, NEw})
     connect(field, &TNEdit::exited, this, [this] { PBdiodoPaint(); });
+  for (const FieldRow& row : kFields)
+    connect(this->*row.field, &TNEdit::exited, this, [this] { RefreshCircuit(); });
 }
 
 void TForm1::AttachPlotWindows(TForm2* euler, TForm3* trapezoid) {
@@ -425,9 +538,89 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
   return dialog;
 }
 
+void TForm1::Remember(const QString& path, bool session) {
+  const QString entry =
+      (session ? kSessionMark : kCircuitMark) + QFileInfo(path).absoluteFilePath();
+  const std::unique_ptr<QSettings> settings = chua::ProgramSettings();
+  QStringList recent = settings->value(kRecentKey).toStringList();
+  recent.removeAll(entry);
+  recent.prepend(entry);
+  while (recent.size() > kRecentCount) recent.removeLast();
+  settings->setValue(kRecentKey, recent);
+  ListRecent();
+}
+
+void TForm1::ListRecent() {
+  recentMenu->clear();
+  const QStringList recent = chua::ProgramSettings()->value(kRecentKey).toStringList();
+  for (const QString& entry : recent) {
+    const bool session = entry.startsWith(kSessionMark);
+    if (!session && !entry.startsWith(kCircuitMark)) continue;
+    const QString path = entry.mid(2);
+    const QString name = QFileInfo(path).fileName();
+    QAction* item = recentMenu->addAction(session ? text::kRecentSession.arg(name) : name);
+    item->setToolTip(path);
+    item->setData(path);
+    connect(item, &QAction::triggered, this, [this, path, session] {
+      chua::GuardHandler(this, [&] {
+        if (session) {
+          OpenSession(path);
+        } else {
+          ReadCircuitInto(path);
+          Remember(path, false);
+        }
+      });
+    });
+  }
+  recentMenu->setEnabled(!recentMenu->isEmpty());
+}
+
+void TForm1::SaveSessionClick() {
+  chua::GuardHandler(this, [this] {
+    if (!runFileDialog(SDsessao)) return;
+    const QString name = ChosenFile(SDsessao);
+    if (name.isEmpty()) return;
+    chua::Session session;
+    session.circuit = ReadCircuitParams();
+    session.windows = analysis->OpenSessions();
+    chua::WriteSessionFile(LocalPath(name), session);
+    Remember(name, true);
+  });
+}
+
+void TForm1::OpenSessionClick() {
+  chua::GuardHandler(this, [this] {
+    if (!runFileDialog(ODsessao)) return;
+    const QString name = ChosenFile(ODsessao);
+    if (name.isEmpty()) return;
+    OpenSession(name);
+  });
+}
+
+void TForm1::OpenSession(const QString& path) {
+  // Read and checked whole before anything changes.
+  const chua::Session session = chua::ReadSessionFile(LocalPath(path));
+  for (const chua::ParamInfo& p : chua::kParams)
+    Field(p.id)->setPanelReal(session.circuit.*p.member);
+  diodoStale = true;
+  PBdiodo->update();
+  RefreshCircuit();
+  Remember(path, true);
+  analysis->Reopen(session.windows);
+}
+
 bool TForm1::ExecFileDialog(QFileDialog* dialog) { return dialog->exec() == QDialog::Accepted; }
 
 void TForm1::ExecAboutBox(QMessageBox* box) { box->exec(); }
+
+void TForm1::ShowEquations() {
+  chua::GuardHandler(this, [this] {
+    if (!equationsDialog) equationsDialog = chua::NewEquationsDialog(this);
+    equationsDialog->show();
+    equationsDialog->raise();
+    equationsDialog->activateWindow();
+  });
+}
 
 void TForm1::ShowAbout() {
   chua::GuardHandler([this] {
@@ -447,6 +640,7 @@ void TForm1::Ler1Click() {
     const QString name = ChosenFile(OD1);
     if (name.isEmpty()) return;
     ReadCircuitInto(name);
+    Remember(name, false);
   });
 }
 
@@ -461,6 +655,7 @@ void TForm1::ReadCircuitInto(const QString& name) {
     Field(chua::kCircuitFileOrder[i])->setPanelReal(values[i]);
   diodoStale = true;
   PBdiodo->update();
+  RefreshCircuit();
 }
 
 void TForm1::Salvar2Click() {
@@ -469,6 +664,7 @@ void TForm1::Salvar2Click() {
     const QString name = ChosenFile(SD1);
     if (name.isEmpty()) return;
     chua::WriteCircuitFile(LocalPath(name), chua::CircuitFileValuesOf(ReadCircuitParams()));
+    Remember(name, false);
   });
 }
 

@@ -17,6 +17,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QColorDialog;
+class QDialog;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -29,6 +30,7 @@ class TNEdit;
 
 namespace chua {
 class AnalysisWindows;
+class CircuitWindow;
 class ExactWindow;
 class PaintBox;
 }  // namespace chua
@@ -73,10 +75,28 @@ class TForm1 : public QMainWindow {
   // file. Tests replace it to answer the dialog without blocking.
   std::function<bool(QFileDialog* dialog)> runFileDialog = ExecFileDialog;
 
+  // "Ajuda → Equações e métodos": the equations, the values' meanings and units, the methods
+  // and the analysis words, in a window of its own that stays open beside this one.
+  void ShowEquations();
+  QDialog* equations() const { return equationsDialog; }
+
   // "Ajuda → Sobre": the version, what the program is and its licence, in a message box.
   void ShowAbout();
   // How ShowAbout runs its box: modally. Tests replace it to read the box without blocking.
   std::function<void(QMessageBox* box)> runAboutBox = ExecAboutBox;
+
+  // "Arquivos → Salvar sessão…" and "Abrir sessão…": the fifteen values and the analysis
+  // windows now open with their settings, in a session file (io/SessionFile.h); opening one
+  // sets the fields and reopens its windows, computing them afresh. Through SDsessao and
+  // ODsessao, run by runFileDialog.
+  void SaveSessionClick();
+  void OpenSessionClick();
+  // Opens the session file `path`; throws SessionError or FileError.
+  void OpenSession(const QString& path);
+  // "Arquivos → Recentes": the circuit files and sessions last read or saved, newest first
+  // (at most kRecentCount), remembered in the program's settings.
+  static constexpr int kRecentCount = 8;
+  QMenu* recentFiles() const { return recentMenu; }
 
   // "Arquivos → Exemplos": one item per example circuit shipped with the program, named as
   // its file; choosing one reads that file as Ler1Click reads the file it is given.
@@ -87,8 +107,18 @@ class TForm1 : public QMainWindow {
   // window with a fresh trace as Button1Click does for the Euler window; then the analysis
   // windows, which read this window's values when they start.
   void ExactClick();
+  // "Análise → Circuito", the menu's last item: the pieces' eigenvalues and equilibria for
+  // this window's values, kept up to date as a field is left or a file read.
+  void CircuitClick();
+  chua::CircuitWindow* circuit() const { return circuitWindow; }
+  // The fields and their labels, in screen coordinates: what other windows open clear of.
+  QRect FieldsArea() const;
   // The windows of the menu's other items.
   chua::AnalysisWindows& analysisWindows() { return *analysis; }
+
+ protected:
+  // The client area's resizes, which widen the fields (PlaceFields).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static QFileDialog* NewCircuitFileDialog(TForm1* owner, const char* name, bool save);
@@ -129,21 +159,37 @@ class TForm1 : public QMainWindow {
   QAction* Ler1;
   QAction* Salvar2;
   QMenu* examplesMenu;
+  QAction* openSessionAction;
+  QAction* saveSessionAction;
+  QMenu* recentMenu;
   QMenu* analysisMenu;
   QAction* exactAction;
+  QAction* circuitAction;
+  chua::CircuitWindow* circuitWindow = nullptr;
+  void RefreshCircuit();
   std::unique_ptr<chua::AnalysisWindows> analysis;
   QMenu* helpMenu;
+  QAction* equationsAction;
   QAction* aboutAction;
+  QDialog* equationsDialog = nullptr;
 
   // Each remembers its own last file; created with the window, before its constructor's body.
   QFileDialog* OD1 = NewCircuitFileDialog(this, "OD1", false);
   QFileDialog* SD1 = NewCircuitFileDialog(this, "SD1", true);
+  QFileDialog* ODsessao = nullptr;
+  QFileDialog* SDsessao = nullptr;
+  // Puts `path` first in the recent files (`session`: a session file) and lists them again.
+  void Remember(const QString& path, bool session);
+  void ListRecent();
 
   // The fields' table: which field shows which value, its label and place.
   struct FieldRow;
   static const std::array<FieldRow, 15> kFields;
 
   void CreateFields(QWidget* client);
+  // The fields at their designed places, widened when the client area is wider than designed:
+  // each column of fields by half the extra width, the schematic and its notes moved right.
+  void PlaceFields(int clientWidth);
   void CreateCommands(QWidget* client);
   void CreatePictures(QWidget* client);
   void CreateMenu();

@@ -64,6 +64,14 @@ inline const QString kAboutDetails = QStringLiteral(
     "livre: você pode redistribuí-lo e modificá-lo nos termos dessa licença. Ele é distribuído "
     "sem nenhuma garantia.");
 
+// The sessions and the recent files, in "Arquivos" after the examples.
+inline const QString kMenuOpenSession = QStringLiteral("Abrir sessão…");
+inline const QString kMenuSaveSession = QStringLiteral("Salvar sessão…");
+inline const QString kMenuRecent = QStringLiteral("Recentes");
+inline const QString kRecentSession = QStringLiteral("%1 (sessão)");
+inline const QString kSessionFileFilter = QStringLiteral("Sessões do circuito de Chua (*.sessao)");
+inline const QString kSessionFileName = QStringLiteral("circuito.sessao");
+
 inline const QString kCircuitFileFilter = QStringLiteral("Circuitos de Chua (*.cha)");
 inline const QString kCircuitFileName = QStringLiteral("teste.cha");
 

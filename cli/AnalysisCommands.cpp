@@ -8,11 +8,12 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/AnalysisOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
-#include "cli/TerminalProgress.h"
 #include "io/AnalysisCsv.h"
 #include "io/CircuitFile.h"
+#include "io/OutputFile.h"
 #include "model/FloatError.h"
 #include "model/NumberText.h"
 #include "model/TimeBase.h"
@@ -20,10 +21,19 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kSectionOptions[] = {{"--method", "analysis"},
+                                        {"--circuit"},
+                                        {"\n"},
+                                        {"--set"},
+                                        {"--transient"},
+                                        {"--periods"},
+                                        {"\n"},
+                                        {"--phase"},
+                                        {"--output"},
+                                        {"--quiet"},
+                                        {"--threads", {}, Accepted::hidden}};
+
 constexpr char kSectionHelp[] =
-    "usage: chua-sim section [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                        [--set NAME=VALUE]... [--transient K] [--periods N]\n"
-    "                        [--phase PHI] [--output FILE] [--quiet]\n"
     "The stroboscopic section: after K transient source periods (default 200), the states\n"
     "at t = PHI/w + (K + k)·T for k = 0..N−1 (default 100), T = 2π/w, PHI in [0, 2π)\n"
     "(default 0). Prints CSV k,t,iL,vC. The exact method (the default) samples at these\n"
@@ -31,10 +41,12 @@ constexpr char kSectionHelp[] =
     "states every (points − 1) steps (pontos, pct), t their accumulated time, and PHI is\n"
     "rounded to the nearest step. NAME and --circuit are as for `run`.\n";
 
+constexpr Accepted kLyapunovOptions[] = {
+    {"--method", "analysis"}, {"--circuit"}, {"\n"},      {"--set"},
+    {"--transient"},          {"--periods"}, {"\n"},      {"--max-period"},
+    {"--tolerance"},          {"--output"},  {"--quiet"}, {"--threads", {}, Accepted::hidden}};
+
 constexpr char kLyapunovHelp[] =
-    "usage: chua-sim lyapunov [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                         [--set NAME=VALUE]... [--transient K] [--periods N]\n"
-    "                         [--max-period P] [--tolerance X] [--output FILE] [--quiet]\n"
     "The two Lyapunov exponents of the driven circuit, per unit time, from the method's\n"
     "tangent map (default: the exact flow's)\n"
     "re-orthonormalised once per source period over N periods (default 100) after K\n"
@@ -50,6 +62,18 @@ std::string SectionCheck(const AnalysisOptions& o) {
 }
 
 }  // namespace
+
+const CommandLine kSectionLine = AnalysisLine("section", kSectionOptions);
+const CommandLine kLyapunovLine = AnalysisLine("lyapunov", kLyapunovOptions);
+
+void OneStandardOutput(const Options& o) {
+  // One stream cannot carry two outputs: the rows go there unless --output names a file.
+  const int onStandardOutput = int(o.output.empty()) + int(o.summary == kStandardOutputName) +
+                               int(o.png == kStandardOutputName) +
+                               int(o.svg == kStandardOutputName);
+  if (onStandardOutput > 1)
+    throw UsageError("only one output can go to standard output: name files for the others");
+}
 
 std::string UnresolvedReason(Exponents::Unresolved why) {
   return why == Exponents::Unresolved::shortRun
@@ -70,18 +94,18 @@ std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const S
   return "w must be above 0 for an analysis, not " + GeneralText(w);
 }
 
-std::optional<int> StartAnalysis(const std::vector<std::string>& args,
-                                 const std::vector<std::string_view>& allowed, const char* help,
-                                 std::FILE* out, std::FILE* err, AnalysisOptions& o) {
+std::optional<int> StartAnalysis(const CommandLine& line, const char* about,
+                                 const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o) {
   try {
-    o = ParseAnalysisOptions(args, allowed);
+    o = ParseCommandLine(line, args);
   } catch (const UsageError& e) {
     return Fail(err, e.what(), 2);
   } catch (const FileError& e) {
     return Fail(err, e.what(), 1);
   }
   if (o.help) {
-    std::fputs(help, out);
+    std::fputs(HelpText(line, about).c_str(), out);
     return 0;
   }
   return std::nullopt;
@@ -89,9 +113,7 @@ std::optional<int> StartAnalysis(const std::vector<std::string>& args,
 
 std::optional<int> SectionPreamble(const std::vector<std::string>& args, std::FILE* out,
                                    std::FILE* err, AnalysisOptions& o) {
-  if (auto done =
-          StartAnalysis(args, {"--transient", "--periods", "--phase"}, kSectionHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kSectionLine, kSectionHelp, args, out, err, o)) return done;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -104,22 +126,19 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   csv.Write(kSectionColumns);
-  StopFlag stop;
-  Progress progress;
-  progress.SetTotal(OrbitPeriods(o.section));
-  const InterruptScope interrupt(stop);
+  CommandRun work;
+  work.SetTotal(OrbitPeriods(o.section));
   RunEnd end = RunEnd::finished;
   std::string failure;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !csv.IsTerminal(), "periods");
+  work.Run(err, !o.quiet && !csv.IsTerminal(), "periods", [&](const RunControl& control) {
     try {
-      end = RunOrbit(o.params, o.method, o.section, false, {&stop, &progress},
+      end = RunOrbit(o.params, o.method, o.section, false, control,
                      [&](std::uint64_t k, const CircuitState& s) { csv.Write(SectionRow(k, s)); })
                 .end;
     } catch (const std::runtime_error& e) {  // an arithmetic fault or a refused set-up
       failure = e.what();
     }
-  }
+  });
   if (!csv.Commit(message)) return Fail(err, message, 1);
   if (!failure.empty()) return Fail(err, failure, 1);
   if (end == RunEnd::stopped) return Cancelled(err);
@@ -128,9 +147,7 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 
 std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
                                     std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(args, {"--transient", "--periods", "--max-period", "--tolerance"},
-                                kLyapunovHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kLyapunovLine, kLyapunovHelp, args, out, err, o)) return done;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -143,16 +160,13 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   CsvOutput csv;
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
-  StopFlag stop;
-  Progress progress;
-  progress.SetTotal(OrbitPeriods(o.section));
-  const InterruptScope interrupt(stop);
-  std::optional<DiagramValue> result;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet, "periods");
-    result = AnalyseCircuit(o.params, o.method, o.section, o.period, {&stop, &progress}, nullptr,
-                            kPeriodTail);
-  }
+  CommandRun work;
+  work.SetTotal(OrbitPeriods(o.section));
+  const std::optional<DiagramValue> result =
+      work.Run(err, !o.quiet, "periods", [&](const RunControl& control) {
+        return AnalyseCircuit(o.params, o.method, o.section, o.period, control, nullptr,
+                              kPeriodTail);
+      });
   if (!result) return Cancelled(err);
   if (!result->fault.empty()) return Fail(err, result->fault, 1);
   if (result->exponents.unresolved != Exponents::Unresolved::no)

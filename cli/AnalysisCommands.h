@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +45,28 @@ std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::F
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
 
-// The preamble shared by the analysis commands: parses the options, answers --help. Returns the
-// exit status when the command is already over.
-std::optional<int> StartAnalysis(const std::vector<std::string>& args,
-                                 const std::vector<std::string_view>& allowed, const char* help,
-                                 std::FILE* out, std::FILE* err, AnalysisOptions& o);
+// Each analysis command's options, in its usage line's order.
+extern const CommandLine kSectionLine, kLyapunovLine, kBifurcationLine, kPlaneLine, kOrbitLine,
+    kContinueLine, kMergeLine;
+
+// The refusal of a line that sends two outputs to standard output.
+void OneStandardOutput(const Options& o);
+
+// How the analysis commands read their lines: a plain word is refused at once, and the --set
+// values are checked once the whole line is read.
+constexpr CommandLine AnalysisLine(std::string_view command, std::span<const Accepted> options) {
+  return {.command = command,
+          .options = options,
+          .plain = CommandLine::refused,
+          .lateSet = true,
+          .check = OneStandardOutput};
+}
+
+// The preamble shared by the analysis commands: parses the options, answers --help with the
+// usage lines and `about`. Returns the exit status when the command is already over.
+std::optional<int> StartAnalysis(const CommandLine& line, const char* about,
+                                 const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
 
 // Why exponents are NaN when Exponents::unresolved says so.
 std::string UnresolvedReason(Exponents::Unresolved why);

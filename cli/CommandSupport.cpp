@@ -13,19 +13,23 @@ int Fail(std::FILE* err, std::string_view message, int status) {
   return status;
 }
 
-std::optional<int> StartCommand(const std::vector<std::string>& args,
-                                const std::vector<std::string_view>& allowed, const char* help,
-                                std::FILE* out, std::FILE* err, Options& options,
-                                std::size_t positionals, const char* missing) {
+std::string HelpText(const CommandLine& line, const char* about) {
+  return UsageLines(line) + about;
+}
+
+std::optional<int> StartCommand(const CommandLine& line, const char* about,
+                                const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options, std::size_t positionals,
+                                const char* missing) {
   try {
-    options = ParseOptions(args, allowed);
+    options = ParseCommandLine(line, args);
   } catch (const UsageError& e) {
     return Fail(err, e.what(), 2);
   } catch (const FileError& e) {
     return Fail(err, e.what(), 1);
   }
   if (options.help) {
-    std::fputs(help, out);
+    std::fputs(HelpText(line, about).c_str(), out);
     return 0;
   }
   if (options.positional.size() > positionals)

@@ -7,15 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Options.h"
+
 namespace chua::cli {
 
 using CommandArgs = std::vector<std::string>;
 
-// One chua-sim command: its name, its line in the usage text, the whole command, and its
-// preamble alone, which reads the arguments without doing any work (see Commands.h).
+// One chua-sim command: its name, its line in the usage text, the options it takes (which the
+// completion and the option fuzzer read too), the whole command, and its preamble alone, which
+// reads the arguments without doing any work (see Commands.h).
 struct CommandInfo {
   std::string_view name;
   std::string_view summary;
+  const CommandLine& line;
   int (*run)(const CommandArgs& args, std::FILE* out, std::FILE* err);
   std::optional<int> (*preamble)(const CommandArgs& args, std::FILE* out, std::FILE* err);
 };
@@ -26,6 +30,9 @@ std::span<const CommandInfo> Commands();
 
 // The command called `name`, or null.
 const CommandInfo* CommandNamed(std::string_view name);
+
+// The bash completion of these commands and their options (packaging/chua-sim.bash).
+std::string BashCompletion();
 
 // A command's preamble with the options it fills kept to itself.
 template <class CommandOptions, std::optional<int> (*Preamble)(const CommandArgs&, std::FILE*,

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
-#include "cli/TerminalProgress.h"
 #include "io/RunCsv.h"
 #include "model/Cosine.h"
 #include "model/Exact.h"
@@ -20,10 +20,10 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kRunOptions[] = {{"--method"}, {"--circuit"}, {"\n"}, {"--set"},  {"--every"},
+                                    {"--output"}, {"--header"},  {"\n"}, {"--quiet"}};
+
 constexpr char kRunHelp[] =
-    "usage: chua-sim run [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                    [--set NAME=VALUE]... [--every N] [--output FILE] [--header]\n"
-    "                    [--quiet]\n"
     "Runs the circuit from its initial state to the end time and prints CSV\n"
     "(step,t,iL,vC,vin): step 0, every N-th step (default 1) and the final step, each\n"
     "value with 21 significant digits. The exact method solves the circuit in closed\n"
@@ -37,11 +37,19 @@ constexpr char kRunHelp[] =
     "rows go elsewhere (--quiet: never). Ctrl-C stops the run after a whole row, prints\n"
     "the last state computed and exits with status 130.\n";
 
+constexpr Accepted kInfoOptions[] = {{"--circuit"}, {"--set"}};
+
 constexpr char kInfoHelp[] =
-    "usage: chua-sim info [--circuit FILE] [--set NAME=VALUE]...\n"
     "Prints the parameters, the time base, the step counts of both runs and the three\n"
     "prepared trapezoid systems, one item per line; then each diode piece's eigenvalues\n"
     "and the unforced circuit's equilibrium when it lies in that piece.\n";
+
+}  // namespace
+
+const CommandLine kRunLine{.command = "run", .options = kRunOptions};
+const CommandLine kInfoLine{.command = "info", .options = kInfoOptions};
+
+namespace {
 
 // One value with enough digits to recover it exactly, whatever the C locale.
 void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), out); }
@@ -50,8 +58,7 @@ void PutValue(std::FILE* out, long double v) { std::fputs(ValueText(v).c_str(), 
 
 std::optional<int> RunPreamble(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                                Options& options) {
-  return StartCommand(args, {"--method", "--set", "--every", "--output", "--quiet", "--header"},
-                      kRunHelp, out, err, options);
+  return StartCommand(kRunLine, kRunHelp, args, out, err, options);
 }
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -68,27 +75,24 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (options.output.empty()) std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   if (options.header) output->Write(RunCsvHeader(options.params, options.method, options.every));
 
-  StopFlag stop;
-  Progress progress;
+  CommandRun work;
   int status = 0;
   std::string failure;
-  const InterruptScope interrupt(stop);
-  {
-    // Rows on the terminal would tear the bar apart.
-    const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
-    const TerminalProgress bar(progress, err, !options.quiet && !rowsOnTerminal);
+  // Rows on the terminal would tear the bar apart.
+  const bool rowsOnTerminal = options.output.empty() && isatty(fileno(out));
+  work.Run(err, !options.quiet && !rowsOnTerminal, "steps", [&](const RunControl& control) {
     try {
       // A failed write ends the run: nothing more could be kept.
-      const RunEnd end = WriteRunCsv(options.params, options.method, options.every,
-                                     RunControl{&stop, &progress}, [&](std::string_view line) {
-                                       if (!output->Write(line)) stop.Request();
+      const RunEnd end = WriteRunCsv(options.params, options.method, options.every, control,
+                                     [&](std::string_view line) {
+                                       if (!output->Write(line)) work.RequestStop();
                                      });
       if (end == RunEnd::stopped) status = 130;
     } catch (const std::runtime_error& e) {
       failure = e.what();
       status = 1;
     }
-  }
+  });
   // A stopped or failed run is still a whole file.
   const bool written = output->Finish();
   if (options.output.empty()) std::setvbuf(out, nullptr, _IOFBF, BUFSIZ);
@@ -100,7 +104,7 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 
 std::optional<int> InfoPreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  return StartCommand(args, {"--set"}, kInfoHelp, out, err, options);
+  return StartCommand(kInfoLine, kInfoHelp, args, out, err, options);
 }
 
 int InfoCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

@@ -9,6 +9,9 @@
 
 namespace chua::cli {
 
+// Each command's options (see CommandLine), in its usage line's order.
+extern const CommandLine kRunLine, kInfoLine, kPlotLine, kSaveLine, kDiodeLine;
+
 // Each command takes the arguments after its own name and returns the exit status:
 // 0 done, 1 an arithmetic, set-up or file error (after printing what was computed), 2 usage.
 // Its preamble is the part that only reads the arguments (and a --circuit file) and writes

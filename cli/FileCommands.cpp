@@ -19,24 +19,33 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kSaveOptions[] = {{"--circuit", {}, Accepted::optional, "IN"}, {"--set"}};
+
 constexpr char kSaveHelp[] =
-    "usage: chua-sim save FILE [--circuit IN] [--set NAME=VALUE]...\n"
     "Writes the ten circuit values (L C R m1 m2 E1 F iL0 vC0 w) to FILE as the program's\n"
     "\"Salvar\" does: the start-up values, or those of the circuit file IN, with every\n"
     "--set applied on top. An existing FILE is replaced only once the new one is complete.\n";
 
+constexpr Accepted kDiodeOptions[] = {
+    {"--set"}, {"--circuit"}, {"--size"}, {"--png", {}, Accepted::required}};
+
 constexpr char kDiodeHelp[] =
-    "usage: chua-sim diode [--set NAME=VALUE]... [--circuit FILE] [--size WxH] --png FILE\n"
     "Draws the main window's diode characteristic preview (233x233 unless told) from\n"
     "vmax, imax, R, m1, m2 and E1, and writes it as PNG. On an arithmetic error the\n"
     "picture drawn up to it is written all the same and the status is 1.\n";
 
 }  // namespace
 
+const CommandLine kSaveLine{.command = "save",
+                            .words = "FILE",
+                            .options = kSaveOptions,
+                            .wordCompletion = Completion::files,
+                            .wordExtension = "cha"};
+const CommandLine kDiodeLine{.command = "diode", .options = kDiodeOptions};
+
 std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  if (auto done =
-          StartCommand(args, {"--set"}, kSaveHelp, out, err, options, 1, "save needs FILE"))
+  if (auto done = StartCommand(kSaveLine, kSaveHelp, args, out, err, options, 1, "save needs FILE"))
     return done;
   if (options.positional.front().empty()) return Fail(err, "save needs a file name", 2);
   return std::nullopt;
@@ -55,8 +64,7 @@ int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
 
 std::optional<int> DiodePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, Options& options) {
-  if (auto done = StartCommand(args, {"--set", "--size", "--png"}, kDiodeHelp, out, err, options))
-    return done;
+  if (auto done = StartCommand(kDiodeLine, kDiodeHelp, args, out, err, options)) return done;
   if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
   return std::nullopt;
 }

@@ -11,9 +11,7 @@
 #include "cli/AnalysisOutput.h"
 #include "cli/AnalysisPictures.h"
 #include "cli/CommandSupport.h"
-#include "cli/Interrupt.h"
-#include "cli/OrderedWriter.h"
-#include "cli/TerminalProgress.h"
+#include "cli/MapBody.h"
 #include "io/AnalysisCsv.h"
 #include "io/FileError.h"
 #include "io/Quoted.h"
@@ -22,14 +20,34 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kBifurcationOptions[] = {{"--param", {}, Accepted::required},
+                                            {"--from", {}, Accepted::required},
+                                            {"--to", {}, Accepted::required},
+                                            {"--count", {}, Accepted::required},
+                                            {"\n"},
+                                            {"--transient"},
+                                            {"--periods"},
+                                            {"--follow"},
+                                            {"\n"},
+                                            {"--method", "analysis"},
+                                            {"--circuit"},
+                                            {"\n"},
+                                            {"--set"},
+                                            {"\n"},
+                                            {"--max-period"},
+                                            {"--tolerance"},
+                                            {"--threads"},
+                                            {"\n"},
+                                            {"--output"},
+                                            {"--summary"},
+                                            {"--shard"},
+                                            {"\n"},
+                                            {"--png"},
+                                            {"--svg"},
+                                            {"--size", "analysis"},
+                                            {"--quiet"}};
+
 constexpr char kBifurcationHelp[] =
-    "usage: chua-sim bifurcation --param NAME --from A --to B --count M\n"
-    "                            [--transient K] [--periods N] [--follow]\n"
-    "                            [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                            [--set NAME=VALUE]...\n"
-    "                            [--max-period P] [--tolerance X] [--threads T]\n"
-    "                            [--output FILE] [--summary FILE] [--shard K/N]\n"
-    "                            [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
     "The orbit diagram over one circuit value NAME (L C R m1 m2 E1 F w iL0 vC0), from A to\n"
     "B in M values: for each, K transient periods (default 200), then N section samples\n"
     "(default 100), by the exact method unless --method says otherwise. Prints CSV\n"
@@ -41,12 +59,29 @@ constexpr char kBifurcationHelp[] =
     "(0 <= K < N) for `chua-sim merge`. --png and --svg draw the diagram (vC against NAME),\n"
     "800x500 unless --size says otherwise.\n";
 
+constexpr Accepted kPlaneOptions[] = {{"--x", "axis", Accepted::required},
+                                      {"--y", "axis", Accepted::required},
+                                      {"--measure"},
+                                      {"\n"},
+                                      {"--transient"},
+                                      {"--periods"},
+                                      {"--method", "analysis"},
+                                      {"\n"},
+                                      {"--circuit"},
+                                      {"--set"},
+                                      {"--max-period"},
+                                      {"\n"},
+                                      {"--tolerance"},
+                                      {"--threads"},
+                                      {"--output"},
+                                      {"--shard"},
+                                      {"\n"},
+                                      {"--png"},
+                                      {"--svg"},
+                                      {"--size", "analysis"},
+                                      {"--quiet"}};
+
 constexpr char kPlaneHelp[] =
-    "usage: chua-sim plane --x NAME A B NX --y NAME C D NY [--measure period|lyapunov]\n"
-    "                      [--transient K] [--periods N] [--method euler|trapezoid|exact]\n"
-    "                      [--circuit FILE] [--set NAME=VALUE]... [--max-period P]\n"
-    "                      [--tolerance X] [--threads T] [--output FILE] [--shard K/N]\n"
-    "                      [--png FILE] [--svg FILE] [--size WxH] [--quiet]\n"
     "The parameter plane: two circuit values on a grid of NX x NY points, row by row of\n"
     "equal y, each point's period and largest Lyapunov exponent after K transient periods\n"
     "(default 200) over N periods (default 100). Prints CSV x,y,period,lambda1. --png and\n"
@@ -54,37 +89,12 @@ constexpr char kPlaneHelp[] =
     "lyapunov, of lambda1; 800x600 unless --size says otherwise. Threads and shards as for\n"
     "`bifurcation`.\n";
 
+constexpr Accepted kMergeOptions[] = {{"--output"}};
+
 constexpr char kMergeHelp[] =
-    "usage: chua-sim merge SHARD... [--output FILE]\n"
     "Puts the outputs of the shards of one `bifurcation` or `plane` run (each made with its\n"
     "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
     "run writes them.\n";
-
-// A CSV output of a map command, with the shard's first and last lines when it is one.
-class MapOutput {
- public:
-  MapOutput(const AnalysisOptions& o, std::string_view command, std::string_view part)
-      : o_(o), command_(command), part_(part) {}
-  bool Open(const std::string& path, std::FILE* out, std::string_view header,
-            std::string& message) {
-    if (!csv_.Open(path, out, message)) return false;
-    if (o_.shards > 0)
-      csv_.Write(ShardOpening(o_.shard, o_.shards, RunDescription(command_, part_, o_)));
-    csv_.Write(header);
-    return true;
-  }
-  void Write(std::string_view text) { csv_.Write(text); }
-  bool Commit(bool finished, std::string& message) {
-    if (o_.shards > 0 && finished) csv_.Write(ShardClosing(o_.shard, o_.shards));
-    return csv_.Commit(message);
-  }
-  bool IsTerminal() const { return csv_.IsTerminal(); }
-
- private:
-  const AnalysisOptions& o_;
-  std::string_view command_, part_;
-  CsvOutput csv_;
-};
 
 // A picture's size in pixels.
 struct Pixels {
@@ -136,20 +146,30 @@ std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigne
          what + " (" + std::to_string(each) + " bytes each) take more";
 }
 
-std::string FaultLine(std::string_view where, const std::string& fault) {
-  return std::string(where) + ": " + fault;
+std::string Where(const std::string& name, long double value) {
+  std::string text = name + "=";
+  AppendNumber(text, value);
+  return text;
 }
 
 }  // namespace
 
+std::string FaultLine(std::string_view where, const std::string& fault) {
+  return std::string(where) + ": " + fault;
+}
+
+const CommandLine kBifurcationLine = AnalysisLine("bifurcation", kBifurcationOptions);
+const CommandLine kPlaneLine = AnalysisLine("plane", kPlaneOptions);
+// merge takes the shards' files as its plain words.
+const CommandLine kMergeLine{.command = "merge",
+                             .words = "SHARD...",
+                             .options = kMergeOptions,
+                             .wordCompletion = Completion::files,
+                             .helpAtOnce = true};
+
 std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std::FILE* out,
                                        std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(
-          args,
-          {"--param", "--from", "--to", "--count", "--transient", "--periods", "--follow",
-           "--max-period", "--tolerance", "--summary", "--shard", "--png", "--svg", "--size"},
-          kBifurcationHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kBifurcationLine, kBifurcationHelp, args, out, err, o)) return done;
   for (const char* needed : {"--param", "--from", "--to", "--count"})
     if (!Given(o, needed)) return Fail(err, std::string("bifurcation needs ") + needed, 2);
   if (o.sweep.from > o.sweep.to) return Fail(err, "--from must be at most --to", 2);
@@ -182,73 +202,31 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   AnalysisOptions o;
   if (auto done = BifurcationPreamble(args, out, err, o)) return *done;
 
-  DiagramSettings settings;
+  DiagramSettings settings = MapSettings<DiagramSettings>(o);
   settings.sweep = o.sweep;
-  settings.section = o.section;
-  settings.period = o.period;
   settings.follow = o.follow;
-  settings.threads = o.threads;
   if (o.shards > 0) settings.items = ShardItems(o.sweep.count, o.shard, o.shards);
 
-  std::string message;
-  MapOutput rows(o, "bifurcation", "rows");
-  MapOutput summary(o, "bifurcation", "summary");
-  if (!rows.Open(o.output, out, kDiagramColumns, message)) return Fail(err, message, 1);
-  if (!o.summary.empty() && !summary.Open(o.summary, out, kDiagramSummaryColumns, message))
-    return Fail(err, message, 1);
-  CheckedTargets pictures;  // written after the work, checked before it
-  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
-
-  const bool picture = !o.png.empty() || !o.svg.empty();
   DiagramPicturePoints kept;
-  std::vector<std::string> faults;
-  std::uint64_t written = 0, unresolved = 0;
-  std::string firstUnresolved;
-  Exponents::Unresolved why = Exponents::Unresolved::no;
-  auto write = [&](DiagramValue& v) {
-    ++written;
-    rows.Write(DiagramRows(v));
-    if (!o.summary.empty()) summary.Write(DiagramSummaryRow(v));
-    std::string value;
-    AppendNumber(value, v.value);
-    if (!v.fault.empty()) faults.push_back(FaultLine(o.paramName + "=" + value, v.fault));
-    if (v.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
-      firstUnresolved = o.paramName + "=" + value;
-      why = v.exponents.unresolved;
-    }
-    if (picture) kept.Add(v);
-  };
-  OrderedWriter<DiagramValue> writer(settings.items ? settings.items->first : 0, write,
-                                     DiagramBlock(settings));
-
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
-  RunEnd end;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
-    end = OrbitDiagram(o.params, o.method, settings, {&stop, &progress},
-                       [&](DiagramValue v) { writer.Put(v.index, std::move(v)); });
-  }
-  writer.Finish();
-  const bool finished = end == RunEnd::finished;
-  if (!rows.Commit(finished, message)) return Fail(err, message, 1);
-  if (!o.summary.empty() && !summary.Commit(finished, message)) return Fail(err, message, 1);
-  if (picture && !WriteDiagramPictures(o, kept, message)) return Fail(err, message, 1);
-  for (const std::string& fault : faults) Fail(err, fault, 1);
-  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
-  if (!finished) return Cancelled(err);
-  return faults.empty() ? 0 : 1;
+  const MapCommandParts<DiagramValue> parts{
+      .command = "bifurcation",
+      .items = settings.items,
+      .block = DiagramBlock(settings),
+      .parts = {{"rows", &o.output, kDiagramColumns, DiagramRows},
+                {"summary", &o.summary, kDiagramSummaryColumns, DiagramSummaryRow}},
+      .where = [&](const DiagramValue& v) { return Where(o.paramName, v.value); },
+      .keep = [&](const DiagramValue& v) { kept.Add(v); },
+      .draw = [&](std::string& message) { return WriteDiagramPictures(o, kept, message); },
+      .analyse =
+          [&](const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
+            return OrbitDiagram(o.params, o.method, settings, control, deliver);
+          }};
+  return MapCommand(o, parts, out, err);
 }
 
 std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
-  if (auto done =
-          StartAnalysis(args,
-                        {"--x", "--y", "--measure", "--transient", "--periods", "--max-period",
-                         "--tolerance", "--shard", "--png", "--svg", "--size"},
-                        kPlaneHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kPlaneLine, kPlaneHelp, args, out, err, o)) return done;
   for (const char* needed : {"--x", "--y"})
     if (!Given(o, needed)) return Fail(err, std::string("plane needs ") + needed, 2);
   if (o.xName == o.yName) return Fail(err, "--x and --y must be two different values", 2);
@@ -270,79 +248,41 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   AnalysisOptions o;
   if (auto done = PlanePreamble(args, out, err, o)) return *done;
 
-  PlaneSettings settings;
+  PlaneSettings settings = MapSettings<PlaneSettings>(o);
   settings.x = o.x;
   settings.y = o.y;
-  settings.section = o.section;
-  settings.period = o.period;
-  settings.threads = o.threads;
   if (o.shards > 0) settings.items = ShardItems(PlanePoints(settings), o.shard, o.shards);
 
-  std::string message;
-  MapOutput rows(o, "plane", "rows");
-  if (!rows.Open(o.output, out, kPlaneColumns, message)) return Fail(err, message, 1);
-  CheckedTargets pictures;  // written after the work, checked before it
-  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   const bool picture = !o.png.empty() || !o.svg.empty();
   PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
                          o.measureExponent);
-  std::vector<std::string> faults;
-  std::uint64_t written = 0, unresolved = 0;
-  std::string firstUnresolved;
-  Exponents::Unresolved why = Exponents::Unresolved::no;
-  auto write = [&](PlanePoint& point) {
-    ++written;
-    std::string x, y;
-    AppendNumber(x, point.x);
-    AppendNumber(y, point.y);
-    const std::string where = o.xName + "=" + x + " " + o.yName + "=" + y;
-    rows.Write(PlaneRow(point));
-    if (!point.fault.empty()) faults.push_back(FaultLine(where, point.fault));
-    if (point.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
-      firstUnresolved = where;
-      why = point.exponents.unresolved;
-    }
-    if (picture) kept.Add(point);
-  };
-  OrderedWriter<PlanePoint> writer(settings.items ? settings.items->first : 0, write,
-                                   PlaneBlock(settings));
-
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
-  RunEnd end;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !rows.IsTerminal(), "periods");
-    end = ParameterPlane(o.params, o.method, settings, {&stop, &progress},
-                         [&](PlanePoint p) { writer.Put(p.index, std::move(p)); });
-  }
-  writer.Finish();
-  const bool finished = end == RunEnd::finished;
-  if (!rows.Commit(finished, message)) return Fail(err, message, 1);
-  if (picture && !WritePlanePictures(o, kept, message)) return Fail(err, message, 1);
-  for (const std::string& fault : faults) Fail(err, fault, 1);
-  if (unresolved > 0) Fail(err, UnresolvedNote(unresolved, written, firstUnresolved, why), 0);
-  if (!finished) return Cancelled(err);
-  return faults.empty() ? 0 : 1;
+  const MapCommandParts<PlanePoint> parts{
+      .command = "plane",
+      .items = settings.items,
+      .block = PlaneBlock(settings),
+      .parts = {{"rows", &o.output, kPlaneColumns, PlaneRow}},
+      .where = [&](const PlanePoint& p) { return Where(o.xName, p.x) + " " + Where(o.yName, p.y); },
+      .keep = [&](const PlanePoint& p) { kept.Add(p); },
+      .draw = [&](std::string& message) { return WritePlanePictures(o, kept, message); },
+      .analyse =
+          [&](const RunControl& control, const std::function<void(PlanePoint)>& deliver) {
+            return ParameterPlane(o.params, o.method, settings, control, deliver);
+          }};
+  return MapCommand(o, parts, out, err);
 }
 
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kMergeHelp, out);
-      return 0;
-    }
-    if (args[i] == "--output") {
-      if (i + 1 >= args.size()) return Fail(err, "--output needs a value", 2);
-      if (args[i + 1].empty()) return Fail(err, "--output needs a file name", 2);
-      o.output = args[++i];
-      continue;
-    }
-    if (args[i].rfind("--", 0) == 0) return Fail(err, "unknown option " + Quoted(args[i]), 2);
-    o.files.push_back(args[i]);
+  try {
+    o = ParseCommandLine(kMergeLine, args);
+  } catch (const UsageError& e) {
+    return Fail(err, e.what(), 2);
   }
-  if (o.files.empty()) return Fail(err, "merge needs the shards' files", 2);
+  if (o.help) {
+    std::fputs(HelpText(kMergeLine, kMergeHelp).c_str(), out);
+    return 0;
+  }
+  if (o.positional.empty()) return Fail(err, "merge needs the shards' files", 2);
   return std::nullopt;
 }
 
@@ -356,7 +296,7 @@ int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   std::string merged;
   try {
     std::vector<ShardText> shards;
-    for (const std::string& file : o.files) {
+    for (const std::string& file : o.positional) {
       try {
         shards.push_back(ReadShardFile(file));
       } catch (const FileError& e) {

@@ -8,18 +8,29 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/AnalysisOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
-#include "cli/TerminalProgress.h"
 #include "io/OrbitText.h"
 
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kOrbitOptions[] = {{"--period", {}, Accepted::required},
+                                      {"--guess"},
+                                      {"--phase"},
+                                      {"--transient"},
+                                      {"\n"},
+                                      {"--periods"},
+                                      {"--method", "analysis", Accepted::optional, "exact"},
+                                      {"--circuit"},
+                                      {"\n"},
+                                      {"--set"},
+                                      {"--output"},
+                                      {"--quiet"},
+                                      {"--threads", {}, Accepted::hidden}};
+
 constexpr char kOrbitHelp[] =
-    "usage: chua-sim orbit --period P [--guess IL VC] [--phase PHI] [--transient K]\n"
-    "                      [--periods N] [--method exact] [--circuit FILE]\n"
-    "                      [--set NAME=VALUE]... [--output FILE] [--quiet]\n"
     "A period-P orbit of the stroboscopic map (the exact flow over P source periods from\n"
     "t = PHI/w, PHI in [0, 2π), default 0), stable or not, by Newton's method with the exact\n"
     "tangent map: from the guess (iL, vC) or, without one, from the sample among N\n"
@@ -36,11 +47,26 @@ constexpr char kOrbitHelp[] =
     "  itinerary WORD\n  crossings C\n  crossings-per-period V\n  stable yes|no\n"
     "  point k t iL vC\n";
 
+constexpr Accepted kContinueOptions[] = {{"--period", {}, Accepted::required},
+                                         {"--param", {}, Accepted::required},
+                                         {"--from", {}, Accepted::required},
+                                         {"--to", {}, Accepted::required},
+                                         {"--guess"},
+                                         {"\n"},
+                                         {"--max-step"},
+                                         {"--phase"},
+                                         {"--transient"},
+                                         {"--periods"},
+                                         {"\n"},
+                                         {"--method", "analysis", Accepted::optional, "exact"},
+                                         {"--circuit"},
+                                         {"--set"},
+                                         {"\n"},
+                                         {"--output"},
+                                         {"--quiet"},
+                                         {"--threads", {}, Accepted::hidden}};
+
 constexpr char kContinueHelp[] =
-    "usage: chua-sim continue --period P --param NAME --from A --to B [--guess IL VC]\n"
-    "                         [--max-step H] [--phase PHI] [--transient K] [--periods N]\n"
-    "                         [--method exact] [--circuit FILE] [--set NAME=VALUE]...\n"
-    "                         [--output FILE] [--quiet]\n"
     "The branch of period-P orbits through the one `orbit` finds at NAME = A (L C R m1 m2\n"
     "E1 F w), followed to NAME = B by pseudo-arclength continuation in (iL, vC, NAME):\n"
     "steps of at most H (default 0.01), shortened where Newton's method struggles or the\n"
@@ -73,11 +99,12 @@ OrbitSettings OrbitSettingsOf(const AnalysisOptions& o) {
 
 }  // namespace
 
+const CommandLine kOrbitLine = AnalysisLine("orbit", kOrbitOptions);
+const CommandLine kContinueLine = AnalysisLine("continue", kContinueOptions);
+
 std::optional<int> OrbitPreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(args, {"--period", "--guess", "--phase", "--transient", "--periods"},
-                                kOrbitHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kOrbitLine, kOrbitHelp, args, out, err, o)) return done;
   if (std::string problem = OrbitCheck(o, "orbit"); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -87,21 +114,20 @@ int OrbitCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   if (auto done = OrbitPreamble(args, out, err, o)) return *done;
 
   const OrbitSettings settings = OrbitSettingsOf(o);
-  StopFlag stop;
-  Progress progress;
+  CommandRun work;
   if (!o.guess)
-    progress.SetTotal(settings.transient + settings.returns +
-                      static_cast<std::uint64_t>(settings.period));
-  const InterruptScope interrupt(stop);
+    work.SetTotal(settings.transient + settings.returns +
+                  static_cast<std::uint64_t>(settings.period));
   std::optional<PeriodicOrbit> orbit;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet && !o.guess, "periods");
+  std::string failure;
+  work.Run(err, !o.quiet && !o.guess, "periods", [&](const RunControl& control) {
     try {
-      orbit = FindPeriodicOrbit(o.params, o.guess, settings, {&stop, &progress});
+      orbit = FindPeriodicOrbit(o.params, o.guess, settings, control);
     } catch (const std::runtime_error& e) {  // no convergence, a fault or a refused circuit
-      return Fail(err, e.what(), 1);
+      failure = e.what();
     }
-  }
+  });
+  if (!failure.empty()) return Fail(err, failure, 1);
   if (!orbit) return Cancelled(err);
   CsvOutput text;
   std::string message;
@@ -113,11 +139,7 @@ int OrbitCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 
 std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::FILE* out,
                                     std::FILE* err, AnalysisOptions& o) {
-  if (auto done = StartAnalysis(args,
-                                {"--period", "--param", "--from", "--to", "--guess", "--max-step",
-                                 "--phase", "--transient", "--periods"},
-                                kContinueHelp, out, err, o))
-    return done;
+  if (auto done = StartAnalysis(kContinueLine, kContinueHelp, args, out, err, o)) return done;
   for (const char* needed : {"--param", "--from", "--to"})
     if (!Given(o, needed)) return Fail(err, std::string("continue needs ") + needed, 2);
   if (o.paramName == "iL0" || o.paramName == "vC0")
@@ -137,18 +159,17 @@ int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   settings.from = o.sweep.from;
   settings.to = o.sweep.to;
   settings.maxStep = o.maxStep;
-  StopFlag stop;
-  Progress progress;
-  const InterruptScope interrupt(stop);
+  CommandRun work;
   Branch branch;
-  {
-    const TerminalProgress bar(progress, err, !o.quiet, "points");
+  std::string failure;
+  work.Run(err, !o.quiet, "points", [&](const RunControl& control) {
     try {
-      branch = ContinueBranch(o.params, o.sweep.param, o.guess, settings, {&stop, &progress});
+      branch = ContinueBranch(o.params, o.sweep.param, o.guess, settings, control);
     } catch (const std::runtime_error& e) {  // no first orbit, a fault or a refused circuit
-      return Fail(err, e.what(), 1);
+      failure = e.what();
     }
-  }
+  });
+  if (!failure.empty()) return Fail(err, failure, 1);
   CsvOutput csv;
   std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "cli/OffscreenGui.h"
 #include "cli/Options.h"
-#include "cli/TerminalProgress.h"
 #include "render/Png.h"
 #include "render/TraceInputs.h"
 #include "render/TracePicture.h"
@@ -20,10 +20,12 @@
 namespace chua::cli {
 namespace {
 
+constexpr Accepted kPlotOptions[] = {
+    {"--method"},  {"--circuit"}, {"\n"},      {"--set"},
+    {"--x"},       {"--y"},       {"--size"},  {"\n"},
+    {"--listing"}, {"--color"},   {"--quiet"}, {"--png", {}, Accepted::required}};
+
 constexpr char kPlotHelp[] =
-    "usage: chua-sim plot [--method euler|trapezoid|exact] [--circuit FILE]\n"
-    "                     [--set NAME=VALUE]... [--x Q] [--y Q] [--size WxH]\n"
-    "                     [--listing on|off] [--color RRGGBB] [--quiet] --png FILE\n"
     "Draws the picture that the Euler, the trapezoid or the exact solution's window shows\n"
     "after a run, and writes it as PNG. Q is one of tempo iL vC vin (defaults iL and vC);\n"
     "the size defaults to the window's plot area (358x326 for euler and exact, 359x327\n"
@@ -35,13 +37,11 @@ constexpr char kPlotHelp[] =
 
 }  // namespace
 
+const CommandLine kPlotLine{.command = "plot", .options = kPlotOptions};
+
 std::optional<int> PlotPreamble(const std::vector<std::string>& args, std::FILE* out,
                                 std::FILE* err, Options& options) {
-  if (auto done = StartCommand(
-          args,
-          {"--method", "--set", "--x", "--y", "--size", "--listing", "--color", "--png", "--quiet"},
-          kPlotHelp, out, err, options))
-    return done;
+  if (auto done = StartCommand(kPlotLine, kPlotHelp, args, out, err, options)) return done;
   if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
   return std::nullopt;
 }
@@ -61,27 +61,24 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   QSize size = PlotArea(options.method);
   if (options.width > 0) size = QSize(options.width, options.height);
 
-  TraceInputs inputs = ProgramTraceInputs(options.params, options.x, options.y);
+  TraceInputs inputs = ProgramTraceInputs(options.params, options.plotX, options.plotY);
   inputs.colour = QColor::fromRgb(options.colour);
   inputs.listing = options.listing;
 
   QImage picture = NewTracePicture(size);
   int status = 0;
   std::string failure;
-  StopFlag stop;
-  Progress progress;
   // Ctrl-C while the picture is being written only stops what is left of the run.
-  const InterruptScope interrupt(stop);
-  {
-    const TerminalProgress bar(progress, err, !options.quiet);
+  CommandRun work;
+  work.Run(err, !options.quiet, "steps", [&](const RunControl& control) {
     try {
-      if (DrawTracePicture(picture, inputs, options.method, {&stop, &progress}) == RunEnd::stopped)
+      if (DrawTracePicture(picture, inputs, options.method, control) == RunEnd::stopped)
         status = 130;
     } catch (const std::exception& e) {
       failure = e.what();
       status = 1;
     }
-  }
+  });
   try {
     WritePng(picture, *png);
   } catch (const FileError& e) {

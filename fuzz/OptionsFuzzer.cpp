@@ -11,6 +11,7 @@
 
 #include "cli/CommandTable.h"
 #include "fuzz/Property.h"
+#include "io/Quoted.h"
 
 namespace chua::fuzz {
 namespace {
@@ -70,9 +71,33 @@ std::string Shown(const cli::CommandInfo& command, const cli::CommandArgs& args)
   return text;
 }
 
+// The row of `name` that the command takes, or null.
+const cli::OptionInfo* Taken(const cli::CommandInfo& command, std::string_view name) {
+  for (const cli::Accepted& a : command.line.options)
+    if (a.name == name && name != "\n") return cli::OptionRow(a.name, a.variant);
+  return nullptr;
+}
+
+// What the command's rows say of its first argument: an option it does not take is refused by
+// name, and one it takes needs its values.
+void CheckFirst(const cli::CommandInfo& command, const cli::CommandArgs& args, const Answer& a,
+                const std::string& shown) {
+  if (args.empty() || args[0].rfind("--", 0) != 0 || args[0] == "--help") return;
+  const cli::OptionInfo* row = Taken(command, args[0]);
+  if (row == nullptr) {
+    Require(a.status == 2 && a.err == "chua-sim: unknown option " + Quoted(args[0]) + "\n",
+            "an option the command's rows do not hold is refused by name", shown);
+  } else if (args.size() == 1 && row->values > 0) {
+    const std::string needs(row->values == 1 ? "a value" : row->needs);
+    Require(a.status == 2 && a.err == "chua-sim: " + args[0] + " needs " + needs + "\n",
+            "an option without its values says what it needs", shown);
+  }
+}
+
 void Check(const cli::CommandInfo& command, const cli::CommandArgs& args) {
   const Answer a = Ask(command, args);
   const std::string shown = Shown(command, args);
+  CheckFirst(command, args, a, shown);
   if (!a.status) {
     Require(a.out.empty() && a.err.empty(), "an accepted command line prints nothing yet", shown);
   } else if (*a.status == 0) {

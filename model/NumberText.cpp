@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -252,6 +253,13 @@ std::string GeneralText(long double value, char separator) {
     text += std::to_string(x - 1);
   }
   return text;
+}
+
+std::string ShortestRealText(long double value) {
+  FloatEnvironmentKept environment;
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 std::string IntegerText(std::int32_t value) { return std::to_string(value); }

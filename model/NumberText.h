@@ -28,6 +28,11 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // NaNs "NAN", without a sign.
 std::string GeneralText(long double value, char separator = '.');
 
+// The shortest text that ParseReal reads back to exactly `value`, with '.' as the point:
+// "0.1", "0.6122448979591836735", "1e-4000"; a zero keeps its sign ("-0"); infinities give
+// "inf" or "-inf" and NaNs "nan" (texts ParseReal refuses).
+std::string ShortestRealText(long double value);
+
 // Decimal digits with a leading "-" when negative.
 std::string IntegerText(std::int32_t value);
 

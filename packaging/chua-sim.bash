@@ -1,17 +1,57 @@
 # bash completion for chua-sim                               -*- shell-script -*-
+# Written from chua-sim's option and command tables by chua_sim_completion (cli/); do not
+# edit it by hand: write it again with `build/release/cli/chua_sim_completion >
+# packaging/chua-sim.bash` (the test CompletionScriptIsCurrent compares the two).
 
-# The options each command takes; a command or option added to chua-sim is added here too.
+# The options:
+#   --method euler|trapezoid|exact    the method of the run (euler unless given)
+#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue
+#   --circuit FILE                    start from a circuit file's ten values
+#   --set NAME=VALUE                  set one of the fifteen values
+#   --every N                         write every N-th step (1 unless given)
+#   --output FILE                     write the rows to FILE instead of standard output
+#   --header                          begin with a `# NAME VALUE` line for each value
+#   --quiet                           show no progress bar
+#   --x Q                             the quantity across (iL unless given)
+#   --y Q                             the quantity up (vC unless given)
+#   --x NAME A B NX                   the circuit value across, from A to B in NX values in plane
+#   --y NAME C D NY                   the circuit value up, from C to D in NY values in plane
+#   --size WxH                        the picture's size in pixels
+#   --size WxH                        the picture's size in pixels in bifurcation plane
+#   --listing on|off                  draw the listing beside the trace (on unless given)
+#   --color RRGGBB                    the trace's colour (FFFFFF unless given)
+#   --png FILE                        write the picture as PNG
+#   --svg FILE                        write the picture as SVG
+#   --threads T                       worker threads (default: all cores)
+#   --transient K                     source periods left out first (200 unless given)
+#   --periods N                       sampled source periods (100 unless given)
+#   --phase PHI                       the section's phase in [0, 2π) (0 unless given)
+#   --max-period P                    the largest period looked for (32 unless given)
+#   --tolerance X                     the period's tolerance, times the section's size (1e-6 unless given)
+#   --param NAME                      the circuit value the diagram steps
+#   --from A                          the first value
+#   --to B                            the last value
+#   --count M                         how many values
+#   --follow                          start each value where the previous one ended
+#   --summary FILE                    write each value's period and exponents to FILE
+#   --measure period|lyapunov         what the plane's picture shows (period unless given)
+#   --period P                        the orbit's period in source periods
+#   --guess IL VC                     the state Newton's method starts from
+#   --max-step H                      the continuation's longest step (0.01 unless given)
+#   --shard K/N                       compute the K-th of N parts, for `chua-sim merge`
+
+# The options each command takes.
 _chua_sim_options() {
     case $1 in
         run) echo "--method --circuit --set --every --output --header --quiet --help" ;;
         info) echo "--circuit --set --help" ;;
         plot) echo "--method --circuit --set --x --y --size --listing --color --quiet --png --help" ;;
         save) echo "--circuit --set --help" ;;
-        diode) echo "--circuit --set --size --png --help" ;;
+        diode) echo "--set --circuit --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
         lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
-        bifurcation) echo "--param --from --to --count --method --circuit --set --transient --periods --follow --max-period --tolerance --threads --shard --output --summary --png --svg --size --quiet --help" ;;
-        plane) echo "--x --y --measure --method --circuit --set --transient --periods --max-period --tolerance --threads --shard --output --png --svg --size --quiet --help" ;;
+        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --quiet --help" ;;
+        plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
         continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
         merge) echo "--output --help" ;;
@@ -34,49 +74,12 @@ _chua_sim() {
             COMPREPLY=($(compgen -W "euler trapezoid exact" -- "$cur"))
             return
             ;;
-        --x | --y)
-            # plot takes a quantity; plane takes a circuit value and its range.
-            if [[ $command == plane ]]; then
-                COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
-            else
-                COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
-            fi
-            return
-            ;;
-        --param)
-            COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
-            return
-            ;;
-        --measure)
-            COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
-            return
-            ;;
-        --svg)
-            _filedir svg
-            return
-            ;;
-        --summary)
-            _filedir
-            return
-            ;;
-        --listing)
-            COMPREPLY=($(compgen -W "on off" -- "$cur"))
-            return
-            ;;
         --circuit)
             _filedir cha
             return
             ;;
-        --png)
-            _filedir png
-            return
-            ;;
-        --output)
-            _filedir
-            return
-            ;;
         --set)
-            # The parameter names, each followed by "=" and its value.
+            # The names, each followed by "=" and its value.
             local names="L C R m1 m2 E1 F w iL0 vC0 vmax imax ciclos pontos pct"
             if [[ $cur != *=* ]]; then
                 COMPREPLY=($(compgen -W "$names" -S = -- "$cur"))
@@ -84,8 +87,58 @@ _chua_sim() {
             fi
             return
             ;;
-        --every | --size | --color | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --threads | --shard | --period | --guess | --max-step)
+        --output)
+            _filedir
+            return
+            ;;
+        --x)
+            case $command in
+                plane)
+                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                *)
+                    COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
+                    ;;
+            esac
+            return
+            ;;
+        --y)
+            case $command in
+                plane)
+                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                *)
+                    COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
+                    ;;
+            esac
+            return
+            ;;
+        --listing)
+            COMPREPLY=($(compgen -W "on off" -- "$cur"))
+            return
+            ;;
+        --png)
+            _filedir png
+            return
+            ;;
+        --svg)
+            _filedir svg
+            return
+            ;;
+        --param)
+            COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+            return
+            ;;
+        --summary)
+            _filedir
+            return
+            ;;
+        --measure)
+            COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
+            return
+            ;;
+        --every | --size | --color | --threads | --transient | --periods | --phase | --max-period | \
+            --tolerance | --from | --to | --count | --period | --guess | --max-step | --shard)
             return
             ;;
     esac
@@ -93,7 +146,6 @@ _chua_sim() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$(_chua_sim_options "$command")" -- "$cur"))
     elif [[ $command == save ]]; then
-        # save's only plain argument is the circuit file it writes.
         _filedir cha
     elif [[ $command == merge ]]; then
         _filedir

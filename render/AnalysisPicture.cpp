@@ -91,8 +91,10 @@ Ticks RoundTicks(long double min, long double max, int wanted) {
     }
   }
   // A range too narrow for two round steps inside it is marked at its ends.
+  // Half the width again: the widest range's whole width overflows to infinity.
   if (ticks.values.size() < 2)
-    return {{min, max}, 0.0L, 0.0L, static_cast<int>(std::floor(std::log10(max - min)))};
+    return {{min, max}, 0.0L, 0.0L,
+            static_cast<int>(std::floor(std::log10(max / 2 - min / 2) + std::log10(2.0L)))};
   return ticks;
 }
 
@@ -353,6 +355,10 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
       entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
     entry(ChaosColour(), legend.chaos);
     entry(NoPeriodColour(), legend.none);
+    if (!legend.note.isEmpty())
+      painter.drawText(QRect(lx, ly + 6, std::max(size.width() - lx - 4, 1),
+                             std::max(area.bottom() - ly - 6, metrics.height())),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, legend.note);
   } else {
     painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("λ1"));
     ly += metrics.height() + 4;

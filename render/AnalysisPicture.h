@@ -80,6 +80,9 @@ struct PlaneLegend {
   QString period = QStringLiteral("period");
   QString chaos = QStringLiteral("chaos");
   QString none = QStringLiteral("none");
+  // What the names mean, written below the colours of the periods, wrapped to the legend's
+  // width; nothing when empty.
+  QString note;
 };
 
 // A parameter plane of nx × ny cells (cell i at column i mod nx, row i div nx, y growing

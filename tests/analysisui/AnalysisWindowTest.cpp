@@ -592,7 +592,8 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
       titles,
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
-                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Órbitas periódicas")}));
+                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Órbitas periódicas"),
+                   QStringLiteral("Circuito")}));
   for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
                             static_cast<AnalysisWindow*>(WindowOf<OrbitWindow>("orbitAction")),
                             static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
@@ -607,7 +608,8 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
 TEST_F(EachWindowTest, EveryKindIsAMenuItemWhoseWindowIsMadeOnceAndTitledAsTheItem) {
   const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
   const std::span<const AnalysisWindowKind> kinds = AnalysisWindowKinds();
-  ASSERT_EQ(static_cast<std::size_t>(items.size()), kinds.size() + 1);  // after the exact one
+  // After the exact one, and before "Circuito", which is no analysis window.
+  ASSERT_EQ(static_cast<std::size_t>(items.size()), kinds.size() + 2);
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     SCOPED_TRACE(kinds[k].item);
     const QAction* item = items[static_cast<qsizetype>(k) + 1];

@@ -315,7 +315,7 @@ TEST_F(StartupTest, FileMenuOffersReadAndSaveWithoutShortcuts) {
   ASSERT_FALSE(top.isEmpty());  // the whole menu bar is checked in HelpMenuTest
   EXPECT_EQ(top.front()->menu(), menu);
   const QList<QAction*> commands = menu->actions();
-  ASSERT_EQ(commands.size(), 3);
+  ASSERT_EQ(commands.size(), 7);
   EXPECT_EQ(commands[0]->objectName(), QStringLiteral("Ler1"));
   EXPECT_EQ(commands[0]->text(), QStringLiteral("Ler"));
   EXPECT_EQ(commands[1]->objectName(), QStringLiteral("Salvar2"));
@@ -324,6 +324,15 @@ TEST_F(StartupTest, FileMenuOffersReadAndSaveWithoutShortcuts) {
   ASSERT_NE(commands[2]->menu(), nullptr);
   EXPECT_EQ(commands[2]->menu()->objectName(), QStringLiteral("examplesMenu"));
   EXPECT_EQ(commands[2]->text(), QStringLiteral("Exemplos"));
+  // Then, apart, the sessions and the recent files.
+  EXPECT_TRUE(commands[3]->isSeparator());
+  EXPECT_EQ(commands[4]->objectName(), QStringLiteral("openSessionAction"));
+  EXPECT_EQ(commands[4]->text(), QStringLiteral("Abrir sessão…"));
+  EXPECT_EQ(commands[5]->objectName(), QStringLiteral("saveSessionAction"));
+  EXPECT_EQ(commands[5]->text(), QStringLiteral("Salvar sessão…"));
+  ASSERT_NE(commands[6]->menu(), nullptr);
+  EXPECT_EQ(commands[6]->menu()->objectName(), QStringLiteral("recentMenu"));
+  EXPECT_EQ(commands[6]->text(), QStringLiteral("Recentes"));
   for (const QAction* command : commands) EXPECT_TRUE(command->shortcut().isEmpty());
 }
 

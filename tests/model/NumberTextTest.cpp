@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -327,6 +329,69 @@ TEST(NumberTextRoundTrip, FifteenDigitValuesComeBackExactly) {
     EXPECT_TRUE(SameValue(*ParseReal(GeneralText(value)), value)) << GeneralText(value);
     EXPECT_TRUE(SameValue(*ParseReal(CircuitFileNumberText(value)), value));
   }
+}
+
+// The fewest significant digits with which the C library's correctly rounded printf gives a
+// text that reads back to `value`: the reference for ShortestRealText.
+int FewestDigits(long double value) {
+  for (int digits = 1; digits <= 21; ++digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Le", digits - 1, value);
+    if (SameValue(std::strtold(text, nullptr), value)) return digits;
+  }
+  return 0;
+}
+
+// The significant digits of a number's text: its digits before any exponent, without the
+// zeros that lead or trail.
+int SignificantDigits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find_first_of("eE")))
+    if (c >= '0' && c <= '9') digits += c;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  return static_cast<int>(digits.find_last_not_of('0') - first + 1);
+}
+
+struct ShortestRow {
+  const char* name;
+  friend void PrintTo(const ShortestRow& c, std::ostream* os) { *os << c.name; }
+  long double value;
+};
+
+const ShortestRow kShortestRows[] = {
+    {"OneTenth", 0.1L},
+    {"StartUpC", 0.37L},
+    {"OneThird", 1.0L / 3.0L},
+    {"SweepValue", 0.45L + 26.0L * (0.3L / 47.0L)},
+    {"Hundred", 100.0L},
+    {"TwoToThe64", 0x1p64L},
+    {"NegativeSmall", -2.5e-7L},
+    {"Huge", 1e4000L},
+    {"Tiny", 1e-4000L},
+    {"Largest", LDBL_MAX},
+    {"SmallestSubnormal", kSmallestSubnormal},
+};
+
+class ShortestTextTest : public testing::TestWithParam<ShortestRow> {};
+
+TEST_P(ShortestTextTest, ReadsBackExactlyWithTheFewestDigits) {
+  const long double value = GetParam().value;
+  const std::string text = ShortestRealText(value);
+  const std::optional<long double> back = ParseReal(text);
+  ASSERT_TRUE(back.has_value()) << text;
+  EXPECT_TRUE(SameValue(*back, value)) << text;
+  EXPECT_EQ(SignificantDigits(text), FewestDigits(value)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ShortestTextTest, testing::ValuesIn(kShortestRows), test::RowName);
+
+TEST(ShortestTextSpecials, ZerosKeepTheirSignAndNonFiniteValuesAreNamed) {
+  EXPECT_EQ(ShortestRealText(0.0L), "0");
+  EXPECT_EQ(ShortestRealText(-0.0L), "-0");
+  EXPECT_EQ(ShortestRealText(kInfinity), "inf");
+  EXPECT_EQ(ShortestRealText(-kInfinity), "-inf");
+  EXPECT_EQ(ShortestRealText(kNaN), "nan");
 }
 
 // A refused overflow or a flushed underflow inside the conversion must not look like a
