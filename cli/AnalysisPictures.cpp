@@ -4,6 +4,7 @@
 
 #include "cli/OffscreenGui.h"
 #include "render/AnalysisPicture.h"
+#include "render/BranchPicture.h"
 
 namespace chua::cli {
 namespace {
@@ -15,13 +16,22 @@ QSize PictureSize(const AnalysisOptions& o, QSize fallback) {
 }  // namespace
 
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
-                          std::string& message) {
+                          const BranchTable* branches, std::string& message) {
   StartOffscreenGui();
   long double low = 0.0L, high = 0.0L;
-  for (std::size_t k = 0; k < points.Samples(); ++k) {
-    const long double vC = points.VC(k);
-    low = k > 0 ? std::min(low, vC) : vC;
-    high = k > 0 ? std::max(high, vC) : vC;
+  bool any = false;
+  auto add = [&](long double vC) {
+    low = any ? std::min(low, vC) : vC;
+    high = any ? std::max(high, vC) : vC;
+    any = true;
+  };
+  for (std::size_t k = 0; k < points.Samples(); ++k) add(points.VC(k));
+  BranchDrawing drawing;
+  if (branches) {
+    drawing = DrawingOfTable(*branches);
+    // The branch's stretch over the diagram's range is shown whole.
+    for (const BranchTable::Row& row : branches->rows)
+      if (row.value >= o.sweep.from && row.value <= o.sweep.to) add(row.vC);
   }
   const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
   const PictureAxis x{o.sweep.from, o.sweep.to, QString::fromStdString(o.paramName)};
@@ -36,7 +46,24 @@ bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& 
       [&](QPainter& painter, QSize size) {
         value = 0;
         DrawOrbitDiagram(painter, size, x, y, points.Samples(), point);
+        if (branches) DrawBranches(painter, PlotArea(size, 0), x, y, drawing);
       },
+      o.png, o.svg, message);
+}
+
+bool WriteBranchPictures(const AnalysisOptions& o, const Branch& branch, std::string& message) {
+  StartOffscreenGui();
+  const BranchDrawing drawing = DrawingOfBranch(branch, false, [&](const Bifurcation& b) {
+    const QString kind = QString::fromLatin1(BifurcationName(b.kind));
+    return MarkLabel(b.located ? kind : kind + QStringLiteral(" (not located)"), o.paramName,
+                     b.value);
+  });
+  const PictureAxis x{std::min(o.sweep.from, o.sweep.to), std::max(o.sweep.from, o.sweep.to),
+                      QString::fromStdString(o.paramName)};
+  const PictureAxis y = BranchYAxis(drawing, QStringLiteral("vC"));
+  return SavePictures(
+      PictureSize(o, QSize(800, 500)),
+      [&](QPainter& painter, QSize size) { DrawBranchPicture(painter, size, x, y, drawing); },
       o.png, o.svg, message);
 }
 

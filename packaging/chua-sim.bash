@@ -17,7 +17,7 @@
 #   --x NAME A B NX                   the circuit value across, from A to B in NX values in plane
 #   --y NAME C D NY                   the circuit value up, from C to D in NY values in plane
 #   --size WxH                        the picture's size in pixels
-#   --size WxH                        the picture's size in pixels in bifurcation plane
+#   --size WxH                        the picture's size in pixels in bifurcation plane continue
 #   --listing on|off                  draw the listing beside the trace (on unless given)
 #   --color RRGGBB                    the trace's colour (FFFFFF unless given)
 #   --png FILE                        write the picture as PNG
@@ -33,6 +33,7 @@
 #   --to B                            the last value
 #   --count M                         how many values
 #   --follow                          start each value where the previous one ended
+#   --branches FILE                   draw the branch in FILE, as `continue` writes it, over the picture
 #   --summary FILE                    write each value's period and exponents to FILE
 #   --measure period|lyapunov         what the plane's picture shows (period unless given)
 #   --period P                        the orbit's period in source periods
@@ -50,10 +51,10 @@ _chua_sim_options() {
         diode) echo "--set --circuit --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
         lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
-        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --quiet --help" ;;
+        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --branches --quiet --help" ;;
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
-        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
+        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -127,6 +128,10 @@ _chua_sim() {
             ;;
         --param)
             COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+            return
+            ;;
+        --branches)
+            _filedir csv
             return
             ;;
         --summary)

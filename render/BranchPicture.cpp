@@ -70,19 +70,32 @@ void DrawBranches(QPainter& painter, const QRect& area, const PictureAxis& x, co
   font.setPixelSize(11);
   painter.setFont(font);
   const QFontMetrics metrics(font);
+  painter.setPen(QPen(Qt::black, 1.5));
+  painter.setBrush(Qt::white);
+  for (const BranchMark& mark : drawing.marks)
+    painter.drawEllipse(QPointF(mx(mark.x), my(mark.y)), kRing, kRing);
+  // The labels over every ring.
+  std::vector<QRectF> placed;  // the labels so far, which a new one keeps clear of
+  painter.setPen(Qt::black);
   for (const BranchMark& mark : drawing.marks) {
     const QPointF at(mx(mark.x), my(mark.y));
-    painter.setPen(QPen(Qt::black, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(at, kRing, kRing);
-    // Beside the ring, turned to stay inside the area.
+    // Beside the ring, turned to stay inside the area, and moved down past the labels of
+    // nearby bifurcations.
     const int width = metrics.horizontalAdvance(mark.label);
     double left = at.x() + kRing + 3;
     if (left + width > area.right()) left = at.x() - kRing - 3 - width;
+    left = std::max<double>(left, area.left() + 2);
     double base = at.y() - kRing - 2;
     if (base - metrics.ascent() < area.top()) base = at.y() + kRing + 2 + metrics.ascent();
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(std::max<double>(left, area.left() + 2), base), mark.label);
+    auto box = [&] { return QRectF(left, base - metrics.ascent(), width, metrics.height()); };
+    for (int tries = 0; tries < 12; ++tries) {
+      const bool clear = std::none_of(placed.begin(), placed.end(),
+                                      [&](const QRectF& r) { return r.intersects(box()); });
+      if (clear) break;
+      base += metrics.height();
+    }
+    placed.push_back(box());
+    painter.drawText(QPointF(left, base), mark.label);
   }
   painter.restore();
 }
