@@ -35,6 +35,23 @@ void AddPeriod(std::vector<std::string>& args, const PeriodSettings& s) {
 
 }  // namespace
 
+BranchRequest BranchThrough(const DiagramRequest& r, const DiagramValue& v,
+                            const CircuitState& sample) {
+  BranchRequest b;
+  b.params = r.params;
+  b.param = r.param;
+  b.value = v.value;
+  b.guess = sample;
+  b.settings.orbit.period = v.period.value_or(1);
+  b.settings.orbit.phase = r.settings.section.phase;
+  b.settings.from = r.settings.sweep.from;
+  b.settings.to = r.settings.sweep.to;
+  // Steps of at most a hundredth of the range, so that a short range is drawn smoothly.
+  if (b.settings.to > b.settings.from)
+    b.settings.maxStep = std::fmin(b.settings.maxStep, (b.settings.to - b.settings.from) / 100.0L);
+  return b;
+}
+
 std::uint64_t NearestIndex(const Sweep& s, long double v) {
   if (s.count < 2 || s.to == s.from) return 0;
   const long double last = static_cast<long double>(s.count - 1);

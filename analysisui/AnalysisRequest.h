@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/Comparison.h"
+#include "analysis/Continuation.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "analysis/PeriodicOrbit.h"
@@ -55,6 +56,21 @@ struct OrbitRequest {
   std::optional<CircuitState> guess;   // iL(0), vC(0) when asked for
   std::uint64_t attractor = 0;         // section samples drawn under the orbit
 };
+
+// A branch of periodic orbits continued through a computed point of a diagram, over the
+// diagram's range.
+struct BranchRequest {
+  CircuitParams params;  // the diagram's circuit
+  Param param = Param::F;
+  long double value = 0;  // the point's value
+  CircuitState guess;     // its sample, at the section's phase
+  ContinuationSettings settings;
+};
+
+// The branch through sample `sample` of value `v` of the diagram asked by `r`: of the period
+// found there (1 when none), over the diagram's range, at its section's phase.
+BranchRequest BranchThrough(const DiagramRequest& r, const DiagramValue& v,
+                            const CircuitState& sample);
 
 // The `chua-sim` arguments (command first) that compute the same result.
 std::vector<std::string> CommandArguments(const SectionRequest& r);

@@ -77,6 +77,19 @@ inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4   período: %
 inline const QString kFromAfterTo = QStringLiteral("\"De\" deve ser no máximo \"Até\"");
 inline const QString kFollowInitial =
     QStringLiteral("\"seguir o atrator\" fixa iL(0) e vC(0): escolha outro parâmetro");
+// The branch continued through a computed point.
+inline const QString kContinueOrbit = QStringLiteral("Continuar órbita");
+inline const QString kBranchWhat = QStringLiteral("o ramo");
+inline const QString kBifurcations = QStringLiteral("Bifurcações: %1");
+inline const QString kNoBifurcations = QStringLiteral("Bifurcações: nenhuma");
+inline const QString kNotLocated = QStringLiteral("%1 (não localizada)");
+inline const QString kFold = QStringLiteral("dobra");
+inline const QString kPeriodDoubling = QStringLiteral("duplicação de período");
+inline const QString kNeimarkSacker = QStringLiteral("Neimark–Sacker");
+inline const QString kGrazing = QStringLiteral("rasante");
+inline const QString kBranchEnds = QStringLiteral("O ramo termina em %1: %2");
+inline const QString kInitialNoOrbits =
+    QStringLiteral("As órbitas não dependem de iL(0) nem de vC(0): escolha outro parâmetro");
 }  // namespace diagram
 
 // "Mapa de parâmetros".

@@ -45,6 +45,7 @@
 #include "controls/WorkerThread.h"
 #include "io/AnalysisCsv.h"
 #include "io/OrbitText.h"
+#include "io/SessionFile.h"
 #include "tests/support/Child.h"
 #include "tests/support/DialogUser.h"
 #include "tests/support/RunSim.h"
@@ -989,6 +990,33 @@ TEST_F(EachWindowTest, TheOrbitWindowSaysWhenNewtonFails) {
   const QString file = dir.filePath(QStringLiteral("orbita.csv"));
   EXPECT_FALSE(ExportedData(window, file, file));
   reported.clear();  // the export's own refusal, if it reports one
+}
+
+// The orbit window's settings go into a session's text and come back into a fresh window.
+TEST_F(EachWindowTest, TheOrbitWindowsSettingsComeBackFromASession) {
+  OrbitWindow* window = WindowOf<OrbitWindow>("orbitAction");
+  window->periodField->setValue(3);
+  window->transientField->setValue(50);
+  window->returnsField->setValue(70);
+  window->attractorField->setValue(500);
+  ShowReal(window->phaseField, 0.25L);
+  window->guessBox->setChecked(true);
+  Session session;
+  session.windows.push_back({"orbit", {{"open", "yes"}}});
+  window->SaveSettings(session.windows.back());
+  const Session read = ParseSession(SessionText(session));
+  ASSERT_EQ(read.windows.size(), 1u);
+  program = std::make_unique<ProgramWindows>();
+  OrbitWindow* fresh = WindowOf<OrbitWindow>("orbitAction");
+  EXPECT_EQ(fresh->periodField->value(), 1);
+  EXPECT_FALSE(fresh->guessBox->isChecked());
+  fresh->ApplySettings(read.windows.front());
+  EXPECT_EQ(fresh->periodField->value(), 3);
+  EXPECT_EQ(fresh->transientField->value(), 50);
+  EXPECT_EQ(fresh->returnsField->value(), 70);
+  EXPECT_EQ(fresh->attractorField->value(), 500);
+  EXPECT_EQ(RealValue(fresh->phaseField), 0.25L);
+  EXPECT_TRUE(fresh->guessBox->isChecked());
 }
 
 }  // namespace
