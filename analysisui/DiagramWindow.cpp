@@ -1,6 +1,8 @@
 #include "analysisui/DiagramWindow.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,7 +17,9 @@
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "io/RunCsv.h"
+#include "controls/HandlerGuard.h"
 #include "render/AnalysisPicture.h"
+#include "render/BranchPicture.h"
 
 namespace chua {
 namespace {
@@ -121,6 +125,8 @@ void DiagramWindow::Compute() {
 
 void DiagramWindow::Start(const DiagramRequest& request) {
   request_ = request;
+  branch_.reset();
+  branchOutcome_.reset();
   values_.assign(request.settings.sweep.count, std::nullopt);
   faults_.clear();
   auto inbox = std::make_shared<Inbox<DiagramValue>>();
@@ -145,6 +151,74 @@ void DiagramWindow::Arrived() {
     if (v.index < values_.size()) values_[v.index] = std::move(v);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
+}
+
+void DiagramWindow::AddPointItems(QMenu* menu, long double x, long double y) {
+  if (!Nearest(x) || Computing()) return;
+  QAction* item = menu->addAction(own::kContinueOrbit);
+  item->setObjectName(QStringLiteral("continuarOrbita"));
+  connect(item, &QAction::triggered, this,
+          [this, x, y] { GuardHandler(this, [&] { ContinueAt(x, y); }); });
+}
+
+void DiagramWindow::ContinueAt(long double x, long double y) {
+  const DiagramValue* v = Nearest(x);
+  if (!v || v->samples.empty()) return;
+  if (request_.param == Param::iL0 || request_.param == Param::vC0)
+    throw std::runtime_error(own::kInitialNoOrbits.toStdString());
+  const CircuitState* nearest = &v->samples.front();
+  for (const CircuitState& s : v->samples)
+    if (std::fabs((ShowsCurrent() ? s.iL : s.vC) - y) <
+        std::fabs((ShowsCurrent() ? nearest->iL : nearest->vC) - y))
+      nearest = &s;
+  const BranchRequest b = BranchThrough(request_, *v, *nearest);
+  branchRequest_ = b;
+  branch_.reset();
+  auto outcome = std::make_shared<BranchOutcome>();
+  branchOutcome_ = outcome;
+  StartWork(
+      [b, outcome](const RunControl& control) {
+        BranchOutcome result;
+        try {
+          result.branch = ContinueThrough(b.params, ParamOf(b.param).member, b.guess, b.value,
+                                          b.settings, control);
+        } catch (const OrbitNotFound& e) {
+          result.notFound = e.LastResidual();
+        } catch (const std::runtime_error& e) {  // a fault or a refused circuit
+          result.fault = e.what();
+        }
+        const std::lock_guard lock(outcome->mutex);
+        outcome->branch = std::move(result.branch);
+        outcome->notFound = result.notFound;
+        outcome->fault = std::move(result.fault);
+      },
+      own::kBranchWhat);
+}
+
+void DiagramWindow::Ended() {
+  if (!branchOutcome_) return;  // the diagram's own end
+  std::optional<long double> notFound;
+  std::string fault;
+  {
+    const std::lock_guard lock(branchOutcome_->mutex);
+    branch_ = branchOutcome_->branch;
+    notFound = branchOutcome_->notFound;
+    fault = branchOutcome_->fault;
+  }
+  if (notFound) {
+    SetFaults(text::orbit::kNotFound.arg(ShortNumber(*notFound)));
+    return;
+  }
+  if (!fault.empty()) {
+    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(fault)));
+    return;
+  }
+  if (!branch_ || branch_->end == RunEnd::stopped) return;
+  SetStatus(BifurcationsText(*branch_, request_.param));
+  if (!branch_->stop.empty() && !branch_->points.empty())
+    SetFaults(own::kBranchEnds.arg(ParamName(request_.param) + QLatin1Char('=') +
+                                       ShortNumber(branch_->points.back().value),
+                                   QString::fromStdString(branch_->stop)));
 }
 
 bool DiagramWindow::ShowsCurrent() const { return showChooser->currentIndex() == 1; }
@@ -185,8 +259,15 @@ void DiagramWindow::Draw(QPainter& painter, QSize size) const {
   }
   painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
   painter.restore();
-  DrawAxes(painter, panels.upper, {shown.x0, shown.x1, xName},
-           {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")});
+  const PictureAxis upperX{shown.x0, shown.x1, xName};
+  const PictureAxis upperY{shown.y0, shown.y1,
+                           ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")};
+  if (branch_)
+    DrawBranches(painter, panels.upper, upperX, upperY,
+                 DrawingOfBranch(*branch_, ShowsCurrent(), [&](const Bifurcation& b) {
+                   return BifurcationText(b, request_.param);
+                 }));
+  DrawAxes(painter, panels.upper, upperX, upperY);
 
   Extent lambda;
   lambda.Add(0.0L);

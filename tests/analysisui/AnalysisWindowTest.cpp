@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,7 @@
 #include "io/AnalysisCsv.h"
 #include "io/OrbitText.h"
 #include "io/SessionFile.h"
+#include "render/BranchPicture.h"
 #include "tests/support/Child.h"
 #include "tests/support/DialogUser.h"
 #include "tests/support/RunSim.h"
@@ -1017,6 +1019,85 @@ TEST_F(EachWindowTest, TheOrbitWindowsSettingsComeBackFromASession) {
   EXPECT_EQ(fresh->attractorField->value(), 500);
   EXPECT_EQ(RealValue(fresh->phaseField), 0.25L);
   EXPECT_TRUE(fresh->guessBox->isChecked());
+}
+
+// A right click on a computed point of the diagram offers "Continuar órbita"; the branch
+// through it is continued over the diagram's range, drawn over the scan, and its bifurcations
+// are listed in the status line.
+TEST_F(EachWindowTest, ARightClickOnTheDiagramContinuesTheOrbitThroughThePoint) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  window->countField->setValue(5);
+  window->transientField->setValue(200);
+  window->periodsField->setValue(8);
+  ShowReal(window->fromField, 0.5L);
+  ShowReal(window->toField, 0.6L);
+  Find<QAction>("diagramAction")->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const QImage before = window->view()->grab().toImage();
+  const DiagramValue& v = *window->values()[2];  // F = 0.55: the stable period-1 orbit
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at(static_cast<int>(frame.PixelX(v.value)),
+                  static_cast<int>(frame.PixelY(v.samples.front().vC)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, window->view()->mapToGlobal(at));
+  QApplication::sendEvent(window->view(), &event);
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("menuDoPonto"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  QAction* item = menu->findChild<QAction*>(QStringLiteral("continuarOrbita"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Continuar órbita"));
+  // The export's items follow it.
+  EXPECT_EQ(menu->actions().size(), 4);
+  menu->hide();
+  item->trigger();
+  EXPECT_TRUE(window->Computing());
+  WaitUntilDone(window);
+  EXPECT_EQ(window->faultLabel()->text(), QString());
+  ASSERT_TRUE(window->branch().has_value());
+  const Branch& branch = *window->branch();
+  EXPECT_EQ(window->branchRequest().value, v.value);
+  EXPECT_EQ(window->branchRequest().settings.orbit.period, 1);
+  EXPECT_EQ(branch.points.front().value, 0.5L);
+  EXPECT_EQ(branch.points.back().value, 0.6L);
+  const QString status = test::Child<QLabel>(*window, "estado")->text();
+  EXPECT_EQ(status, QStringLiteral("Bifurcações: duplicação de período F=0.5734563"))
+      << status.toStdString();
+  // Drawn over the scan: pixels of the branch's colour where there were none.
+  const QImage after = window->view()->grab().toImage();
+  int added = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      added += after.pixel(x, y) == BranchColour().rgb() && before.pixel(x, y) != after.pixel(x, y);
+  EXPECT_GT(added, 100);
+  // Computing the diagram again drops the branch.
+  Find<QAction>("diagramAction")->trigger();
+  EXPECT_FALSE(window->branch().has_value());
+  WaitUntilDone(window);
+}
+
+// Over iL(0) or vC(0) there is no branch to follow: the error box says so and nothing starts.
+TEST_F(EachWindowTest, NoOrbitIsContinuedOverTheInitialState) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  ShortDiagram(window, 3);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("vC0")));
+  ShowReal(window->fromField, -1.0L);
+  ShowReal(window->toField, 1.0L);
+  Find<QAction>("diagramAction")->trigger();
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at(static_cast<int>(frame.PixelX(0.0L)), frame.area.center().y());
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, window->view()->mapToGlobal(at));
+  QApplication::sendEvent(window->view(), &event);
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("menuDoPonto"));
+  ASSERT_NE(menu, nullptr);
+  QAction* item = menu->findChild<QAction*>(QStringLiteral("continuarOrbita"));
+  ASSERT_NE(item, nullptr);
+  menu->hide();
+  item->trigger();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(reported, QStringList{analysistext::diagram::kInitialNoOrbits});
+  reported.clear();
 }
 
 }  // namespace
