@@ -183,7 +183,7 @@ struct Node {
 class Segment {
  public:
   Segment(const BranchSolver& solver, const Node& a, const Solved& b)
-      : solver_(solver), a_(a), b_(b) {
+      : solver_(solver), a_(a) {
     for (int i = 0; i < 3; ++i) chord_[i] = b.y[i] - a.solved.y[i];
     sigmaB_ = Dot(a.tangent, chord_);
   }
@@ -200,7 +200,6 @@ class Segment {
  private:
   const BranchSolver& solver_;
   const Node& a_;
-  const Solved& b_;
   Vec3 chord_;
   long double sigmaB_;
 };

@@ -35,7 +35,7 @@ void AddPeriod(std::vector<std::string>& args, const PeriodSettings& s) {
 
 }  // namespace
 
-BranchRequest BranchThrough(const DiagramRequest& r, const DiagramValue& v,
+BranchRequest BranchThrough(const DiagramRequest& r, const CircuitResult& v,
                             const CircuitState& sample) {
   BranchRequest b;
   b.params = r.params;
@@ -83,7 +83,7 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r) {
   const Sweep& y = r.settings.y;
   args.insert(args.end(), {"--x", Name(r.x), ValueText(x.from), ValueText(x.to), CountText(x.count),
                            "--y", Name(r.y), ValueText(y.from), ValueText(y.to), CountText(y.count),
-                           "--measure", r.exponent ? "lyapunov" : "period"});
+                           "--measure", std::string(MeasureOf(r.measure).name)});
   AddSection(args, r.settings.section);
   AddPeriod(args, r.settings.period);
   return args;
@@ -166,10 +166,10 @@ std::string PartialExportLine(std::size_t total, std::span<const std::size_t> mi
   return line + "\n";
 }
 
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values) {
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values) {
   std::string text = ExportPreamble(CommandArguments(r), r.params);
   text += kDiagramColumns;
-  for (const DiagramValue& v : values) text += DiagramRows(v);
+  for (const CircuitResult& v : values) text += DiagramRows(v);
   return text;
 }
 

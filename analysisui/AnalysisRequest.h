@@ -9,6 +9,7 @@
 
 #include "analysis/Comparison.h"
 #include "analysis/Continuation.h"
+#include "analysis/Measure.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "analysis/PeriodicOrbit.h"
@@ -47,7 +48,7 @@ struct PlaneRequest {
   Param x = Param::F;
   Param y = Param::w;
   PlaneSettings settings;
-  bool exponent = false;  // the map shows λ1 rather than the period
+  Measure measure = Measure::period;  // what the map shows
 };
 
 struct OrbitRequest {
@@ -69,7 +70,7 @@ struct BranchRequest {
 
 // The branch through sample `sample` of value `v` of the diagram asked by `r`: of the period
 // found there (1 when none), over the diagram's range, at its section's phase.
-BranchRequest BranchThrough(const DiagramRequest& r, const DiagramValue& v,
+BranchRequest BranchThrough(const DiagramRequest& r, const CircuitResult& v,
                             const CircuitState& sample);
 
 // The `chua-sim` arguments (command first) that compute the same result.
@@ -106,7 +107,7 @@ std::vector<Result> ArrivedResults(const std::vector<std::optional<Result>>& all
 // The exported CSVs: the preamble, then the columns and rows of the matching command.
 // `values` and `points` are in index order.
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values);
 std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
 // The preamble, then the lines of `chua-sim orbit`.
 std::string OrbitExport(const OrbitRequest& r, const PeriodicOrbit& orbit);

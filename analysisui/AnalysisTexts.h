@@ -101,12 +101,10 @@ inline const QString kFrom = QStringLiteral("De");
 inline const QString kTo = QStringLiteral("Até");
 inline const QString kCount = QStringLiteral("Pontos");
 inline const QString kMeasure = QStringLiteral("Mostrar");
-inline const QString kMeasurePeriod = QStringLiteral("período");
-inline const QString kMeasureExponent = QStringLiteral("maior expoente (λ1)");
 inline const QString kWhat = QStringLiteral("o mapa");
 inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4   período: %5   λ1 = %6");
 inline const QString kSameParams = QStringLiteral("Escolha dois parâmetros diferentes");
-inline const QString kLegendPeriod = QStringLiteral("período");
+// The periods scale's words (the measures' own are in analysis/Measure.h).
 inline const QString kLegendChaos = QStringLiteral("caos");
 inline const QString kLegendNone = QStringLiteral("nenhum");
 inline const QString kLegendNote = QStringLiteral(

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "analysisui/MainWindowLink.h"
-#include "analysisui/ViewRange.h"
 #include "controls/WorkerThread.h"
+#include "render/ViewRange.h"
 
 class QFileDialog;
 class QGridLayout;

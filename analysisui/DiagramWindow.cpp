@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QMenu>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
 
@@ -13,13 +13,13 @@
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
-#include "io/RunCsv.h"
 #include "controls/HandlerGuard.h"
-#include "render/AnalysisPicture.h"
+#include "io/RunCsv.h"
 #include "render/BranchPicture.h"
+#include "render/DiagramPicture.h"
+#include "render/MapPanels.h"
 
 namespace chua {
 namespace {
@@ -29,8 +29,6 @@ namespace own = analysistext::diagram;
 // The choices' names in a session, in the choosers' order.
 constexpr std::string_view kStartNames[] = {"initial", "follow"};
 constexpr std::string_view kShowNames[] = {"vC", "iL"};
-
-constexpr double kUpperShare = 0.68;
 
 }  // namespace
 
@@ -129,12 +127,12 @@ void DiagramWindow::Start(const DiagramRequest& request) {
   branchOutcome_.reset();
   values_.assign(request.settings.sweep.count, std::nullopt);
   faults_.clear();
-  auto inbox = std::make_shared<Inbox<DiagramValue>>();
+  auto inbox = std::make_shared<Inbox<CircuitResult>>();
   inbox_ = inbox;
   StartWork(
       [request, inbox](const RunControl& control) {
         OrbitDiagram(request.params, request.method, request.settings, control,
-                     [&](DiagramValue v) { inbox->Put(std::move(v)); });
+                     [&](CircuitResult v) { inbox->Put(std::move(v)); });
       },
       own::kWhat);
   view()->update();
@@ -142,7 +140,7 @@ void DiagramWindow::Start(const DiagramRequest& request) {
 
 void DiagramWindow::Arrived() {
   if (!inbox_) return;
-  for (DiagramValue& v : inbox_->Take()) {
+  for (CircuitResult& v : inbox_->Take()) {
     const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
       faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
@@ -162,7 +160,7 @@ void DiagramWindow::AddPointItems(QMenu* menu, long double x, long double y) {
 }
 
 void DiagramWindow::ContinueAt(long double x, long double y) {
-  const DiagramValue* v = Nearest(x);
+  const CircuitResult* v = Nearest(x);
   if (!v || v->samples.empty()) return;
   if (request_.param == Param::iL0 || request_.param == Param::vC0)
     throw std::runtime_error(own::kInitialNoOrbits.toStdString());
@@ -236,76 +234,31 @@ ViewRange DiagramWindow::Shown() const {
   return {whole.x0, whole.x1, y0, y1};
 }
 
-PlotFrame DiagramWindow::Frame(QSize size) const {
-  return {StackPanels(size, kUpperShare).upper, Shown()};
-}
+PlotFrame DiagramWindow::Frame(QSize size) const { return {DiagramPanels(size).upper, Shown()}; }
 
 void DiagramWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const StackedPanels panels = StackPanels(size, kUpperShare);
+  DrawDiagramPanels(painter, size, values_,
+                    {Shown(), ParamName(request_.param), ShowsCurrent(), own::kLambda1});
+  if (!branch_) return;
+  // The continued branch over the samples, in the upper panel's frame.
   const ViewRange shown = Shown();
-  const PlotFrame upper{panels.upper, shown};
-  const QString xName = ParamName(request_.param);
-
-  painter.save();
-  painter.setClipRect(panels.upper);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
-  std::vector<QPointF> dots;
-  for (const auto& v : values_) {
-    if (!v) continue;
-    const double px = upper.PixelX(v->value);
-    for (const CircuitState& s : v->samples)
-      dots.emplace_back(px, upper.PixelY(ShowsCurrent() ? s.iL : s.vC));
-  }
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-  painter.restore();
-  const PictureAxis upperX{shown.x0, shown.x1, xName};
-  const PictureAxis upperY{shown.y0, shown.y1,
-                           ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")};
-  if (branch_)
-    DrawBranches(painter, panels.upper, upperX, upperY,
-                 DrawingOfBranch(*branch_, ShowsCurrent(), [&](const Bifurcation& b) {
-                   return BifurcationText(b, request_.param);
-                 }));
-  DrawAxes(painter, panels.upper, upperX, upperY);
-
-  Extent lambda;
-  lambda.Add(0.0L);
-  for (const auto& v : values_)
-    if (v && v->value >= shown.x0 && v->value <= shown.x1) lambda.Add(v->exponents.lambda1);
-  const auto [l0, l1] = lambda.Padded(-1.0L, 1.0L);
-  const PlotFrame lower{panels.lower, {shown.x0, shown.x1, l0, l1}};
-  painter.save();
-  painter.setClipRect(panels.lower);
-  painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
-  painter.drawLine(QPointF(panels.lower.left(), lower.PixelY(0.0L)),
-                   QPointF(panels.lower.right(), lower.PixelY(0.0L)));
-  painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 1.5));
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  std::optional<QPointF> previous;
-  for (const auto& v : values_) {
-    if (!v || !std::isfinite(v->exponents.lambda1)) {
-      previous.reset();
-      continue;
-    }
-    const QPointF point(lower.PixelX(v->value), lower.PixelY(v->exponents.lambda1));
-    if (previous) painter.drawLine(*previous, point);
-    painter.drawEllipse(point, 1.5, 1.5);
-    previous = point;
-  }
-  painter.restore();
-  DrawAxes(painter, panels.lower, {shown.x0, shown.x1, xName}, {l0, l1, own::kLambda1});
+  DrawBranches(painter, DiagramPanels(size).upper,
+               {shown.x0, shown.x1, ParamName(request_.param)},
+               {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")},
+               DrawingOfBranch(*branch_, ShowsCurrent(), [&](const Bifurcation& b) {
+                 return BifurcationText(b, request_.param);
+               }));
 }
 
-const DiagramValue* DiagramWindow::Nearest(long double x) const {
+const CircuitResult* DiagramWindow::Nearest(long double x) const {
   const Sweep& s = request_.settings.sweep;
   if (values_.empty()) return nullptr;
-  const std::optional<DiagramValue>& v = values_[NearestIndex(s, x)];
+  const std::optional<CircuitResult>& v = values_[NearestIndex(s, x)];
   return v ? &*v : nullptr;
 }
 
 QString DiagramWindow::PositionText(long double x, long double y) const {
-  const DiagramValue* v = Nearest(x);
+  const CircuitResult* v = Nearest(x);
   return own::kPosition.arg(ParamName(request_.param), ShortNumber(x),
                             ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
                             ShortNumber(y),
@@ -345,7 +298,7 @@ void DiagramWindow::Choose(long double x, long double) {
 
 std::string DiagramWindow::DataText() const {
   std::vector<std::size_t> missing;  // while the run goes on
-  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
+  const std::vector<CircuitResult> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
   return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }

@@ -30,7 +30,7 @@ class DiagramWindow : public AnalysisWindow {
   // What the computation in progress (or the last one) was asked.
   const DiagramRequest& request() const { return request_; }
   // The values computed so far, by index.
-  const std::vector<std::optional<DiagramValue>>& values() const { return values_; }
+  const std::vector<std::optional<CircuitResult>>& values() const { return values_; }
   // "Continuar órbita" at the world point (x, y): the branch of periodic orbits through the
   // sample nearest it of the computed value nearest x, over the diagram's range, on the
   // worker; drawn over the diagram and its bifurcations listed in the status line once done.
@@ -70,11 +70,11 @@ class DiagramWindow : public AnalysisWindow {
   bool ShowsCurrent() const;
   // The range shown: the sweep's, and the samples' extent until the user zooms.
   ViewRange Shown() const;
-  const DiagramValue* Nearest(long double x) const;
+  const CircuitResult* Nearest(long double x) const;
 
   DiagramRequest request_;
-  std::vector<std::optional<DiagramValue>> values_;
-  std::shared_ptr<Inbox<DiagramValue>> inbox_;
+  std::vector<std::optional<CircuitResult>> values_;
+  std::shared_ptr<Inbox<CircuitResult>> inbox_;
   std::vector<QString> faults_;
   // What the continuation's worker leaves at its end.
   struct BranchOutcome {

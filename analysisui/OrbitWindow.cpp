@@ -13,12 +13,11 @@
 #include "analysis/Orbit.h"
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "io/SessionFile.h"
-#include "render/AnalysisPicture.h"
 #include "render/BranchPicture.h"
+#include "render/MapPanels.h"
 
 namespace chua {
 namespace {
@@ -205,16 +204,11 @@ ViewRange OrbitWindow::Shown() const {
   return {i0, i1, v0, v1};
 }
 
-PlotFrame OrbitWindow::Frame(QSize size) const { return {PlotArea(size, 0), Shown()}; }
+PlotFrame OrbitWindow::Frame(QSize size) const { return OrbitFrame(size, Shown()); }
 
 void OrbitWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const PlotFrame frame = Frame(size);
-  const PictureAxis x{frame.range.x0, frame.range.x1, QStringLiteral("iL")};
-  const PictureAxis y{frame.range.y0, frame.range.y1, QStringLiteral("vC")};
-  DrawClosedOrbit(painter, frame.area, x, y, attractor_, curve_,
-                  orbit_ ? orbit_->points : std::vector<CircuitState>{});
-  DrawAxes(painter, frame.area, x, y);
+  DrawOrbitPicture(painter, size, Shown(), attractor_, curve_,
+                   orbit_ ? orbit_->points : std::vector<CircuitState>{});
 }
 
 QString OrbitWindow::PositionText(long double x, long double y) const {

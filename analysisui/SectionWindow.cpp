@@ -12,11 +12,11 @@
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "model/FloatError.h"
-#include "render/AnalysisPicture.h"
+#include "render/MapPanels.h"
+#include "render/SectionPicture.h"
 
 namespace chua {
 namespace {
@@ -88,7 +88,7 @@ void SectionWindow::Compute() {
   StartWork(
       [r, inbox, outcome](const RunControl& control) {
         if (control.progress) control.progress->SetTotal(OrbitPeriods(r.section));
-        DiagramValue result;
+        CircuitResult result;
         try {
           const OrbitEnd end = RunOrbit(r.params, r.method, r.section, true, control,
                                         [&](std::uint64_t, const CircuitState& s) {
@@ -137,7 +137,7 @@ void SectionWindow::ShowSummary() {
     lambda2Label->setText(own::kLambda2.arg(QString()));
     return;
   }
-  const DiagramValue& v = *summary_;
+  const CircuitResult& v = *summary_;
   periodLabel->setText(own::kPeriod.arg(PeriodText(v.fault, v.period, v.exponents)));
   lambda1Label->setText(
       own::kLambda1.arg(ShortNumber(v.exponents.lambda1), ShortNumber(v.exponents.halfWidth)));
@@ -156,21 +156,10 @@ ViewRange SectionWindow::Shown() const {
   return {i0, i1, v0, v1};
 }
 
-PlotFrame SectionWindow::Frame(QSize size) const { return {PlotArea(size, 0), Shown()}; }
+PlotFrame SectionWindow::Frame(QSize size) const { return SectionFrame(size, Shown()); }
 
 void SectionWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const PlotFrame frame = Frame(size);
-  painter.save();
-  painter.setClipRect(frame.area);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 2.0));
-  std::vector<QPointF> dots;
-  dots.reserve(samples_.size());
-  for (const CircuitState& s : samples_) dots.emplace_back(frame.PixelX(s.iL), frame.PixelY(s.vC));
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-  painter.restore();
-  DrawAxes(painter, frame.area, {frame.range.x0, frame.range.x1, QStringLiteral("iL")},
-           {frame.range.y0, frame.range.y1, QStringLiteral("vC")});
+  DrawSection(painter, size, samples_, Shown());
 }
 
 QString SectionWindow::PositionText(long double x, long double y) const {

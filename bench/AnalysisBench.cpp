@@ -150,7 +150,7 @@ void BM_OrbitDiagram(benchmark::State& state) {
   for (auto _ : state) {
     std::uint64_t samples = 0;
     chua::OrbitDiagram(CircuitParams{}, chua::Method::exact, s, {},
-                       [&](chua::DiagramValue v) { samples += v.samples.size(); });
+                       [&](chua::CircuitResult v) { samples += v.samples.size(); });
     benchmark::DoNotOptimize(samples);
   }
   state.counters["threads"] = chua::ThreadCount(s.threads);

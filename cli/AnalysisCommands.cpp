@@ -162,7 +162,7 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   CommandRun work;
   work.SetTotal(OrbitPeriods(o.section));
-  const std::optional<DiagramValue> result =
+  const std::optional<CircuitResult> result =
       work.Run(err, !o.quiet, "periods", [&](const RunControl& control) {
         return AnalyseCircuit(o.params, o.method, o.section, o.period, control, nullptr,
                               kPeriodTail);

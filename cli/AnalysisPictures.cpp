@@ -18,24 +18,20 @@ QSize PictureSize(const AnalysisOptions& o, QSize fallback) {
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
                           const BranchTable* branches, std::string& message) {
   StartOffscreenGui();
-  long double low = 0.0L, high = 0.0L;
-  bool any = false;
-  auto add = [&](long double vC) {
-    low = any ? std::min(low, vC) : vC;
-    high = any ? std::max(high, vC) : vC;
-    any = true;
-  };
-  for (std::size_t k = 0; k < points.Samples(); ++k) add(points.VC(k));
+  // The branch's stretch over the diagram's range is shown whole.
   BranchDrawing drawing;
+  std::vector<long double> branchVC;
   if (branches) {
     drawing = DrawingOfTable(*branches);
-    // The branch's stretch over the diagram's range is shown whole.
     for (const BranchTable::Row& row : branches->rows)
-      if (row.value >= o.sweep.from && row.value <= o.sweep.to) add(row.vC);
+      if (row.value >= o.sweep.from && row.value <= o.sweep.to) branchVC.push_back(row.vC);
   }
-  const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
+  const std::size_t samples = points.Samples();
   const PictureAxis x{o.sweep.from, o.sweep.to, QString::fromStdString(o.paramName)};
-  const PictureAxis y{low - margin, high + margin, QStringLiteral("vC")};
+  const PictureAxis y = SampleAxis(
+      samples + branchVC.size(),
+      [&](std::size_t k) { return k < samples ? points.VC(k) : branchVC[k - samples]; },
+      QStringLiteral("vC"));
   std::size_t value = 0;
   auto point = [&](std::size_t k) {
     while (points.First(value + 1) <= k) ++value;
@@ -84,7 +80,8 @@ bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells
   return SavePictures(
       PictureSize(o, QSize(800, 600)),
       [&](QPainter& painter, QSize size) {
-        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measureExponent);
+        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measure,
+                           LegendOf(o.measure));
       },
       o.png, o.svg, message);
 }

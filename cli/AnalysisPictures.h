@@ -18,7 +18,7 @@ inline constexpr std::size_t kPackedBytes = 10;
 // value and its samples' vC, exactly (10 bytes a sample), nothing else.
 class DiagramPicturePoints {
  public:
-  void Add(const DiagramValue& v);
+  void Add(const CircuitResult& v);
   std::size_t Values() const { return values_.size(); }
   std::size_t Samples() const { return vC_.size() / kPackedBytes; }
   long double Value(std::size_t value) const { return values_[value]; }

@@ -222,19 +222,20 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
     }
   }
   DiagramPicturePoints kept;
-  const MapCommandParts<DiagramValue> parts{
+  const MapCommandParts<CircuitResult> parts{
       .command = "bifurcation",
       .items = settings.items,
       .block = DiagramBlock(settings),
       .parts = {{"rows", &o.output, kDiagramColumns, DiagramRows},
                 {"summary", &o.summary, kDiagramSummaryColumns, DiagramSummaryRow}},
-      .where = [&](const DiagramValue& v) { return Where(o.paramName, v.value); },
-      .keep = [&](const DiagramValue& v) { kept.Add(v); },
-      .draw = [&](std::string& message) { 
-        return WriteDiagramPictures(o, kept, branches ? &*branches : nullptr, message);
-      },
+      .where = [&](const CircuitResult& v) { return Where(o.paramName, v.value); },
+      .keep = [&](const CircuitResult& v) { kept.Add(v); },
+      .draw =
+          [&](std::string& message) {
+            return WriteDiagramPictures(o, kept, branches ? &*branches : nullptr, message);
+          },
       .analyse =
-          [&](const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
+          [&](const RunControl& control, const std::function<void(CircuitResult)>& deliver) {
             return OrbitDiagram(o.params, o.method, settings, control, deliver);
           }};
   return MapCommand(o, parts, out, err);
@@ -253,8 +254,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
   if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
     return Fail(err, problem, 2);
-  if (std::string problem = PictureBytesCheck(o, {800, 600}, points,
-                                              o.measureExponent ? 1 + kPackedBytes : 1, "points");
+  if (std::string problem = PictureBytesCheck(
+          o, {800, 600}, points, o.measure == Measure::lyapunov ? 1 + kPackedBytes : 1, "points");
       !problem.empty())
     return Fail(err, problem, 2);
   return std::nullopt;
@@ -271,7 +272,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 
   const bool picture = !o.png.empty() || !o.svg.empty();
   PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
-                         o.measureExponent);
+                         o.measure == Measure::lyapunov);
   const MapCommandParts<PlanePoint> parts{
       .command = "plane",
       .items = settings.items,

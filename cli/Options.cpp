@@ -154,9 +154,9 @@ void ReadColour(Options& o, const std::string* v) {
 }
 
 void ReadMeasure(Options& o, const std::string* v) {
-  if (*v != "period" && *v != "lyapunov")
-    throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
-  o.measureExponent = *v == "lyapunov";
+  const std::optional<Measure> measure = MeasureNamed(*v);
+  if (!measure) throw UsageError("--measure takes " + MeasureNames() + ", not " + Quoted(*v));
+  o.measure = *measure;
 }
 
 void ReadTolerance(Options& o, const std::string* v) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Measure.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
@@ -57,7 +58,7 @@ struct Options {
   // plane: --x NAME A B NX --y NAME C D NY
   Sweep x, y;
   std::string xName, yName;
-  bool measureExponent = false;  // --measure lyapunov
+  Measure measure = Measure::period;  // --measure NAME
   // orbit and continue: --period P [--guess IL VC] [--max-step H]
   int orbitPeriod = 1;
   std::optional<CircuitState> guess;

@@ -92,6 +92,9 @@ std::string OrbitCheck(const AnalysisOptions& o, const char* command) {
   if (!Given(o, "--period")) return std::string(command) + " needs --period";
   if (o.method != Method::exact)
     return std::string(command) + " solves the exact flow's map only: --method exact";
+  // A continued w is checked at both ends of its range, as a swept one is.
+  if (std::string problem = FrequencyCheck(o.params, {&o.sweep}); !problem.empty())
+    return problem;
   return SectionProblem(o.params, o.method, o.section);
 }
 

@@ -8,5 +8,6 @@ namespace chua::python {
 void BindCircuit(pybind11::module_& m);
 void BindAnalyses(pybind11::module_& m);
 void BindMapAnalyses(pybind11::module_& m);
+void BindOrbitAnalyses(pybind11::module_& m);
 
 }  // namespace chua::python

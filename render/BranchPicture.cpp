@@ -133,6 +133,20 @@ void DrawClosedOrbit(QPainter& painter, const QRect& area, const PictureAxis& iL
   painter.restore();
 }
 
+PlotFrame OrbitFrame(QSize size, const ViewRange& shown) { return {PlotArea(size, 0), shown}; }
+
+void DrawOrbitPicture(QPainter& painter, QSize size, const ViewRange& shown,
+                      const std::vector<CircuitState>& attractor,
+                      const std::vector<CircuitState>& curve,
+                      const std::vector<CircuitState>& points) {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  const PlotFrame frame = OrbitFrame(size, shown);
+  const PictureAxis x{shown.x0, shown.x1, QStringLiteral("iL")};
+  const PictureAxis y{shown.y0, shown.y1, QStringLiteral("vC")};
+  DrawClosedOrbit(painter, frame.area, x, y, attractor, curve, points);
+  DrawAxes(painter, frame.area, x, y);
+}
+
 QString MarkLabel(const QString& kind, const std::string& name, long double value) {
   char text[64];
   const std::to_chars_result r =

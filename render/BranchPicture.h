@@ -13,6 +13,7 @@
 #include "analysis/Continuation.h"
 #include "io/OrbitText.h"
 #include "render/AnalysisPicture.h"
+#include "render/ViewRange.h"
 
 namespace chua {
 
@@ -57,6 +58,14 @@ void DrawClosedOrbit(QPainter& painter, const QRect& area, const PictureAxis& iL
                      const PictureAxis& vC, const std::vector<CircuitState>& attractor,
                      const std::vector<CircuitState>& curve,
                      const std::vector<CircuitState>& points);
+
+// The periodic-orbit window's picture at `size` showing `shown` of the (iL, vC) plane: a white
+// ground, DrawClosedOrbit in the frame OrbitFrame gives, and the axes.
+PlotFrame OrbitFrame(QSize size, const ViewRange& shown);
+void DrawOrbitPicture(QPainter& painter, QSize size, const ViewRange& shown,
+                      const std::vector<CircuitState>& attractor,
+                      const std::vector<CircuitState>& curve,
+                      const std::vector<CircuitState>& points);
 
 // "KIND NAME=VALUE", the value to 7 significant digits.
 QString MarkLabel(const QString& kind, const std::string& name, long double value);

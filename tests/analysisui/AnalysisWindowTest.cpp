@@ -1035,7 +1035,7 @@ TEST_F(EachWindowTest, ARightClickOnTheDiagramContinuesTheOrbitThroughThePoint) 
   window->resize(800, 640);
   WaitUntilDone(window);
   const QImage before = window->view()->grab().toImage();
-  const DiagramValue& v = *window->values()[2];  // F = 0.55: the stable period-1 orbit
+  const CircuitResult& v = *window->values()[2];  // F = 0.55: the stable period-1 orbit
   const PlotFrame frame = window->CurrentFrame();
   const QPoint at(static_cast<int>(frame.PixelX(v.value)),
                   static_cast<int>(frame.PixelY(v.samples.front().vC)));

@@ -50,7 +50,7 @@ TEST(BranchThrough, TakesThePointsPeriodAndSampleAndTheDiagramsRange) {
   r.param = Param::w;
   r.settings.sweep = {&CircuitParams::w, 1.0L, 1.2L, 50};
   r.settings.section.phase = 0.5L;
-  DiagramValue v;
+  CircuitResult v;
   v.value = 1.1L;
   v.period = 2;
   const CircuitState sample{3.0L, 0.25L, -1.5L, 0.0L};

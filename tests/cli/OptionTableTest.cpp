@@ -54,7 +54,8 @@ const FallbackRow kFallbacks[] = {
      [](const Options& o) {
        return SameBits(o.period.tolerance, chua::PeriodSettings{}.tolerance);
      }},
-    {"Measure", "--measure", "", [](const Options& o) { return !o.measureExponent; }},
+    {"Measure", "--measure", "",
+     [](const Options& o) { return o.measure == chua::Measure::period; }},
     {"MaxStep", "--max-step", "",
      [](const Options& o) { return SameBits(o.maxStep, chua::ContinuationSettings{}.maxStep); }},
 };

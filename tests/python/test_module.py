@@ -237,6 +237,18 @@ ERROR_ROWS = {
                          chua.SetupError, ["lyapunov", "--periods", "4", "--set", "R=-1e4000"]),
     "section-refused": (lambda: chua.section(chua.Circuit(R="-1e4000")), chua.SetupError,
                         ["section", "--set", "R=-1e4000"]),
+    "newton-misses": (lambda: chua.orbit(chua.Circuit(F=0.595), 2), chua.NewtonError,
+                      ["orbit", "--period", "2", "--set", "F=0.595"]),
+    "no-first-orbit": (lambda: chua.continue_branch(chua.Circuit(F=0.595), 2, "F", 0.595, 0.6),
+                       chua.NewtonError, ["continue", "--period", "2", "--param", "F", "--from",
+                                          "0.595", "--to", "0.6", "--set", "F=0.595"]),
+    "orbit-phase": (lambda: chua.orbit(chua.Circuit(), 1, phase=7), ValueError,
+                    ["orbit", "--period", "1", "--phase", "7"]),
+    "initial-state": (lambda: chua.continue_branch(chua.Circuit(), 1, "iL0", 0, 1), ValueError,
+                      ["continue", "--period", "1", "--param", "iL0", "--from", "0", "--to",
+                       "1"]),
+    "refused-circuit": (lambda: chua.orbit(chua.Circuit(R="-1e4000"), 1), chua.SetupError,
+                        ["orbit", "--period", "1", "--set", "R=-1e4000"]),
 }
 
 
@@ -254,6 +266,8 @@ def test_the_exceptions_are_pythons_kinds():
     assert issubclass(chua.ArithmeticFault, ArithmeticError)
     assert issubclass(chua.SetupError, ValueError)
     assert issubclass(chua.FileError, OSError)
+    assert issubclass(chua.NewtonError, ArithmeticError)
+    assert issubclass(chua.BranchError, ArithmeticError)
 
 
 OWN_ERROR_ROWS = {
@@ -278,6 +292,18 @@ OWN_ERROR_ROWS = {
     "threads": (lambda: chua.plane(chua.Circuit(), x=("F", (0, 1, 2)), y=("w", (1, 2, 2)),
                                    threads=5000),
                 ValueError, "threads takes at most 4096, not '5000'"),
+    "period-zero": (lambda: chua.orbit(chua.Circuit(), 0), ValueError,
+                    "period takes a whole number of at least 1, not '0'"),
+    "period-large": (lambda: chua.orbit(chua.Circuit(), 20000), ValueError,
+                     "period takes at most 10000, not '20000'"),
+    "guess-shape": (lambda: chua.orbit(chua.Circuit(), 1, guess=(1, 2, 3)), TypeError,
+                    "guess takes (iL, vC)"),
+    "guess-value": (lambda: chua.orbit(chua.Circuit(), 1, guess=("x", 2)), ValueError,
+                    "'x' is not a valid number"),
+    "continue-param": (lambda: chua.continue_branch(chua.Circuit(), 1, "pct", 1, 2), ValueError,
+                       "param takes one of L C R m1 m2 E1 F w, not 'pct'"),
+    "max-step": (lambda: chua.continue_branch(chua.Circuit(), 1, "F", 0.5, 0.6, max_step=0),
+                 ValueError, "max_step takes a number above 0, not '0'"),
 }
 
 
@@ -317,7 +343,8 @@ def test_progress_is_reported_and_its_exception_stops_the_work():
 
 
 FUNCTIONS = [chua.Circuit, chua.run, chua.section, chua.lyapunov, chua.bifurcation, chua.plane,
-             chua.Circuit.pieces, chua.Circuit.replace, chua.Circuit.values]
+             chua.orbit, chua.continue_branch, chua.Circuit.pieces, chua.Circuit.replace,
+             chua.Circuit.values]
 
 
 @pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f.__name__)

@@ -21,30 +21,33 @@ def section_work(transient=1500):
     return chua.section(chua.Circuit(), "euler", transient=transient, periods=1)
 
 
-def concurrent_time():
-    threads = [threading.Thread(target=section_work) for _ in range(2)]
-    start = time.perf_counter()
+def reports_while_computing(count=2):
+    """The times of each computation's progress reports, the computations run on `count`
+    Python threads at once."""
+    times = [[] for _ in range(count)]
+
+    def work(i):
+        chua.section(chua.Circuit(), "euler", transient=3000, periods=1,
+                     progress=lambda done, total: times[i].append(time.perf_counter()))
+
+    threads = [threading.Thread(target=work, args=(i,)) for i in range(count)]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    return time.perf_counter() - start
+    return times
 
 
-@pytest.mark.skipif((os.cpu_count() or 1) < 2, reason="needs two cores")
 def test_two_threads_compute_at_once():
-    section_work(10)  # what the first computation prepares once
-    # The best of two tries each, as other work on the machine only ever slows a try down.
-    one = min(timed(section_work) for _ in range(2))
-    two = min(concurrent_time() for _ in range(2))
-    # Holding the GIL would serialise them: twice one's time at least.
-    assert two < 1.75 * one, (one, two)
-
-
-def timed(work):
-    start = time.perf_counter()
-    work()
-    return time.perf_counter() - start
+    # Whatever the load: while one thread's computation reports progress, so does the
+    # other's. A computation that held the GIL would keep the other thread from even starting
+    # its own until it was done, so their reports could not interleave.
+    first, second = reports_while_computing()
+    assert len(first) >= 3 and len(second) >= 3, (len(first), len(second))
+    inside = [t for t in second if first[0] < t < first[-1]]
+    assert inside, (first[0], first[-1], second[0], second[-1])
+    inside = [t for t in first if second[0] < t < second[-1]]
+    assert inside, (first[0], first[-1], second[0], second[-1])
 
 
 def test_python_goes_on_during_a_computation():
