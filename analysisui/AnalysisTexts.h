@@ -57,6 +57,9 @@ inline const QString kPeriod = QStringLiteral("Período: %1");
 inline const QString kLambda1 = QStringLiteral("λ1 = %1 ± %2");
 inline const QString kLambda2 = QStringLiteral("λ2 = %1");
 inline const QString kWhat = QStringLiteral("a seção");
+// λ1's 95% interval still wider than the rule's share of λ1 after its most periods.
+inline const QString kPrecisionNotMet =
+    QStringLiteral("λ1: a precisão de %1% não foi atingida em %2 períodos");
 inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
 }  // namespace section
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysisui/MainWindowLink.h"
@@ -125,6 +126,8 @@ class AnalysisWindow : public QMainWindow {
   void ShowMenu(QPoint globalPosition);
   void Dragged(QPointF from, QPointF to);
   void Moved(QPointF at);
+  // The status line's values under the mouse again, for the picture as it is now.
+  void RefreshPosition();
   void DoubleClicked(QPointF at);
 
   MainWindowLink link_;
@@ -136,6 +139,7 @@ class AnalysisWindow : public QMainWindow {
   QPushButton* cancelButton_;
   QProgressBar* progressBar_;
   QLabel* positionLabel_;
+  std::optional<QPointF> pointer_;  // where the mouse last moved over the picture
   QLabel* faultLabel_;
   QLabel* stateLabel_;
   QMenu* exportMenu_;

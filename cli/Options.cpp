@@ -242,6 +242,18 @@ const OptionInfo kOptions[] = {
     {"--periods", "", 1, "N", "100",
      [](Options& o, const std::string* v) { o.section.periods = Whole("--periods", *v, 1); },
      Completion::nothing, "", "sampled source periods"},
+    {"--precision", "", 1, "R", "0.02",
+     [](Options& o, const std::string* v) {
+       o.rule.precision = Real("--precision", *v);
+       if (!(o.rule.precision > 0.0L))
+         throw UsageError("--precision takes a number above 0, not " + Quoted(*v));
+     },
+     Completion::nothing, "", "stop once lambda1's 95% half-width is at most R times |lambda1|"},
+    {"--max-periods", "", 1, "M", "1000000",
+     [](Options& o, const std::string* v) {
+       o.rule.maxPeriods = Whole("--max-periods", *v, SectionSettings{}.periods);
+     },
+     Completion::nothing, "", "stop after M periods at most"},
     {"--phase", "", 1, "PHI", "0",
      [](Options& o, const std::string* v) { o.section.phase = Real("--phase", *v); },
      Completion::nothing, "", "the section's phase in [0, 2π)"},

@@ -49,6 +49,8 @@ struct Options {
   int threads = 0;  // 0: every core
   SectionSettings section;
   PeriodSettings period;
+  // lyapunov: --precision R --max-periods M, its stopping rule unless --periods is given
+  ExponentRule rule;
   // bifurcation: --param NAME --from A --to B --count M
   Sweep sweep;
   std::string paramName;

@@ -25,6 +25,8 @@
 #   --threads T                       worker threads (default: all cores)
 #   --transient K                     source periods left out first (200 unless given)
 #   --periods N                       sampled source periods (100 unless given)
+#   --precision R                     stop once lambda1's 95% half-width is at most R times |lambda1| (0.02 unless given)
+#   --max-periods M                   stop after M periods at most (1000000 unless given)
 #   --phase PHI                       the section's phase in [0, 2π) (0 unless given)
 #   --max-period P                    the largest period looked for (32 unless given)
 #   --tolerance X                     the period's tolerance, times the section's size (1e-6 unless given)
@@ -50,7 +52,7 @@ _chua_sim_options() {
         save) echo "--circuit --set --help" ;;
         diode) echo "--set --circuit --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
-        lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
+        lyapunov) echo "--method --circuit --set --transient --periods --precision --max-periods --max-period --tolerance --output --quiet --help" ;;
         bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --branches --quiet --help" ;;
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
@@ -142,8 +144,9 @@ _chua_sim() {
             COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
             return
             ;;
-        --every | --size | --color | --threads | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --period | --guess | --max-step | --shard)
+        --every | --size | --color | --threads | --transient | --periods | --precision | --max-periods | \
+            --phase | --max-period | --tolerance | --from | --to | --count | --period | --guess | \
+            --max-step | --shard)
             return
             ;;
     esac

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -470,6 +471,31 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   EXPECT_EQ(window->CurrentFrame().range, frame.range);
 }
 
+TEST_P(AnalysisWindowTest, TheStatusLineShowsTheNewPictureUnderTheMouseAfterAZoom) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at = frame.area.center() + QPoint(frame.area.width() / 8, frame.area.height() / 8);
+  const auto moveTo = [&](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, window->view()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->view(), &move);
+  };
+  moveTo(at);
+  const QString before = window->positionLabel()->text();
+  ASSERT_FALSE(before.isEmpty());
+  // A zoom, and the computation it starts if any, change what lies under the resting mouse.
+  const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.center());
+  WaitUntilDone(window);
+  const QString after = window->positionLabel()->text();
+  EXPECT_NE(after, before);
+  moveTo(at);
+  EXPECT_EQ(window->positionLabel()->text(), after);
+}
+
 TEST_P(AnalysisWindowTest, RepeatedZoomingStopsAtTheSmallestRange) {
   AnalysisWindow* window = OpenWith(GetParam().quick);
   window->resize(800, 640);
@@ -880,12 +906,15 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
   WaitUntilDone(window);
   ASSERT_TRUE(window->summary().has_value());
   EXPECT_EQ(window->samples().size(), 40u);
-  // `lyapunov` takes the same values but no phase (the phase is 0 here).
+  // `lyapunov` takes the same values but no phase (the phase is 0 here), and its stopping
+  // rule rather than the samples shown.
   std::vector<std::string> args = CommandArguments(window->request());
   args[0] = "lyapunov";
-  const auto phase = std::find(args.begin(), args.end(), "--phase");
-  ASSERT_NE(phase, args.end());
-  args.erase(phase, phase + 2);
+  for (const char* option : {"--phase", "--periods"}) {
+    const auto found = std::find(args.begin(), args.end(), option);
+    ASSERT_NE(found, args.end());
+    args.erase(found, found + 2);
+  }
   const QStringList lines = QString::fromStdString(SimOutput(args)).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 4);
   const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
@@ -897,6 +926,9 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
                 .arg(QString::number(static_cast<double>(lambda1), 'g', 6),
                      QString::number(static_cast<double>(window->summary()->exponents.halfWidth),
                                      'g', 6)));
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[4], QStringLiteral("periods %1").arg(window->summary()->exponents.periods));
+  EXPECT_EQ(lines[5], QStringLiteral("precision 0.02 met"));
   const QString period = lines[3].section(QLatin1Char(' '), 1);
   EXPECT_TRUE(
       window->periodLabel->text().endsWith(period == "none" ? QStringLiteral("nenhum") : period) ||

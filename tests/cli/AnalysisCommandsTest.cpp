@@ -115,6 +115,10 @@ constexpr RefusalRow kRefusals[] = {
     {"SectionAtNegativeW", "section --set w=-1",
      "chua-sim: w must be above 0 for an analysis, not -1\n"},
     {"LyapunovAtZeroW", "lyapunov --set w=0", "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"NoPrecision", "lyapunov --precision 0",
+     "chua-sim: --precision takes a number above 0, not '0'\n"},
+    {"FewerMostPeriodsThanTheRuleStartsWith", "lyapunov --max-periods 99",
+     "chua-sim: --max-periods takes a whole number of at least 100, not '99'\n"},
     {"DiagramAtNegativeW", "bifurcation --set w=-0.5 --param F --from 0 --to 1 --count 3",
      "chua-sim: w must be above 0 for an analysis, not -0.5\n"},
     {"DiagramOverWFromBelowZero", "bifurcation --param w --from -1 --to 1 --count 3",
@@ -234,6 +238,56 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[2].rfind("error ", 0), 0u);
   EXPECT_EQ(lines[3], "period 3");
 }
+
+// Without --periods, `lyapunov` runs until λ1's half-width is within --precision of it or
+// --max-periods are run, and says which; --periods is a fixed count without the rule.
+struct RuleRow {
+  const char* name;
+  const char* command;
+  const char* last;     // the last line; empty: the four lines alone
+  const char* periods;  // the periods line; empty: any count below the most
+  friend void PrintTo(const RuleRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr RuleRow kRules[] = {
+    {"PrecisionMet", "lyapunov --precision 0.2", "precision 0.2 met", ""},
+    {"MostPeriodsFirst", "lyapunov --max-periods 1000", "precision 0.02 not met", "periods 1000"},
+    {"PeriodsOverride", "lyapunov --periods 400 --precision 0.5 --max-periods 100", "", ""},
+};
+
+class LyapunovRule : public testing::TestWithParam<RuleRow> {};
+
+TEST_P(LyapunovRule, StopsAtThePrecisionOrTheMostPeriods) {
+  const RuleRow& row = GetParam();
+  const Result r = RunSim(row.command);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  if (*row.last == '\0') {
+    EXPECT_EQ(r.out, RunSim("lyapunov --periods 400").out);
+    EXPECT_EQ(lines.size(), 4u);
+    return;
+  }
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_EQ(lines[5], row.last);
+  if (*row.periods != '\0') {
+    EXPECT_EQ(lines[4], row.periods);
+    return;
+  }
+  const long double lambda1 = std::stold(lines[0].substr(8));
+  const long double error = std::stold(lines[2].substr(6));
+  EXPECT_LE(error, 0.2L * lambda1);
+  ASSERT_EQ(lines[4].rfind("periods ", 0), 0u);
+  const std::uint64_t periods = std::stoull(lines[4].substr(8));
+  EXPECT_LT(periods, 1000000u);
+  // The rule did not hold before: with one period fewer as the most, it is not met.
+  const std::vector<std::string> shorter = Lines(
+      RunSim("lyapunov --precision 0.2 --max-periods " + std::to_string(periods - 1)).out);
+  ASSERT_EQ(shorter.size(), 6u);
+  EXPECT_EQ(shorter[5], "precision 0.2 not met");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LyapunovRule, testing::ValuesIn(kRules),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The default circuit's period-1 saddle, found from the chaotic attractor and again from a
 // guess beside it.
