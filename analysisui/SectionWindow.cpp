@@ -110,7 +110,7 @@ void SectionWindow::Compute() {
           result.fault = e.what();
         }
         if (result.fault.empty()) {
-          std::optional<DiagramValue> summary =
+          std::optional<CircuitResult> summary =
               AnalyseCircuit(r.params, r.method, rule, r.period, control, nullptr, kPeriodTail);
           if (!summary) return;
           result = std::move(*summary);
