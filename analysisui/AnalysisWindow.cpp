@@ -89,6 +89,8 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   exportMenu_ = new QMenu(this);
   exportMenu_->addAction(saveImage);
   exportMenu_->addAction(exportData);
+  pointMenu_ = new QMenu(this);
+  pointMenu_->setObjectName(QStringLiteral("menuDoPonto"));
   connect(saveImage, &QAction::triggered, this, [this] { SaveImageClick(); });
   connect(exportData, &QAction::triggered, this, [this] { ExportDataClick(); });
 
@@ -213,7 +215,19 @@ void AnalysisWindow::GoBack() {
   view_->update();
 }
 
-void AnalysisWindow::ShowMenu(QPoint globalPosition) { exportMenu_->popup(globalPosition); }
+void AnalysisWindow::ShowMenu(QPoint globalPosition) {
+  const PlotFrame frame = Frame(view_->size());
+  const QPointF at = view_->mapFromGlobal(QPointF(globalPosition));
+  pointMenu_->clear();
+  if (frame.Contains(at)) AddPointItems(pointMenu_, frame.XAt(at.x()), frame.YAt(at.y()));
+  if (pointMenu_->isEmpty()) {
+    exportMenu_->popup(globalPosition);
+    return;
+  }
+  pointMenu_->addSeparator();
+  pointMenu_->addActions(exportMenu_->actions());
+  pointMenu_->popup(globalPosition);
+}
 
 void AnalysisWindow::Dragged(QPointF from, QPointF to) {
   ViewRange range;

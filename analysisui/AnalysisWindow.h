@@ -107,6 +107,9 @@ class AnalysisWindow : public QMainWindow {
   // afresh overrides both.
   virtual void ZoomTo(const ViewRange& range);
   virtual void GoBack();
+  // The items a right click at the world point (x, y) of the picture offers before those of
+  // the export; none by default.
+  virtual void AddPointItems(QMenu* /*menu*/, long double /*x*/, long double /*y*/) {}
   // A double click at the world point (x, y); nothing by default.
   virtual void Choose(long double /*x*/, long double /*y*/) {}
   // The exported CSV; empty when there is nothing to export.
@@ -140,6 +143,7 @@ class AnalysisWindow : public QMainWindow {
   QLabel* faultLabel_;
   QLabel* stateLabel_;
   QMenu* exportMenu_;
+  QMenu* pointMenu_;  // the right click's: the window's items for the point, then the export
   QFileDialog* imageDialog_;
   QFileDialog* dataDialog_;
   QTimer* timer_;

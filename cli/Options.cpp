@@ -290,6 +290,12 @@ const OptionInfo kOptions[] = {
      Completion::nothing, "", "how many values"},
     {"--follow", "", 0, "", "", [](Options& o, const std::string*) { o.follow = true; },
      Completion::nothing, "", "start each value where the previous one ended"},
+    {"--branches", "", 1, "FILE", "",
+     [](Options& o, const std::string* v) {
+       if (v->empty()) throw UsageError("--branches needs a file name");
+       o.branches = *v;
+     },
+     Completion::files, "csv", "draw the branch in FILE, as `continue` writes it, over the picture"},
     {"--summary", "", 1, "FILE", "",
      [](Options& o, const std::string* v) { o.summary = FileName("--summary", *v); },
      Completion::files, "", "write each value's period and exponents to FILE"},

@@ -56,6 +56,7 @@ struct Options {
   std::string paramName;
   bool follow = false;
   std::string summary;
+  std::string branches;  // --branches FILE: a branch `continue` wrote, drawn over the diagram
   // plane: --x NAME A B NX --y NAME C D NY
   Sweep x, y;
   std::string xName, yName;

@@ -81,9 +81,14 @@ int PluginDiode(const CommandArgs& args, std::FILE* out, std::FILE* err) {
 }
 
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
-                          std::string& message) {
+                          const BranchTable* branches, std::string& message) {
   const PictureEntries* pictures = PictureCode(message);
-  return pictures != nullptr && pictures->diagramPictures(o, points, message);
+  return pictures != nullptr && pictures->diagramPictures(o, points, branches, message);
+}
+
+bool WriteBranchPictures(const AnalysisOptions& o, const Branch& branch, std::string& message) {
+  const PictureEntries* pictures = PictureCode(message);
+  return pictures != nullptr && pictures->branchPictures(o, branch, message);
 }
 
 bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells,

@@ -22,11 +22,12 @@ struct PictureEntries {
   int (*plot)(const CommandArgs& args, std::FILE* out, std::FILE* err);
   int (*diode)(const CommandArgs& args, std::FILE* out, std::FILE* err);
   bool (*diagramPictures)(const AnalysisOptions& o, const DiagramPicturePoints& points,
-                          std::string& message);
+                          const BranchTable* branches, std::string& message);
   bool (*planePictures)(const AnalysisOptions& o, const PlanePictureCells& cells,
                         std::string& message);
   bool (*basinPictures)(const AnalysisOptions& o, const std::vector<std::uint32_t>& ids,
                         const std::vector<Attractor>& attractors, std::string& message);
+  bool (*branchPictures)(const AnalysisOptions& o, const Branch& branch, std::string& message);
 };
 
 // The plug-in's file, and the name of the function it exports: `const PictureEntries* F()`.

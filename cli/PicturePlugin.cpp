@@ -32,6 +32,7 @@ chua_sim_pictures() {
   static const PictureEntries entries{
       PictureBuild(),        Reported<PlotCommand>, Reported<DiodeCommand>,
       WriteDiagramPictures,  WritePlanePictures,    WriteBasinPictures,
+      WriteBranchPictures,
   };
   return &entries;
 }

@@ -496,7 +496,8 @@ void ExactGrid::Anchor(const CircuitState& s, const long double (&tail)[2]) {
   SourceAt(w_, s.t, anchor_ + 2);
   anchor_[4] = 1.0L;
   anchorTime_ = s.t;
-  last_[0] = last_[1] = 0.0L;
+  last_[0] = s.iL;
+  last_[1] = s.vC;
   anchorStep_ = step_;
   piece_ = flow_.PieceAt(anchor_);
   // Over the block ‖X‖ grows at most by blockGrowth, after the drive has added at most

@@ -19,7 +19,7 @@
 #   --x iL0|vC0 A B NX                the initial state's value across, from A to B in NX values in basins
 #   --y vC0|iL0 C D NY                the initial state's value up, from C to D in NY values in basins
 #   --size WxH                        the picture's size in pixels
-#   --size WxH                        the picture's size in pixels in bifurcation plane basins
+#   --size WxH                        the picture's size in pixels in bifurcation plane continue basins
 #   --listing on|off                  draw the listing beside the trace (on unless given)
 #   --color RRGGBB                    the trace's colour (FFFFFF unless given)
 #   --png FILE                        write the picture as PNG
@@ -37,6 +37,7 @@
 #   --to B                            the last value
 #   --count M                         how many values
 #   --follow                          start each value where the previous one ended
+#   --branches FILE                   draw the branch in FILE, as `continue` writes it, over the picture
 #   --summary FILE                    write each value's period and exponents to FILE
 #   --measure period|lyapunov         what the plane's picture shows (period unless given)
 #   --period P                        the orbit's period in source periods
@@ -55,10 +56,10 @@ _chua_sim_options() {
         diode) echo "--set --circuit --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
         lyapunov) echo "--method --circuit --set --transient --periods --precision --max-periods --max-period --tolerance --output --quiet --help" ;;
-        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --quiet --help" ;;
+        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --branches --quiet --help" ;;
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
-        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
+        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --png --svg --size --quiet --help" ;;
         attractors) echo "--grid --transient --periods --phase --max-period --tolerance --method --circuit --set --threads --output --quiet --help" ;;
         basins) echo "--x --y --phase --transient --periods --max-period --tolerance --method --circuit --set --threads --output --summary --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
@@ -140,6 +141,10 @@ _chua_sim() {
             ;;
         --param)
             COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+            return
+            ;;
+        --branches)
+            _filedir csv
             return
             ;;
         --summary)

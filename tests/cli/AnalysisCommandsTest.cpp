@@ -166,6 +166,11 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: the transient and the sampled periods are more than can be counted\n"},
     {"PlaneBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
      "chua-sim: a plane has at most 2^40 points\n"},
+    {"ContinueSizeWithoutPicture",
+     "continue --period 1 --param F --from 0.56 --to 0.58 --size 300x200",
+     "chua-sim: --size goes with --png or --svg\n"},
+    {"BranchesWithoutPicture", "bifurcation --param F --from 0 --to 1 --count 3 --branches b.csv",
+     "chua-sim: --branches goes with --png or --svg\n"},
     {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
      "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
     {"AttractorsByEuler", "attractors --method euler",
@@ -815,6 +820,94 @@ TEST(AnalysisCommands, BasinsDrawTheirMapWithALegend) {
   std::remove(svg.c_str());
 }
 
+// The branch's picture, alone and over the orbit diagram: each bifurcation is labelled with its
+// kind and value, in the SVG's text.
+struct BranchPictureRow {
+  const char* name;
+  const char* args;  // before the branch file (for --branches) and the SVG's name
+  bool overDiagram;
+  friend void PrintTo(const BranchPictureRow& c, std::ostream* os) { *os << c.name; }
+};
+
+const BranchPictureRow kBranchPictures[] = {
+    {"Continue", "continue --period 1 --param F --from 0.56 --to 0.58 --quiet", false},
+    {"OverTheDiagram",
+     "bifurcation --param F --from 0.55 --to 0.6 --count 4 --transient 50 --periods 8 --quiet",
+     true},
+};
+
+class BranchPicture : public testing::TestWithParam<BranchPictureRow> {};
+
+TEST_P(BranchPicture, LabelsEachBifurcationWithItsKindAndValue) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  const std::string csv = TempName("branch"), svg = TempName("branch") + ".svg",
+                    png = TempName("branch") + ".png";
+  const Result branch =
+      RunSim("continue --period 1 --param F --from 0.56 --to 0.58 --quiet --output " + csv);
+  ASSERT_EQ(branch.status, 0) << branch.err;
+  const std::string args = std::string(GetParam().args) +
+                           (GetParam().overDiagram ? " --branches " + csv : std::string()) +
+                           " --size 400x300 --png " + png + " --svg " + svg;
+  const Result r = RunSim(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = ReadFile(svg);
+  EXPECT_NE(text.find("period-doubling F=0.5734563"), std::string::npos);
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // The CSV is the command's as without pictures.
+  if (!GetParam().overDiagram) {
+    EXPECT_EQ(r.out, ReadFile(csv));
+  }
+  for (const std::string& f : {csv, svg, png}) std::remove(f.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BranchPicture, testing::ValuesIn(kBranchPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What cannot be written or read is refused before the work: no row is written.
+struct BranchInputRow {
+  const char* name;
+  const char* file;  // the text of the branch file, or null for none at all
+  const char* args;  // the file's name is appended
+  const char* message;
+  friend void PrintTo(const BranchInputRow& c, std::ostream* os) { *os << c.name; }
+};
+
+const BranchInputRow kBranchInputs[] = {
+    {"NoBranchFile", nullptr,
+     "bifurcation --param F --from 0.3 --to 0.9 --count 2000 --png /dev/null --branches",
+     ": File not found\n"},
+    {"NotABranch", "value,k,iL,vC\n",
+     "bifurcation --param F --from 0.3 --to 0.9 --count 2000 --png /dev/null --branches",
+     ": line 1: not the columns of a branch\n"},
+    {"ContinuePictureInAMissingFolder", nullptr,
+     "continue --period 1 --param F --from 0.3 --to 1.1 --max-step 1e-7 --png",
+     "/picture.png': Invalid filename\n"},
+};
+
+class BranchInput : public testing::TestWithParam<BranchInputRow> {};
+
+TEST_P(BranchInput, IsRefusedBeforeTheWork) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  std::string file = TempName("branch-input");
+  if (GetParam().file) {
+    std::ofstream(file) << GetParam().file;
+  } else {
+    std::remove(file.c_str());
+    if (std::string(GetParam().args).find("--png") + 6 > std::string(GetParam().args).size())
+      file += "/picture.png";  // in a folder that is not there
+  }
+  const Result r = RunSim(std::string(GetParam().args) + " " + file + " --quiet");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string message = GetParam().message;
+  EXPECT_EQ(r.err.rfind("chua-sim: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  std::remove(file.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BranchInput, testing::ValuesIn(kBranchInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Without Qt, chua-sim has no picture commands and says so for a picture option, leaving no file.
 struct NoPictureRow {
   const char* name;
@@ -831,6 +924,7 @@ const NoPictureRow kNoPictures[] = {
     {"PlaneSvg", std::string("plane --x F 0.3 0.9 2 --y w 0.9 1.3 2 ") + kQuick + " --svg", 1,
      "chua-sim: pictures need chua-sim built with Qt"},
     {"BasinsPng", "basins --x iL0 -1 1 2 --y vC0 -1 1 2 --transient 5 --periods 4 --png", 1,
+    {"ContinuePng", "continue --period 1 --param F --from 0.56 --to 0.57 --quiet --png", 1,
      "chua-sim: pictures need chua-sim built with Qt"},
     {"Plot", "plot --png", 2, "chua-sim: unknown command 'plot'"},
     {"Diode", "diode --png", 2, "chua-sim: unknown command 'diode'"},
