@@ -924,6 +924,7 @@ const NoPictureRow kNoPictures[] = {
     {"PlaneSvg", std::string("plane --x F 0.3 0.9 2 --y w 0.9 1.3 2 ") + kQuick + " --svg", 1,
      "chua-sim: pictures need chua-sim built with Qt"},
     {"BasinsPng", "basins --x iL0 -1 1 2 --y vC0 -1 1 2 --transient 5 --periods 4 --png", 1,
+     "chua-sim: pictures need chua-sim built with Qt"},
     {"ContinuePng", "continue --period 1 --param F --from 0.56 --to 0.57 --quiet --png", 1,
      "chua-sim: pictures need chua-sim built with Qt"},
     {"Plot", "plot --png", 2, "chua-sim: unknown command 'plot'"},
