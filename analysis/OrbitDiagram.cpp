@@ -38,7 +38,7 @@ std::optional<CircuitResult> AnalyseCircuit(const CircuitParams& p, Method metho
     if (end.end == RunEnd::stopped) return std::nullopt;
     result.exponents = end.exponents;
     RequireSettledFrame(result.exponents, p,
-                        static_cast<long double>(section.periods) * (kTwoPi / p.w));
+                        static_cast<long double>(result.exponents.periods) * (kTwoPi / p.w));
     result.period = DetectPeriod(result.samples, period);
     if (last != nullptr) *last = end.last;
   } catch (const std::exception& e) {

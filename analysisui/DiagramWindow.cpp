@@ -1,18 +1,23 @@
 #include "analysisui/DiagramWindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/HandlerGuard.h"
 #include "io/RunCsv.h"
+#include "render/BranchPicture.h"
 #include "render/DiagramPicture.h"
 #include "render/MapPanels.h"
 
@@ -118,6 +123,8 @@ void DiagramWindow::Compute() {
 
 void DiagramWindow::Start(const DiagramRequest& request) {
   request_ = request;
+  branch_.reset();
+  branchOutcome_.reset();
   values_.assign(request.settings.sweep.count, std::nullopt);
   faults_.clear();
   auto inbox = std::make_shared<Inbox<CircuitResult>>();
@@ -144,6 +151,74 @@ void DiagramWindow::Arrived() {
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
 }
 
+void DiagramWindow::AddPointItems(QMenu* menu, long double x, long double y) {
+  if (!Nearest(x) || Computing()) return;
+  QAction* item = menu->addAction(own::kContinueOrbit);
+  item->setObjectName(QStringLiteral("continuarOrbita"));
+  connect(item, &QAction::triggered, this,
+          [this, x, y] { GuardHandler(this, [&] { ContinueAt(x, y); }); });
+}
+
+void DiagramWindow::ContinueAt(long double x, long double y) {
+  const CircuitResult* v = Nearest(x);
+  if (!v || v->samples.empty()) return;
+  if (request_.param == Param::iL0 || request_.param == Param::vC0)
+    throw std::runtime_error(own::kInitialNoOrbits.toStdString());
+  const CircuitState* nearest = &v->samples.front();
+  for (const CircuitState& s : v->samples)
+    if (std::fabs((ShowsCurrent() ? s.iL : s.vC) - y) <
+        std::fabs((ShowsCurrent() ? nearest->iL : nearest->vC) - y))
+      nearest = &s;
+  const BranchRequest b = BranchThrough(request_, *v, *nearest);
+  branchRequest_ = b;
+  branch_.reset();
+  auto outcome = std::make_shared<BranchOutcome>();
+  branchOutcome_ = outcome;
+  StartWork(
+      [b, outcome](const RunControl& control) {
+        BranchOutcome result;
+        try {
+          result.branch = ContinueThrough(b.params, ParamOf(b.param).member, b.guess, b.value,
+                                          b.settings, control);
+        } catch (const OrbitNotFound& e) {
+          result.notFound = e.LastResidual();
+        } catch (const std::runtime_error& e) {  // a fault or a refused circuit
+          result.fault = e.what();
+        }
+        const std::lock_guard lock(outcome->mutex);
+        outcome->branch = std::move(result.branch);
+        outcome->notFound = result.notFound;
+        outcome->fault = std::move(result.fault);
+      },
+      own::kBranchWhat);
+}
+
+void DiagramWindow::Ended() {
+  if (!branchOutcome_) return;  // the diagram's own end
+  std::optional<long double> notFound;
+  std::string fault;
+  {
+    const std::lock_guard lock(branchOutcome_->mutex);
+    branch_ = branchOutcome_->branch;
+    notFound = branchOutcome_->notFound;
+    fault = branchOutcome_->fault;
+  }
+  if (notFound) {
+    SetFaults(text::orbit::kNotFound.arg(ShortNumber(*notFound)));
+    return;
+  }
+  if (!fault.empty()) {
+    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(fault)));
+    return;
+  }
+  if (!branch_ || branch_->end == RunEnd::stopped) return;
+  SetStatus(BifurcationsText(*branch_, request_.param));
+  if (!branch_->stop.empty() && !branch_->points.empty())
+    SetFaults(own::kBranchEnds.arg(ParamName(request_.param) + QLatin1Char('=') +
+                                       ShortNumber(branch_->points.back().value),
+                                   QString::fromStdString(branch_->stop)));
+}
+
 bool DiagramWindow::ShowsCurrent() const { return showChooser->currentIndex() == 1; }
 
 ViewRange DiagramWindow::Shown() const {
@@ -164,6 +239,15 @@ PlotFrame DiagramWindow::Frame(QSize size) const { return {DiagramPanels(size).u
 void DiagramWindow::Draw(QPainter& painter, QSize size) const {
   DrawDiagramPanels(painter, size, values_,
                     {Shown(), ParamName(request_.param), ShowsCurrent(), own::kLambda1});
+  if (!branch_) return;
+  // The continued branch over the samples, in the upper panel's frame.
+  const ViewRange shown = Shown();
+  DrawBranches(painter, DiagramPanels(size).upper,
+               {shown.x0, shown.x1, ParamName(request_.param)},
+               {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")},
+               DrawingOfBranch(*branch_, ShowsCurrent(), [&](const Bifurcation& b) {
+                 return BifurcationText(b, request_.param);
+               }));
 }
 
 const CircuitResult* DiagramWindow::Nearest(long double x) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,14 @@ class DiagramWindow : public AnalysisWindow {
   const DiagramRequest& request() const { return request_; }
   // The values computed so far, by index.
   const std::vector<std::optional<CircuitResult>>& values() const { return values_; }
+  // "Continuar órbita" at the world point (x, y): the branch of periodic orbits through the
+  // sample nearest it of the computed value nearest x, over the diagram's range, on the
+  // worker; drawn over the diagram and its bifurcations listed in the status line once done.
+  // Nothing when no value is computed there.
+  void ContinueAt(long double x, long double y);
+  // The branch continued last, once done; none after the diagram is computed again.
+  const std::optional<Branch>& branch() const { return branch_; }
+  const BranchRequest& branchRequest() const { return branchRequest_; }
 
   QComboBox* paramChooser;
   QLineEdit* fromField;
@@ -42,6 +52,8 @@ class DiagramWindow : public AnalysisWindow {
 
  protected:
   void Arrived() override;
+  void Ended() override;
+  void AddPointItems(QMenu* menu, long double x, long double y) override;
   void Draw(QPainter& painter, QSize size) const override;
   PlotFrame Frame(QSize size) const override;
   QString PositionText(long double x, long double y) const override;
@@ -64,6 +76,16 @@ class DiagramWindow : public AnalysisWindow {
   std::vector<std::optional<CircuitResult>> values_;
   std::shared_ptr<Inbox<CircuitResult>> inbox_;
   std::vector<QString> faults_;
+  // What the continuation's worker leaves at its end.
+  struct BranchOutcome {
+    std::mutex mutex;
+    std::optional<Branch> branch;
+    std::optional<long double> notFound;  // Newton's last residual for the first orbit
+    std::string fault;
+  };
+  BranchRequest branchRequest_;
+  std::optional<Branch> branch_;
+  std::shared_ptr<BranchOutcome> branchOutcome_;  // while a continuation runs or after it
 };
 
 }  // namespace chua

@@ -24,6 +24,13 @@ namespace {
 namespace text = analysistext;
 namespace own = analysistext::section;
 
+// The exponents' rule, as `lyapunov` has it by default.
+constexpr ExponentRule kRule;
+
+SectionSettings ExponentRun(const SectionSettings& shown) {
+  return {.transient = shown.transient, .phase = shown.phase, .rule = kRule};
+}
+
 }  // namespace
 
 SectionWindow::SectionWindow(MainWindowLink link, QWidget* parent)
@@ -87,23 +94,26 @@ void SectionWindow::Compute() {
   outcome_ = outcome;
   StartWork(
       [r, inbox, outcome](const RunControl& control) {
-        if (control.progress) control.progress->SetTotal(OrbitPeriods(r.section));
+        // The period and exponents are those of `lyapunov` with its stopping rule, from a run
+        // of their own: the samples shown stay the N asked for.
+        const SectionSettings rule = ExponentRun(r.section);
+        if (control.progress)
+          control.progress->SetTotal(OrbitPeriods(r.section) + OrbitPeriods(rule));
         CircuitResult result;
         try {
-          const OrbitEnd end = RunOrbit(r.params, r.method, r.section, true, control,
-                                        [&](std::uint64_t, const CircuitState& s) {
-                                          result.samples.push_back(s);
-                                          inbox->Put(s);
-                                        });
+          const OrbitEnd end = RunOrbit(r.params, r.method, r.section, false, control,
+                                        [&](std::uint64_t, const CircuitState& s) { inbox->Put(s); });
           if (end.end == RunEnd::stopped) return;
-          result.exponents = end.exponents;
-          RequireSettledFrame(result.exponents, r.params,
-                              static_cast<long double>(r.section.periods) * (kTwoPi / r.params.w));
-          result.period = DetectPeriod(result.samples, r.period);
         } catch (const FloatError& e) {
           result.fault = e.what();
         } catch (const SetupError& e) {
           result.fault = e.what();
+        }
+        if (result.fault.empty()) {
+          std::optional<CircuitResult> summary =
+              AnalyseCircuit(r.params, r.method, rule, r.period, control, nullptr, kPeriodTail);
+          if (!summary) return;
+          result = std::move(*summary);
         }
         result.samples.clear();
         const std::lock_guard lock(outcome->mutex);
@@ -128,6 +138,9 @@ void SectionWindow::Ended() {
     SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
   else if (summary_ && summary_->exponents.unresolved != Exponents::Unresolved::no)
     SetFaults(text::kUnresolved);
+  else if (summary_ && !summary_->exponents.ruleMet)
+    SetFaults(own::kPrecisionNotMet.arg(QString::number(static_cast<double>(kRule.precision * 100)),
+                                        QString::number(summary_->exponents.periods)));
 }
 
 void SectionWindow::ShowSummary() {

@@ -4,6 +4,7 @@
 
 #include "cli/OffscreenGui.h"
 #include "render/AnalysisPicture.h"
+#include "render/BranchPicture.h"
 
 namespace chua::cli {
 namespace {
@@ -15,11 +16,22 @@ QSize PictureSize(const AnalysisOptions& o, QSize fallback) {
 }  // namespace
 
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
-                          std::string& message) {
+                          const BranchTable* branches, std::string& message) {
   StartOffscreenGui();
+  // The branch's stretch over the diagram's range is shown whole.
+  BranchDrawing drawing;
+  std::vector<long double> branchVC;
+  if (branches) {
+    drawing = DrawingOfTable(*branches);
+    for (const BranchTable::Row& row : branches->rows)
+      if (row.value >= o.sweep.from && row.value <= o.sweep.to) branchVC.push_back(row.vC);
+  }
+  const std::size_t samples = points.Samples();
   const PictureAxis x{o.sweep.from, o.sweep.to, QString::fromStdString(o.paramName)};
   const PictureAxis y = SampleAxis(
-      points.Samples(), [&](std::size_t k) { return points.VC(k); }, QStringLiteral("vC"));
+      samples + branchVC.size(),
+      [&](std::size_t k) { return k < samples ? points.VC(k) : branchVC[k - samples]; },
+      QStringLiteral("vC"));
   std::size_t value = 0;
   auto point = [&](std::size_t k) {
     while (points.First(value + 1) <= k) ++value;
@@ -30,7 +42,24 @@ bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& 
       [&](QPainter& painter, QSize size) {
         value = 0;
         DrawOrbitDiagram(painter, size, x, y, points.Samples(), point);
+        if (branches) DrawBranches(painter, PlotArea(size, 0), x, y, drawing);
       },
+      o.png, o.svg, message);
+}
+
+bool WriteBranchPictures(const AnalysisOptions& o, const Branch& branch, std::string& message) {
+  StartOffscreenGui();
+  const BranchDrawing drawing = DrawingOfBranch(branch, false, [&](const Bifurcation& b) {
+    const QString kind = QString::fromLatin1(BifurcationName(b.kind));
+    return MarkLabel(b.located ? kind : kind + QStringLiteral(" (not located)"), o.paramName,
+                     b.value);
+  });
+  const PictureAxis x{std::min(o.sweep.from, o.sweep.to), std::max(o.sweep.from, o.sweep.to),
+                      QString::fromStdString(o.paramName)};
+  const PictureAxis y = BranchYAxis(drawing, QStringLiteral("vC"));
+  return SavePictures(
+      PictureSize(o, QSize(800, 500)),
+      [&](QPainter& painter, QSize size) { DrawBranchPicture(painter, size, x, y, drawing); },
       o.png, o.svg, message);
 }
 

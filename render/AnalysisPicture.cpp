@@ -26,12 +26,6 @@ constexpr int kLabelRoom = 120;
 // The room a parameter plane's legend takes on the right.
 constexpr int kPlaneLegendWidth = 110;
 
-QFont AxisFont() {
-  QFont font = WindowFont();
-  font.setPixelSize(12);
-  return font;
-}
-
 // `v` to `digits` significant digits, as "%g" writes them, in the whole long double range.
 QString ShortText(long double v, int digits) {
   char text[64];
@@ -145,6 +139,12 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
                const PlaneLegend& legend);
 
 }  // namespace
+
+QFont AxisFont() {
+  QFont font = WindowFont();
+  font.setPixelSize(12);
+  return font;
+}
 
 std::vector<long double> TickValues(long double min, long double max, int wanted) {
   return RoundTicks(min, max, wanted).values;
@@ -311,6 +311,51 @@ PlaneLegend LegendOf(Measure measure) {
   return legend;
 }
 
+QPoint BeginLegend(QPainter& painter, const QRect& area, const QString& title) {
+  painter.setFont(AxisFont());
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int lx = area.right() + 20;
+  const int ly = area.top();
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(lx, ly + metrics.ascent()), title);
+  return QPoint(lx, ly + metrics.height() + 4);
+}
+
+QPoint LegendEntry(QPainter& painter, QPoint at, const QColor& colour, const QString& text) {
+  painter.fillRect(QRect(at.x(), at.y(), 16, 12), colour);
+  painter.setPen(Qt::black);
+  painter.drawRect(QRect(at.x(), at.y(), 15, 11));
+  painter.drawText(QPointF(at.x() + 22, at.y() + 11), text);
+  return QPoint(at.x(), at.y() + 18);
+}
+
+void FillCells(QPainter& painter, const QRect& area, std::size_t nx, std::size_t ny,
+               std::size_t count, const std::function<QColor(std::size_t)>& colour) {
+  const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
+  const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
+  for (std::size_t i = 0; i < count && i < nx * ny; ++i) {
+    // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
+    const int left = area.left() + int(std::lround(double(i % nx) * w));
+    const int right = area.left() + int(std::lround(double(i % nx + 1) * w));
+    const int bottom = area.bottom() + 1 - int(std::lround(double(i / nx) * h));
+    const int top = area.bottom() + 1 - int(std::lround(double(i / nx + 1) * h));
+    painter.fillRect(QRect(left, top, right - left, bottom - top), colour(i));
+  }
+}
+
+PictureAxis CellAxis(const PictureAxis& a, std::size_t n) {
+  PictureAxis wide = a;
+  if (n > 1) {
+    const long double half = (a.max - a.min) / (2.0L * static_cast<long double>(n - 1));
+    wide.min -= half;
+    wide.max += half;
+  } else {
+    wide.min -= 0.5L;
+    wide.max += 0.5L;
+  }
+  return wide;
+}
+
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
                         Measure measure, const PlaneLegend& legend) {
@@ -339,68 +384,35 @@ void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const Pictur
     const PlaneCell c = cell(i);
     if (!c.fault && std::isfinite(c.lambda1)) reach = std::max(reach, std::fabs(c.lambda1));
   }
-  const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
-  const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
-  for (std::size_t i = 0; i < count; ++i) {
+  FillCells(painter, area, nx, ny, count, [&](std::size_t i) {
     const PlaneCell c = cell(i);
-    QColor colour = Qt::white;
-    if (!c.fault) {
-      switch (scale) {
-        case ColourScale::periods:
-          colour = c.period    ? PeriodColour(*c.period)
-                   : c.chaotic ? ChaosColour()
-                               : NoPeriodColour();
-          break;
-        case ColourScale::diverging: colour = ExponentColour(c.lambda1, reach); break;
-      }
+    if (c.fault) return QColor(Qt::white);
+    switch (scale) {
+      case ColourScale::periods: break;
+      case ColourScale::diverging: return ExponentColour(c.lambda1, reach);
     }
-    // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
-    const int left = area.left() + int(std::lround(double(i % nx) * w));
-    const int right = area.left() + int(std::lround(double(i % nx + 1) * w));
-    const int bottom = area.bottom() + 1 - int(std::lround(double(i / nx) * h));
-    const int top = area.bottom() + 1 - int(std::lround(double(i / nx + 1) * h));
-    painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
-  }
+    return c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
+  });
   // Each cell is centred on its grid value, so the axes reach half a cell beyond the ends.
-  auto widen = [](const PictureAxis& a, std::size_t n) {
-    PictureAxis wide = a;
-    if (n > 1) {
-      const long double half = (a.max - a.min) / (2.0L * static_cast<long double>(n - 1));
-      wide.min -= half;
-      wide.max += half;
-    } else {
-      wide.min -= 0.5L;
-      wide.max += 0.5L;
-    }
-    return wide;
-  };
-  DrawAxes(painter, area, widen(x, nx), widen(y, ny));
+  DrawAxes(painter, area, CellAxis(x, nx), CellAxis(y, ny));
 
   painter.save();
-  painter.setFont(AxisFont());
-  const QFontMetrics metrics = painter.fontMetrics();
-  const int lx = area.right() + 20;
-  int ly = area.top();
-  painter.setPen(Qt::black);
-  painter.drawText(QPointF(lx, ly + metrics.ascent()), legend.title);
-  ly += metrics.height() + 4;
+  QPoint at = BeginLegend(painter, area, legend.title);
   if (scale == ColourScale::periods) {
-    auto entry = [&](const QColor& colour, const QString& text) {
-      painter.fillRect(QRect(lx, ly, 16, 12), colour);
-      painter.setPen(Qt::black);
-      painter.drawRect(QRect(lx, ly, 15, 11));
-      painter.drawText(QPointF(lx + 22, ly + 11), text);
-      ly += 18;
-    };
     for (int p = 1; p <= 8; ++p)
-      entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
-    entry(ChaosColour(), legend.chaos);
-    entry(NoPeriodColour(), legend.none);
-    if (!legend.note.isEmpty())
-      painter.drawText(QRect(lx, ly + 6, std::max(size.width() - lx - 4, 1),
-                             std::max(area.bottom() - ly - 6, metrics.height())),
+      at = LegendEntry(painter, at, PeriodColour(p),
+                       p < 8 ? QString::number(p) : QStringLiteral("8+"));
+    at = LegendEntry(painter, at, ChaosColour(), legend.chaos);
+    at = LegendEntry(painter, at, NoPeriodColour(), legend.none);
+    if (!legend.note.isEmpty()) {
+      const QFontMetrics metrics = painter.fontMetrics();
+      painter.drawText(QRect(at.x(), at.y() + 6, std::max(size.width() - at.x() - 4, 1),
+                             std::max(area.bottom() - at.y() - 6, metrics.height())),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, legend.note);
+    }
   } else {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lx = at.x(), ly = at.y();
     const int barHeight = std::max(area.bottom() - ly, 20);
     for (int row = 0; row < barHeight; ++row) {
       const long double v = reach * (1.0L - 2.0L * row / std::max(barHeight - 1, 1));

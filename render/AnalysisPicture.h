@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSize>
@@ -46,6 +47,24 @@ int YLabelRoom(const QFontMetrics& metrics);
 // The plotting area of a picture of `size`: margins left for the tick labels and names, and
 // on the right for a legend `legendWidth` wide.
 QRect PlotArea(QSize size, int legendWidth);
+
+// The font of the tick labels, names and legends.
+QFont AxisFont();
+
+// Fills `area` with nx × ny cells, cell i (of the first `count`) at column i mod nx and row
+// i div nx, y growing upwards, in colour(i).
+void FillCells(QPainter& painter, const QRect& area, std::size_t nx, std::size_t ny,
+               std::size_t count, const std::function<QColor(std::size_t)>& colour);
+
+// The axis of n cells centred on the n grid values of `a`: half a cell beyond each end.
+PictureAxis CellAxis(const PictureAxis& a, std::size_t n);
+
+// Starts a legend right of `area` with its title, in the axes' font and a black pen; returns
+// where its first entry goes.
+QPoint BeginLegend(QPainter& painter, const QRect& area, const QString& title);
+
+// One entry of a legend at `at`, a colour swatch and its text; returns where the next goes.
+QPoint LegendEntry(QPainter& painter, QPoint at, const QColor& colour, const QString& text);
 
 // Draws the frame, ticks, tick labels and quantity names around `area`.
 void DrawAxes(QPainter& painter, const QRect& area, const PictureAxis& x, const PictureAxis& y);
