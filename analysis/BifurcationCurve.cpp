@@ -96,8 +96,8 @@ class CurveSolver {
     } else {
       const CircuitParams q = At(z[2], z[3]);
       const CircuitState at = map.Flow().Advance(image.start, image.start.t + z[4]);
-      const long double x[exact::kStateSize] = {at.iL, at.vC, Cosine(q.w * at.t),
-                                                Sine(q.w * at.t), 1.0L};
+      const long double x[exact::kStateSize] = {at.iL, at.vC, Cosine(q.w * at.t), Sine(q.w * at.t),
+                                                1.0L};
       r[2] = at.vC - static_cast<long double>(side_) * q.E1;
       // vC' of the piece the orbit touches from, whichever it is in: a smooth function across
       // the touch (the pieces' rates differ off the break point).
@@ -158,8 +158,8 @@ class CurveSolver {
         s.z = Along(s.z, 1.0L, dz);
         map = MapAt(s.z, map);
         s.image = map.Apply(s.z.data(), Period());
-        const long double orbit = std::fmax(std::fabs(s.image.x[0] - s.z[0]),
-                                            std::fabs(s.image.x[1] - s.z[1]));
+        const long double orbit =
+            std::fmax(std::fabs(s.image.x[0] - s.z[0]), std::fabs(s.image.x[1] - s.z[1]));
         if (Largest(dz) <= 0x1p-50L * std::fmax(1.0L, Largest(s.z)) &&
             orbit <= OrbitTolerance(s.z.data()))
           return s;
@@ -363,8 +363,7 @@ Curve ContinueCurve(const CircuitParams& p, long double startX, long double star
   const CircuitState first{map.StartTime(), start.iL, start.vC, map.SourceAt(map.StartTime())};
   const Touch touch = ClosestTouch(map, first, settings.orbit.period, q);
   const CurveSolver<5> solver(p, settings, startX, startY, touch.side, touch.piece);
-  return FollowCurve<5>(solver, {start.iL, start.vC, startX, startY, touch.tau}, settings,
-                        control);
+  return FollowCurve<5>(solver, {start.iL, start.vC, startX, startY, touch.tau}, settings, control);
 }
 
 }  // namespace chua

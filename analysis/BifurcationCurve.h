@@ -13,7 +13,7 @@ namespace chua {
 
 // How a curve of bifurcations of period-p orbits is followed over two circuit values.
 struct CurveSettings {
-  OrbitSettings orbit;  // the period and the phase
+  OrbitSettings orbit;                                     // the period and the phase
   BifurcationKind kind = BifurcationKind::periodDoubling;  // periodDoubling, fold or grazing
   long double CircuitParams::*x = &CircuitParams::F;
   long double CircuitParams::*y = &CircuitParams::w;

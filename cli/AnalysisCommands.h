@@ -25,6 +25,9 @@ int OrbitCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 // `continue --period P --param NAME --from A --to B`: a branch of periodic orbits and its
 // bifurcations; 1 also when the branch cannot be followed to B.
 int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// `curve --kind K --period P --x ... --y ... --from-point NAME=V`: a curve of bifurcations
+// over two circuit values; 1 also when the curve cannot be followed to the edge.
+int CurveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 int AttractorsCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 // `merge SHARD...`: the shards' outputs put together as the single run writes them.
@@ -42,6 +45,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
                                  std::FILE* err, AnalysisOptions& o);
 std::optional<int> OrbitPreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
+std::optional<int> CurvePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o);
 std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::FILE* out,
                                     std::FILE* err, AnalysisOptions& o);
 std::optional<int> AttractorsPreamble(const std::vector<std::string>& args, std::FILE* out,
@@ -53,7 +58,7 @@ std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE
 
 // Each analysis command's options, in its usage line's order.
 extern const CommandLine kSectionLine, kLyapunovLine, kBifurcationLine, kPlaneLine, kOrbitLine,
-    kContinueLine, kAttractorsLine, kBasinsLine, kMergeLine;
+    kContinueLine, kCurveLine, kAttractorsLine, kBasinsLine, kMergeLine;
 
 // The refusal of a line that sends two outputs to standard output.
 void OneStandardOutput(const Options& o);

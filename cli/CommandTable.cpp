@@ -39,6 +39,8 @@ constexpr CommandInfo kCommands[] = {
      OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
     {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
      kContinueLine, ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
+    {"curve", "a curve of bifurcations over two circuit values, followed from a located one",
+     kCurveLine, CurveCommand, PreambleAlone<AnalysisOptions, CurvePreamble>},
     {"attractors", "the coexisting attractors reached from a grid of initial states",
      kAttractorsLine, AttractorsCommand, PreambleAlone<AnalysisOptions, AttractorsPreamble>},
     {"basins", "the attractor each initial state of a grid reaches (CSV)", kBasinsLine,

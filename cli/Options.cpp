@@ -116,6 +116,30 @@ void ReadAxis(const std::string& option, const std::string* v, Sweep& sweep, std
                      " in " + v[3] + " values");
 }
 
+// --x or --y of `curve`: NAME A B, either way round.
+void ReadRange(const std::string& option, const std::string* v, Sweep& sweep, std::string& name) {
+  sweep.param = Swept(option, v[0]);
+  name = v[0];
+  sweep.from = Real(option, v[1]);
+  sweep.to = Real(option, v[2]);
+  sweep.count = 1;
+}
+
+void ReadCurveKind(Options& o, const std::string* v) {
+  if (*v != "pd" && *v != "fold" && *v != "grazing")
+    throw UsageError("--kind takes pd, fold or grazing, not " + Quoted(*v));
+  o.curveKind = *v;
+}
+
+void ReadFromPoint(Options& o, const std::string* v) {
+  const auto equals = v->find('=');
+  if (equals == std::string::npos)
+    throw UsageError("--from-point takes NAME=VALUE, not " + Quoted(*v));
+  o.fromPointName = v->substr(0, equals);
+  Swept("--from-point", o.fromPointName);
+  o.fromPointValue = Real("--from-point", v->substr(equals + 1));
+}
+
 void ReadShard(Options& o, const std::string& text) {
   const auto slash = text.find('/');
   const std::string bad = "--shard takes K/N with 0 <= K < N, not " + Quoted(text);
@@ -318,6 +342,19 @@ const OptionInfo kOptions[] = {
          throw UsageError("--max-step takes a number above 0, not " + Quoted(*v));
      },
      Completion::nothing, "", "the continuation's longest step"},
+    {"--switch", "", 0, "", "", [](Options& o, const std::string*) { o.switchBranch = true; },
+     Completion::nothing, "", "follow the doubled branch from each period doubling"},
+    {"--kind", "", 1, "pd|fold|grazing", "", ReadCurveKind, Completion::words, "pd fold grazing",
+     "the bifurcation the curve is made of"},
+    {"--x", "curve", 3, "NAME A B", "",
+     [](Options& o, const std::string* v) { ReadRange("--x", v, o.x, o.xName); },
+     Completion::words, kParamWords, "the circuit value across and its range", false,
+     "NAME FROM TO"},
+    {"--y", "curve", 3, "NAME C D", "",
+     [](Options& o, const std::string* v) { ReadRange("--y", v, o.y, o.yName); },
+     Completion::words, kParamWords, "the circuit value up and its range", false, "NAME FROM TO"},
+    {"--from-point", "", 1, "NAME=VALUE", "", ReadFromPoint, Completion::nothing, "",
+     "start at the bifurcation nearest NAME=VALUE, NAME the value across"},
     {"--grid", "", 1, "N", "20",
      [](Options& o, const std::string* v) { o.grid = AtMost("--grid", *v, 4096); },
      Completion::nothing, "", "N x N initial states"},

@@ -65,6 +65,11 @@ struct Options {
   int orbitPeriod = 1;
   std::optional<CircuitState> guess;
   long double maxStep = 0.01L;
+  bool switchBranch = false;  // continue --switch
+  // curve: --kind pd|fold|grazing, --x NAME A B and --y NAME C D (in x, y), --from-point
+  std::string curveKind;
+  std::string fromPointName;
+  long double fromPointValue = 0;
   // attractors: --grid N (N × N initial states)
   std::uint64_t grid = 20;
   // --shard K/N

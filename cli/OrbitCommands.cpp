@@ -1,8 +1,11 @@
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analysis/BifurcationCurve.h"
 #include "analysis/Continuation.h"
 #include "analysis/PeriodicOrbit.h"
 #include "cli/AnalysisCommands.h"
@@ -55,6 +58,7 @@ constexpr Accepted kContinueOptions[] = {{"--period", {}, Accepted::required},
                                          {"--to", {}, Accepted::required},
                                          {"--guess"},
                                          {"\n"},
+                                         {"--switch"},
                                          {"--max-step"},
                                          {"--phase"},
                                          {"--transient"},
@@ -85,7 +89,47 @@ constexpr char kContinueHelp[] =
     "a point between fails to solve). A branch that cannot be followed to B ends with its\n"
     "rows so far and status 1. --png and --svg draw the branch (vC of each of the orbit's P\n"
     "points against NAME, stable solid, unstable dashed, each bifurcation marked with its\n"
-    "kind and value), 800x500 unless --size says otherwise.\n";
+    "kind and value), 800x500 unless --size says otherwise. With --switch, after the\n"
+    "branch, the doubled branch (period 2P) born at each located period doubling, followed\n"
+    "over the same range the way it leaves the doubling (pictures show the first branch):\n"
+    "  # switch period-doubling NAME=VALUE period 2P\n"
+    "then its rows and bifurcation lines.\n";
+
+constexpr Accepted kCurveOptions[] = {{"--kind", {}, Accepted::required},
+                                      {"--period", {}, Accepted::required},
+                                      {"--x", "curve", Accepted::required},
+                                      {"--y", "curve", Accepted::required},
+                                      {"\n"},
+                                      {"--from-point", {}, Accepted::required},
+                                      {"--guess"},
+                                      {"--max-step"},
+                                      {"--phase"},
+                                      {"\n"},
+                                      {"--transient"},
+                                      {"--periods"},
+                                      {"--method", "analysis", Accepted::optional, "exact"},
+                                      {"--circuit"},
+                                      {"\n"},
+                                      {"--set"},
+                                      {"--output"},
+                                      {"--quiet"},
+                                      {"--threads", {}, Accepted::hidden}};
+
+constexpr char kCurveHelp[] =
+    "The curve of bifurcations of period-P orbits over two circuit values (L C R m1 m2 E1\n"
+    "F w), the --x one across and the --y one up: pd (a multiplier -1), fold (+1) or\n"
+    "grazing (the orbit touches |vC| = E1 with zero slope). Its first point is the one\n"
+    "nearest NAME = VALUE (NAME the value across) that `continue` locates on the branch over\n"
+    "the value across from A to B at the circuit's own value up, which must lie in [C, D].\n"
+    "From there the orbit's equations with det(D + I) = 0, det(D - I) = 0 or the touch are\n"
+    "continued by pseudo-arclength towards D, steps of at most H (default 0.01), each point\n"
+    "solved to the rounding level, until the curve leaves [A, B] x [C, D] (the last point\n"
+    "exactly on the edge). Prints\n"
+    "  # curve period-doubling|fold|grazing period P x=NAME y=NAME\n"
+    "then CSV\n"
+    "x,y,iL,vC,multiplier1_re,multiplier1_im,multiplier2_re,multiplier2_im,stable,itinerary\n"
+    "(the orbit's first point). A curve that cannot be followed to the edge ends with its\n"
+    "rows so far and status 1.\n";
 
 // Checks shared by the periodic-orbit commands; the message, or empty.
 std::string OrbitCheck(const AnalysisOptions& o, const char* command) {
@@ -111,6 +155,7 @@ OrbitSettings OrbitSettingsOf(const AnalysisOptions& o) {
 
 const CommandLine kOrbitLine = AnalysisLine("orbit", kOrbitOptions);
 const CommandLine kContinueLine = AnalysisLine("continue", kContinueOptions);
+const CommandLine kCurveLine = AnalysisLine("curve", kCurveOptions);
 
 std::optional<int> OrbitPreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o) {
@@ -162,6 +207,26 @@ std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::F
   return std::nullopt;
 }
 
+namespace {
+
+// The rows of a branch, each bifurcation's line after the row it follows.
+void WriteBranch(CsvOutput& csv, const Branch& branch, const std::string& name) {
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < branch.points.size(); ++i) {
+    csv.Write(BranchRow(branch.points[i]));
+    for (; next < branch.bifurcations.size() && branch.bifurcations[next].after == i; ++next)
+      csv.Write(BifurcationLine(branch.bifurcations[next], name));
+  }
+}
+
+std::string NameIs(const std::string& name, long double value) {
+  std::string text = name + "=";
+  AppendNumber(text, value);
+  return text;
+}
+
+}  // namespace
+
 int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   AnalysisOptions o;
   if (auto done = ContinuePreamble(args, out, err, o)) return *done;
@@ -176,10 +241,18 @@ int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   CommandRun work;
   Branch branch;
+  // With --switch, the doubled branch of each located period doubling, in the branch's order.
+  std::vector<std::pair<Bifurcation, Branch>> doubled;
   std::string failure;
   work.Run(err, !o.quiet, "points", [&](const RunControl& control) {
     try {
       branch = ContinueBranch(o.params, o.sweep.param, o.guess, settings, control);
+      if (!o.switchBranch || branch.end == RunEnd::stopped) return;
+      for (const Bifurcation& b : branch.bifurcations) {
+        if (b.kind != BifurcationKind::periodDoubling || !b.located) continue;
+        doubled.emplace_back(b, SwitchBranch(o.params, o.sweep.param, b, settings, control));
+        if (doubled.back().second.end == RunEnd::stopped) return;
+      }
     } catch (const std::runtime_error& e) {  // no first orbit, a fault or a refused circuit
       failure = e.what();
     }
@@ -188,23 +261,115 @@ int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   CsvOutput csv;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   csv.Write(kBranchColumns);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < branch.points.size(); ++i) {
-    csv.Write(BranchRow(branch.points[i]));
-    for (; next < branch.bifurcations.size() && branch.bifurcations[next].after == i; ++next)
-      csv.Write(BifurcationLine(branch.bifurcations[next], o.paramName));
+  WriteBranch(csv, branch, o.paramName);
+  for (const auto& [at, d] : doubled) {
+    csv.Write(SwitchLine(at, o.paramName, 2 * settings.orbit.period));
+    WriteBranch(csv, d, o.paramName);
   }
   if (!csv.Commit(message)) return Fail(err, message, 1);
   if (branch.end == RunEnd::stopped) return Cancelled(err);
+  for (const auto& [at, d] : doubled)
+    if (d.end == RunEnd::stopped) return Cancelled(err);
   // A branch that ends early is drawn as far as it goes.
   if ((!o.png.empty() || !o.svg.empty()) && !WriteBranchPictures(o, branch, message))
     return Fail(err, message, 1);
-  if (!branch.stop.empty()) {
-    std::string value;
-    AppendNumber(value, branch.points.back().value);
-    return Fail(err, "the branch ends at " + o.paramName + "=" + value + ": " + branch.stop, 1);
+  if (!branch.stop.empty())
+    return Fail(err, "the branch ends at " + NameIs(o.paramName, branch.points.back().value) +
+                         ": " + branch.stop, 1);
+  for (const auto& [at, d] : doubled) {
+    if (d.stop.empty()) continue;
+    const std::string from = NameIs(o.paramName, at.value);
+    if (d.points.empty()) return Fail(err, "no doubled branch at " + from + ": " + d.stop, 1);
+    return Fail(err, "the doubled branch from " + from + " ends at " +
+                         NameIs(o.paramName, d.points.back().value) + ": " + d.stop, 1);
   }
   return 0;
 }
 
+namespace {
+
+// The kind of `curve --kind`.
+BifurcationKind CurveKindOf(const std::string& word) {
+  return word == "fold" ? BifurcationKind::fold
+         : word == "grazing" ? BifurcationKind::grazing
+                             : BifurcationKind::periodDoubling;
+}
+
+}  // namespace
+
+std::optional<int> CurvePreamble(const std::vector<std::string>& args, std::FILE* out,
+                                 std::FILE* err, AnalysisOptions& o) {
+  if (auto done = StartAnalysis(kCurveLine, kCurveHelp, args, out, err, o)) return done;
+  for (const char* needed : {"--kind", "--x", "--y", "--from-point"})
+    if (!Given(o, needed)) return Fail(err, std::string("curve needs ") + needed, 2);
+  for (const std::string* name : {&o.xName, &o.yName})
+    if (*name == "iL0" || *name == "vC0")
+      return Fail(err, "the orbits do not depend on " + *name + ": a curve over other values", 2);
+  if (o.xName == o.yName)
+    return Fail(err, "curve needs two different values, not " + o.xName + " twice", 2);
+  if (o.fromPointName != o.xName)
+    return Fail(err, "--from-point names the value across, " + o.xName + ", not " + o.fromPointName,
+                2);
+  const long double y = o.params.*o.y.param;
+  if (!(y >= std::fmin(o.y.from, o.y.to) && y <= std::fmax(o.y.from, o.y.to)))
+    return Fail(err, "the circuit's " + o.yName + " lies outside the range of --y", 2);
+  if (std::string problem = FrequencyCheck(o.params, {&o.x, &o.y}); !problem.empty())
+    return Fail(err, problem, 2);
+  if (std::string problem = OrbitCheck(o, "curve"); !problem.empty()) return Fail(err, problem, 2);
+  return std::nullopt;
+}
+
+int CurveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  AnalysisOptions o;
+  if (auto done = CurvePreamble(args, out, err, o)) return *done;
+
+  CurveSettings settings;
+  settings.orbit = OrbitSettingsOf(o);
+  settings.kind = CurveKindOf(o.curveKind);
+  settings.x = o.x.param;
+  settings.y = o.y.param;
+  settings.xFrom = o.x.from;
+  settings.xTo = o.x.to;
+  settings.yFrom = o.y.from;
+  settings.yTo = o.y.to;
+  settings.maxStep = o.maxStep;
+  CommandRun work;
+  std::optional<Bifurcation> start;
+  Curve curve;
+  bool stopped = false;
+  std::string failure;
+  work.Run(err, !o.quiet, "points", [&](const RunControl& control) {
+    try {
+      start = CurveStart(o.params, settings, o.fromPointValue, o.guess, control);
+      stopped = control.StopRequested();
+      if (start && !stopped)
+        curve = ContinueCurve(o.params, start->value, o.params.*settings.y, start->point,
+                              settings, control);
+    } catch (const std::runtime_error& e) {  // no first orbit, a fault or a refused circuit
+      failure = e.what();
+    }
+  });
+  if (!failure.empty()) return Fail(err, failure, 1);
+  if (stopped) return Cancelled(err);
+  if (!start)
+    return Fail(err, std::string("no ") + BifurcationName(settings.kind) + " on the period-" +
+                         std::to_string(settings.orbit.period) + " branch over " + o.xName +
+                         " from the range's first value to its last", 1);
+  CsvOutput csv;
+  std::string message;
+  if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
+  csv.Write(CurveLine(settings.kind, settings.orbit.period, o.xName, o.yName));
+  csv.Write(kCurveColumns);
+  for (const CurvePoint& point : curve.points) csv.Write(CurveRow(point));
+  if (!csv.Commit(message)) return Fail(err, message, 1);
+  if (curve.end == RunEnd::stopped) return Cancelled(err);
+  if (!curve.stop.empty()) {
+    const std::string where =
+        curve.points.empty() ? NameIs(o.xName, start->value)
+                             : NameIs(o.xName, curve.points.back().x) + ", " +
+                                   NameIs(o.yName, curve.points.back().y);
+    return Fail(err, "the curve ends at " + where + ": " + curve.stop, 1);
+  }
+  return 0;
+}
 }  // namespace chua::cli

@@ -5,7 +5,7 @@
 
 # The options:
 #   --method euler|trapezoid|exact    the method of the run (euler unless given)
-#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue attractors basins
+#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue curve attractors basins
 #   --circuit FILE                    start from a circuit file's ten values
 #   --set NAME=VALUE                  set one of the fifteen values
 #   --every N                         write every N-th step (1 unless given)
@@ -43,6 +43,11 @@
 #   --period P                        the orbit's period in source periods
 #   --guess IL VC                     the state Newton's method starts from
 #   --max-step H                      the continuation's longest step (0.01 unless given)
+#   --switch                          follow the doubled branch from each period doubling
+#   --kind pd|fold|grazing            the bifurcation the curve is made of
+#   --x NAME A B                      the circuit value across and its range in curve
+#   --y NAME C D                      the circuit value up and its range in curve
+#   --from-point NAME=VALUE           start at the bifurcation nearest NAME=VALUE, NAME the value across
 #   --grid N                          N x N initial states (20 unless given)
 #   --shard K/N                       compute the K-th of N parts, for `chua-sim merge`
 
@@ -59,7 +64,8 @@ _chua_sim_options() {
         bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --branches --quiet --help" ;;
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
-        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --png --svg --size --quiet --help" ;;
+        continue) echo "--period --param --from --to --guess --switch --max-step --phase --transient --periods --method --circuit --set --output --png --svg --size --quiet --help" ;;
+        curve) echo "--kind --period --x --y --from-point --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
         attractors) echo "--grid --transient --periods --phase --max-period --tolerance --method --circuit --set --threads --output --quiet --help" ;;
         basins) echo "--x --y --phase --transient --periods --max-period --tolerance --method --circuit --set --threads --output --summary --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
@@ -70,7 +76,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue attractors basins merge"
+    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue curve attractors basins merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -104,6 +110,9 @@ _chua_sim() {
                 plane)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
                     ;;
+                curve)
+                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
                 basins)
                     COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
                     ;;
@@ -116,6 +125,9 @@ _chua_sim() {
         --y)
             case $command in
                 plane)
+                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                curve)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
                     ;;
                 basins)
@@ -155,9 +167,13 @@ _chua_sim() {
             COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
             return
             ;;
+        --kind)
+            COMPREPLY=($(compgen -W "pd fold grazing" -- "$cur"))
+            return
+            ;;
         --every | --size | --color | --threads | --transient | --periods | --precision | --max-periods | \
             --phase | --max-period | --tolerance | --from | --to | --count | --period | --guess | \
-            --max-step | --grid | --shard)
+            --max-step | --from-point | --grid | --shard)
             return
             ;;
     esac

@@ -56,6 +56,7 @@ constexpr CommandRow kCommands[] = {{"Section", "section"},
                                     {"Plane", "plane"},
                                     {"Orbit", "orbit"},
                                     {"Continue", "continue"},
+                                    {"Curve", "curve"},
                                     {"Attractors", "attractors"},
                                     {"Basins", "basins"},
                                     {"Merge", "merge"}};
@@ -156,6 +157,24 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: --max-step takes a number above 0, not '0'\n"},
     {"ContinueOtherMethod", "continue --period 1 --param F --from 0.5 --to 0.6 --method euler",
      "chua-sim: continue solves the exact flow's map only: --method exact\n"},
+    {"CurveWithoutKind", "curve --period 1 --x F 0.5 0.6 --y w 1 1.2 --from-point F=0.57",
+     "chua-sim: curve needs --kind\n"},
+    {"CurveUnknownKind",
+     "curve --kind cusp --period 1 --x F 0.5 0.6 --y w 1 1.2 --from-point F=0.57",
+     "chua-sim: --kind takes pd, fold or grazing, not 'cusp'\n"},
+    {"CurveWithoutStart", "curve --kind pd --period 1 --x F 0.5 0.6 --y w 1 1.2",
+     "chua-sim: curve needs --from-point\n"},
+    {"CurveStartOfTheValueUp",
+     "curve --kind pd --period 1 --x F 0.5 0.6 --y w 1 1.2 --from-point w=1.1",
+     "chua-sim: --from-point names the value across, F, not w\n"},
+    {"CurveOverOneValueTwice",
+     "curve --kind pd --period 1 --x F 0.5 0.6 --y F 0.5 0.6 --from-point F=0.57",
+     "chua-sim: curve needs two different values, not F twice\n"},
+    {"CurveBesideTheCircuit",
+     "curve --kind pd --period 1 --x F 0.5 0.6 --y w 1.2 1.3 --from-point F=0.57",
+     "chua-sim: the circuit's w lies outside the range of --y\n"},
+    {"CurveHalfARange", "curve --kind pd --period 1 --y w 1 1.2 --from-point F=0.57 --x F 0.5",
+     "chua-sim: --x needs NAME FROM TO\n"},
     {"OrbitPhaseBeyond", "orbit --period 1 --phase -1",
      "chua-sim: the phase must be from 0 to below 2π\n"},
     {"SweepBeyondTheLargestNumber", "bifurcation --param F --from -1e4932 --to 1e4932 --count 3",
@@ -375,6 +394,53 @@ TEST(AnalysisCommands, ContinueWritesTheBranchAndItsPeriodDoubling) {
   // Stable rows before it, unstable after.
   EXPECT_NE(lines[marks[0] - 1].find(",yes,CU"), std::string::npos) << lines[marks[0] - 1];
   EXPECT_NE(lines[marks[0] + 1].find(",no,CU"), std::string::npos) << lines[marks[0] + 1];
+}
+
+// With --switch the doubled branch follows the first, after a line naming the doubling, and
+// ends on the range's bound too.
+TEST(AnalysisCommands, ContinueWithSwitchWritesTheDoubledBranch) {
+  const Result r = RunSim("continue --period 1 --param F --from 0.56 --to 0.58 --switch --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("# switch ", 0) == 0) at = i;
+  ASSERT_GT(at, 0u) << r.out;
+  EXPECT_EQ(lines[at].rfind("# switch period-doubling F=0.5734562628481355", 0), 0u) << lines[at];
+  EXPECT_NE(lines[at].find(" period 2"), std::string::npos) << lines[at];
+  EXPECT_EQ(lines[at - 1].rfind("0.579999999999999999985,", 0), 0u) << lines[at - 1];
+  ASSERT_GT(lines.size(), at + 3);
+  EXPECT_EQ(lines[at + 1].rfind("0.57345627", 0), 0u) << lines[at + 1];
+  EXPECT_NE(lines[at + 1].find(",yes,"), std::string::npos) << lines[at + 1];
+  EXPECT_EQ(lines.back().rfind("0.579999999999999999985,", 0), 0u) << lines.back();
+}
+
+// The period-doubling curve of the period-1 orbit from the start-up circuit's doubling to
+// w = 1.2, where it meets the cascade's first doubling.
+TEST(AnalysisCommands, CurveWritesThePeriodDoublingCurve) {
+  const Result r = RunSim(
+      "curve --kind pd --period 1 --x F 0.5 0.8 --y w 1.1 1.2 --from-point F=0.57 --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "# curve period-doubling period 1 x=F y=w");
+  EXPECT_EQ(lines[1],
+            "x,y,iL,vC,multiplier1_re,multiplier1_im,multiplier2_re,multiplier2_im,stable,"
+            "itinerary");
+  EXPECT_EQ(lines[2].rfind("0.5734562628481355", 0), 0u) << lines[2];
+  EXPECT_EQ(lines.back().rfind("0.7210618631754975", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find(",1.20000000000000000004,"), std::string::npos) << lines.back();
+}
+
+// Without the bifurcation on the branch it starts from, curve says so.
+TEST(AnalysisCommands, CurveWithoutItsBifurcationEndsWithStatusOne) {
+  const Result r = RunSim(
+      "curve --kind fold --period 1 --x F 0.5 0.55 --y w 1 1.2 --from-point F=0.52 --quiet");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "chua-sim: no fold on the period-1 branch over F from the range's first value "
+                   "to its last\n");
+  EXPECT_EQ(r.out, "");
 }
 
 // A branch that cannot reach the end of its range (below E1 = 0 the exact flow refuses the

@@ -161,6 +161,14 @@ const MeaningRow kMeanings[] = {
      [](const Options& o) {
        return o.xName == "F" && o.x.count == 3 && o.plotX == chua::PlotVariable::iL;
      }},
+    // curve's range may run either way.
+    {"CurveRange",
+     "curve",
+     {"--x", "w", "1.2", "1.1"},
+     [](const Options& o) {
+       return o.xName == "w" && o.x.param == &chua::CircuitParams::w && o.x.from == 1.2L &&
+              o.x.to == 1.1L && o.plotX == chua::PlotVariable::iL;
+     }},
 };
 
 class OptionMeaning : public testing::TestWithParam<MeaningRow> {};

@@ -51,7 +51,7 @@ cd "$folder" || exit 1
 mkdir sub
 touch a.cha b.txt c.png
 
-check CommandsFirst "--help --version attractors basins bifurcation continue diode info lyapunov merge orbit plane plot run save section" ""
+check CommandsFirst "--help --version attractors basins bifurcation continue curve diode info lyapunov merge orbit plane plot run save section" ""
 check CommandPrefix "plane plot" p
 check RunOptions "--circuit --every --header --help --method --output --quiet --set" run --
 check InfoOptions "--circuit --help --set" info --
@@ -70,6 +70,8 @@ check PlaneAxisValues "iL0" plane --x i
 check BasinAxisValues "iL0 vC0" basins --y ""
 check NoGuessForAGrid "" attractors --grid ""
 check Measures "lyapunov period" plane --measure ""
+check CurveKinds "fold grazing pd" curve --kind ""
+check CurveAxisValues "m1 m2" curve --y m
 
 # Every command and option of chua-sim's own help: completed, and in the manual page.
 page=$(sed 's/\\-/-/g' "$manpage")
