@@ -73,6 +73,21 @@ long double ModeBound(const PieceSystem& s, long double length) {
   return largest * ExpUpperBound(normA1 * delta) * kBoundSlack;
 }
 
+// v as a double on its inner side: the least double at or above v (up) or the greatest at or
+// below it, without the overflow flag a conversion beyond double's range raises (a NaN stays
+// a NaN, which every comparison fails).
+double InwardDouble(long double v, bool up) {
+  constexpr long double kMost = std::numeric_limits<double>::max();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (std::isinf(v) || std::isnan(v)) return static_cast<double>(v);
+  if (v > kMost) return up ? kInfinity : std::numeric_limits<double>::max();
+  if (v < -kMost) return up ? -std::numeric_limits<double>::max() : -kInfinity;
+  double d = static_cast<double>(v);
+  if (up && d < v) d = std::nextafter(d, kInfinity);
+  if (!up && d > v) d = std::nextafter(d, -kInfinity);
+  return d;
+}
+
 [[noreturn]] void ThrowNonFinite(long double iL, long double vC) {
   ThrowFloatError(std::isnan(iL) || std::isnan(vC) ? kInvalidFlag : kOverflowFlag);
 }
@@ -491,8 +506,10 @@ ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
 void ExactGrid::Anchor(const CircuitState& s, const long double (&tail)[2]) {
   anchor_[0] = s.iL;
   anchor_[1] = s.vC;
-  anchorTail_[0] = tail[0];
-  anchorTail_[1] = tail[1];
+  // A tail beyond double's range (of a state beyond 2^1000 or so) is dropped rather than
+  // raise the overflow flag; below it, it underflows, which is no fault.
+  for (int i = 0; i < 2; ++i)
+    anchorTail_[i] = std::fabs(tail[i]) < 0x1p1000L ? static_cast<double>(tail[i]) : 0.0;
   SourceAt(w_, s.t, anchor_ + 2);
   anchor_[4] = 1.0L;
   anchorTime_ = s.t;
@@ -505,8 +522,8 @@ void ExactGrid::Anchor(const CircuitState& s, const long double (&tail)[2]) {
   const long double reach = dt_ * static_cast<long double>(spacing_ + 1);
   const long double clearance =
       gridBound_[piece_] * (blockGrowth_[piece_] * (StateNorm(anchor_) + system.drive * reach));
-  band_[0] = flow_.Low(piece_) + clearance;
-  band_[1] = flow_.High(piece_) - clearance;
+  band_[0] = InwardDouble(flow_.Low(piece_) + clearance, true);
+  band_[1] = InwardDouble(flow_.High(piece_) - clearance, false);
   previousClear_ = s.vC > band_[0] && s.vC < band_[1];
 }
 
