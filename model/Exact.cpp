@@ -73,21 +73,6 @@ long double ModeBound(const PieceSystem& s, long double length) {
   return largest * ExpUpperBound(normA1 * delta) * kBoundSlack;
 }
 
-// v as a double on its inner side: the least double at or above v (up) or the greatest at or
-// below it, without the overflow flag a conversion beyond double's range raises (a NaN stays
-// a NaN, which every comparison fails).
-double InwardDouble(long double v, bool up) {
-  constexpr long double kMost = std::numeric_limits<double>::max();
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  if (std::isinf(v) || std::isnan(v)) return static_cast<double>(v);
-  if (v > kMost) return up ? kInfinity : std::numeric_limits<double>::max();
-  if (v < -kMost) return up ? -std::numeric_limits<double>::max() : -kInfinity;
-  double d = static_cast<double>(v);
-  if (up && d < v) d = std::nextafter(d, kInfinity);
-  if (!up && d > v) d = std::nextafter(d, -kInfinity);
-  return d;
-}
-
 [[noreturn]] void ThrowNonFinite(long double iL, long double vC) {
   ThrowFloatError(std::isnan(iL) || std::isnan(vC) ? kInvalidFlag : kOverflowFlag);
 }
