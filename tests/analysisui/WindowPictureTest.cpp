@@ -122,7 +122,7 @@ const PictureRow kPictureRows[] = {
        DrawComparison(painter, size, window->traces(),
                       {window->xVariable(), window->yVariable(), window->CurrentFrame().range,
                        window->Threshold(), text::compare::kExact, text::compare::kTime,
-                       text::compare::kDistance});
+                       text::compare::kDistance, window->Hidden()});
      }},
 };
 
