@@ -19,6 +19,7 @@
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
 #include "render/ComparisonPicture.h"
+#include "tests/analysisui/ShortRunFixture.h"
 #include "tests/support/Child.h"
 #include "tests/support/RowName.h"
 
@@ -60,27 +61,14 @@ int PixelsOf(const QImage& image, Method m, const QRect& area) {
   return count;
 }
 
-class CompareWindowTest : public testing::TestWithParam<CompareRow> {
+class CompareWindowTest : public test::ShortRunFixture<CompareRow> {
  protected:
   void SetUp() override {
-    SetErrorReporter([this](const QString& message) { reported.append(message); });
-    program = std::make_unique<ProgramWindows>();
-    for (const auto& [name, value] :
-         {std::pair{"NEpontos", "101"}, std::pair{"NEpct", "101"}, std::pair{"NEciclos", "20"}}) {
-      TNEdit* field = test::Child<TNEdit>(*program->form1, name);
-      field->setText(QString::fromLatin1(value));
-      field->ValidateOnExit();
-    }
+    ShortRunFixture::SetUp();
     window = static_cast<CompareWindow*>(program->form1->analysisWindows().Window("compareAction"));
     test::Child<QAction>(*program->form1, "compareAction")->trigger();
     for (int i = 0; i < 6000 && window->Computing(); ++i) QTest::qWait(10);
     window->view()->resize(kSize);
-  }
-  void TearDown() override {
-    program.reset();
-    EXPECT_EQ(WorkerThread::Live(), 0);
-    SetErrorReporter({});
-    EXPECT_TRUE(reported.isEmpty()) << reported.join(QStringLiteral("\n")).toStdString();
   }
 
   QImage Shown() const {
@@ -91,9 +79,7 @@ class CompareWindowTest : public testing::TestWithParam<CompareRow> {
     window->trapezoidBox->setChecked(trapezoid);
   }
 
-  std::unique_ptr<ProgramWindows> program;
   CompareWindow* window = nullptr;
-  QStringList reported;
 };
 
 TEST_P(CompareWindowTest, TheExactTraceIsOnTopEachIntegratorIsOptionalAndTheLegendIsFree) {
