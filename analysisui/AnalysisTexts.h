@@ -45,6 +45,8 @@ inline const QString kDistance = QStringLiteral("log₁₀ da distância do exat
 inline const QString kTime = QStringLiteral("tempo");
 inline const QString kDivergence = QStringLiteral("tempo de divergência (%1): %2");
 inline const QString kNoDivergence = QStringLiteral("não diverge");
+inline const QString kShowEuler = QStringLiteral("Euler");
+inline const QString kShowTrapezoid = QStringLiteral("Trapézios");
 inline const QString kWhat = QStringLiteral("as três soluções");
 inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4");
 }  // namespace compare
