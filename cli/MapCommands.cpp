@@ -266,6 +266,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
       .parts = {{"rows", &o.output, kPlaneColumns, PlaneRow}},
       .where = [&](const PlanePoint& p) { return Where(o.xName, p.x) + " " + Where(o.yName, p.y); },
       .keep = [&](const PlanePoint& p) { kept.Add(p); },
+      .shed = nullptr,  // a point's result is small
       .draw = [&](std::string& message) { return WritePlanePictures(o, kept, message); },
       .analyse =
           [&](const RunControl& control, const std::function<void(PlanePoint)>& deliver) {
