@@ -9,6 +9,7 @@
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
+#include "analysisui/ExploreWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
 #include "io/SessionFile.h"
@@ -29,6 +30,7 @@ const AnalysisWindowKind kKinds[] = {
     {"sectionAction", &text::kMenuSection, &Make<SectionWindow>, "section"},
     {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>, "diagram"},
     {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>, "plane"},
+    {"exploreAction", &text::kMenuExplore, &Make<ExploreWindow>, "explore"},
 };
 
 }  // namespace

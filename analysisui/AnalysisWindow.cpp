@@ -183,6 +183,12 @@ void AnalysisWindow::StopWork() {
   worker_.reset();
 }
 
+void AnalysisWindow::RequestStop() {
+  if (worker_) worker_->Stop();
+}
+
+void AnalysisWindow::SetPollInterval(int ms) { timer_->setInterval(ms); }
+
 void AnalysisWindow::Cancel() {
   if (!worker_) return;
   StopWork();

@@ -32,6 +32,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
+#include "analysisui/ExploreWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
 #include "analysisui/SettingFields.h"
@@ -77,6 +78,7 @@ PlaneWindow* AsPlane(AnalysisWindow* w) { return static_cast<PlaneWindow*>(w); }
 SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>(w); }
 
 CompareWindow* AsCompare(AnalysisWindow* w) { return static_cast<CompareWindow*>(w); }
+ExploreWindow* AsExplore(AnalysisWindow* w) { return static_cast<ExploreWindow*>(w); }
 
 const WindowCase kWindowCases[] = {
     {"Compare", "compareAction", [](AnalysisWindow* w) { return AsCompare(w)->params(); },
@@ -119,6 +121,13 @@ const WindowCase kWindowCases[] = {
        AsPlane(w)->transientField->setValue(1000000);
      },
      [](AnalysisWindow* w) { return CommandArguments(AsPlane(w)->request()); }},
+    {"Explore", "exploreAction", [](AnalysisWindow* w) { return AsExplore(w)->request().params; },
+     [](AnalysisWindow* w, TForm1&) {
+       AsExplore(w)->transientField->setValue(20);
+       AsExplore(w)->periodsField->setValue(64);
+     },
+     [](AnalysisWindow* w, TForm1&) { AsExplore(w)->transientField->setValue(100000000); },
+     [](AnalysisWindow* w) { return CommandArguments(AsExplore(w)->request()); }, false},
 };
 
 // Exports the window's data as the user would, choosing `chosen` in the file dialog: the text
@@ -579,11 +588,13 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
       titles,
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
-                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Circuito")}));
+                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Explorar"),
+                   QStringLiteral("Circuito")}));
   for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
                             static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
                             static_cast<AnalysisWindow*>(WindowOf<DiagramWindow>("diagramAction")),
-                            static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction"))}) {
+                            static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<ExploreWindow>("exploreAction"))}) {
     EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
     EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
     EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
