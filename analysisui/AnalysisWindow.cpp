@@ -81,8 +81,8 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   cancelButton_->hide();
 
   imageDialog_ = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter},
-                                 QString::fromLatin1(name) + QStringLiteral(".png"));
-  dataDialog_ = NewExportDialog(this, "SDdados", {kCsvFilter}, QString::fromLatin1(name) + ".csv");
+                                 FileStemOf(title) + QStringLiteral(".png"));
+  dataDialog_ = NewExportDialog(this, "SDdados", {kCsvFilter}, FileStemOf(title) + ".csv");
   QMenu* file = menuBar()->addMenu(text::kFileMenu);
   file->setObjectName(QStringLiteral("MenuArquivo"));
   QAction* saveImage = file->addAction(kSaveImageText);

@@ -156,6 +156,7 @@ void ExploreWindow::StartRequest() {
   r.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.section.phase = 0.0L;
   RequirePositiveW(r.params, {});
+  RequireSection(r.params, r.method, r.section);
   ExploreSettings settings{r.section, static_cast<std::uint64_t>(traceField->value()),
                            ExploreSettings{}.pointsPerPeriod};
   running_ = r;

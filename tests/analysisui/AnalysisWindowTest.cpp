@@ -601,6 +601,25 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
   }
 }
 
+TEST_F(EachWindowTest, ExportsStartFromPortugueseNames) {
+  const struct {
+    const char* item;
+    const char* stem;
+  } rows[] = {{"compareAction", "comparar-metodos"},
+              {"sectionAction", "secao-estroboscopica"},
+              {"diagramAction", "diagrama-de-bifurcacao"},
+              {"planeAction", "mapa-de-parametros"},
+              {"exploreAction", "explorar"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    AnalysisWindow* window = WindowOf(row.item);
+    EXPECT_EQ(QFileInfo(window->dataDialog()->selectedFiles().value(0)).fileName().toStdString(),
+              std::string(row.stem) + ".csv");
+    EXPECT_EQ(QFileInfo(window->imageDialog()->selectedFiles().value(0)).fileName().toStdString(),
+              std::string(row.stem) + ".png");
+  }
+}
+
 TEST_F(EachWindowTest, EveryKindIsAMenuItemWhoseWindowIsMadeOnceAndTitledAsTheItem) {
   const QList<QAction*> items = Find<QMenu>("analysisMenu")->actions();
   const std::span<const AnalysisWindowKind> kinds = AnalysisWindowKinds();
@@ -764,6 +783,49 @@ TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
     Find<QAction>(row.item)->trigger();
     EXPECT_FALSE(window->Computing());
     EXPECT_EQ(reported, QStringList{*row.message});
+    reported.clear();
+  }
+}
+
+// Settings that give no section are refused in the windows' Portuguese (chua-sim says the
+// same in English).
+struct SectionRefusalRow {
+  const char* name;
+  const char* item;
+  void (*settings)(AnalysisWindow*, TForm1&);
+  const char* message;
+};
+
+const SectionRefusalRow kSectionRefusals[] = {
+    {"PhaseOf2Pi", "sectionAction",
+     [](AnalysisWindow* w, TForm1&) { ShowReal(AsSection(w)->phaseField, 7.0L); },
+     "A fase deve ser de 0 até menos que 2π"},
+    {"EulerOnAGridOfNoWholeSteps", "sectionAction",
+     [](AnalysisWindow* w, TForm1& f) {
+       Type(test::Child<TNEdit>(f, "NEpontos"), QStringLiteral("100.5"));
+       QComboBox* method = AsSection(w)->methodChooser;
+       method->setCurrentIndex(method->findData(static_cast<int>(Method::euler)));
+     },
+     "A seção com o Método de Euler precisa que pontos − 1 seja um número inteiro de passos"},
+    {"TrapezoidInTheDiagram", "diagramAction",
+     [](AnalysisWindow* w, TForm1& f) {
+       ShortDiagram(AsDiagram(w), 3);
+       Type(test::Child<TNEdit>(f, "NEpct"), QStringLiteral("10.25"));
+       QComboBox* method = AsDiagram(w)->methodChooser;
+       method->setCurrentIndex(method->findData(static_cast<int>(Method::trapezoid)));
+     },
+     "A seção com o Método dos trapézios precisa que pct − 1 seja um número inteiro de passos"},
+};
+
+TEST_F(EachWindowTest, SettingsWithoutASectionAreRefusedInPortuguese) {
+  for (const SectionRefusalRow& row : kSectionRefusals) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    AnalysisWindow* window = WindowOf(row.item);
+    row.settings(window, form1());
+    Find<QAction>(row.item)->trigger();
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(reported, QStringList{QString::fromUtf8(row.message)});
     reported.clear();
   }
 }
