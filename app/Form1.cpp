@@ -339,7 +339,15 @@ void TForm1::ListExamples(const QString& folder) {
           ? QFileInfoList()
           : QDir(folder).entryInfoList({QStringLiteral("*.cha")}, QDir::Files, QDir::Name);
   for (const QFileInfo& file : files) {
-    QAction* item = examplesMenu->addAction(file.completeBaseName());
+    const QString name = file.completeBaseName();
+    const auto known = std::find_if(std::begin(text::kExampleTitles), std::end(text::kExampleTitles),
+                                    [&](const auto& e) { return name == QLatin1String(e.file); });
+    QAction* item = examplesMenu->addAction(
+        known == std::end(text::kExampleTitles)
+            ? name
+            : text::kExampleItem.arg(known->title, known->description));
+    item->setObjectName(name);
+    if (known != std::end(text::kExampleTitles)) item->setStatusTip(known->description);
     connect(item, &QAction::triggered, this, [this, path = file.filePath()] { ReadExample(path); });
   }
   examplesMenu->setEnabled(!files.isEmpty());
