@@ -17,6 +17,7 @@
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "render/ExplorePicture.h"
 
 namespace chua {
@@ -31,7 +32,7 @@ constexpr int kPollMs = 5;
 }  // namespace
 
 ExploreWindow::ExploreWindow(MainWindowLink link, QWidget* parent)
-    : AnalysisWindow(std::move(link), own::kTitle, "Explorar", parent) {
+    : AnalysisWindow(std::move(link), Tr(own::kTitle), "Explorar", parent) {
   QWidget* owner = centralWidget();
   paramChooser = NewParamChooser(owner, "parametro", Param::F);
   fromField = NewRealField(owner, "de", 0.45L);
@@ -53,13 +54,13 @@ ExploreWindow::ExploreWindow(MainWindowLink link, QWidget* parent)
   valueLabel->setMinimumWidth(200);
 
   QGridLayout* grid = settingsLayout();
-  AddSetting(grid, 0, 0, own::kParam, paramChooser);
-  AddSetting(grid, 0, 1, own::kFrom, fromField);
-  AddSetting(grid, 0, 2, own::kTo, toField);
-  AddSetting(grid, 1, 0, text::kTransient, transientField);
-  AddSetting(grid, 1, 1, text::kSamples, periodsField);
-  AddSetting(grid, 1, 2, own::kTracePeriods, traceField);
-  AddSetting(grid, 2, 0, own::kValue, valueLabel);
+  AddSetting(grid, 0, 0, Tr(own::kParam), paramChooser);
+  AddSetting(grid, 0, 1, Tr(own::kFrom), fromField);
+  AddSetting(grid, 0, 2, Tr(own::kTo), toField);
+  AddSetting(grid, 1, 0, Tr(text::kTransient), transientField);
+  AddSetting(grid, 1, 1, Tr(text::kSamples), periodsField);
+  AddSetting(grid, 1, 2, Tr(own::kTracePeriods), traceField);
+  AddSetting(grid, 2, 0, Tr(own::kValue), valueLabel);
   grid->addWidget(slider, 2, 2, 1, 4);
   SetPollInterval(kPollMs);
 
@@ -107,7 +108,7 @@ void ExploreWindow::Compute() {
   const Param param = ChosenParam(paramChooser);
   const long double main = ValueOf(p, param);
   long double from = RealValue(fromField), to = RealValue(toField);
-  if (!(from < to)) throw std::runtime_error(own::kFromAfterTo.toStdString());
+  if (!(from < to)) throw std::runtime_error(Tr(own::kFromAfterTo).toStdString());
   if (!(main >= from && main <= to)) {
     ShowRangeAround(main, fromField, toField);
     from = RealValue(fromField);
@@ -173,7 +174,7 @@ void ExploreWindow::StartRequest() {
         const std::lock_guard lock(outcome->mutex);
         outcome->result = std::move(result);
       },
-      own::kWhat);
+      Tr(own::kWhat));
 }
 
 void ExploreWindow::Ended() {
@@ -214,7 +215,7 @@ void ExploreWindow::Draw(QPainter& painter, QSize size) const {
   const QString title =
       picturesShown_ == 0
           ? QString()
-          : own::kPicture.arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+          : Tr(own::kPicture).arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
                               ShortestText(shownValue_));
   DrawExplorePicture(painter, size, layout, shown_.trace, shown_.samples, title);
 }

@@ -172,6 +172,9 @@ class TForm1 : public QMainWindow {
   QMenu* helpMenu;
   QAction* equationsAction;
   QAction* aboutAction;
+  // "Ajuda → Idioma": Português (the first language) or English, remembered in the settings.
+  QMenu* languageMenu;
+  void ChooseLanguageClick(const QString& code);
   QDialog* equationsDialog = nullptr;
 
   // Each remembers its own last file; created with the window, before its constructor's body.

@@ -81,6 +81,12 @@ inline const QString kMenuExact = QStringLiteral("Solução exata");
 // The help menu and its About box; %1 is the version, %2 the licence's SPDX identifier.
 inline const QString kMenuHelp = QStringLiteral("Ajuda");
 inline const QString kMenuAbout = QStringLiteral("Sobre");
+inline const QString kMenuLanguage = QStringLiteral("Idioma");
+// The languages by their own names, whatever the interface's language.
+inline const QString kLanguagePortuguese = QStringLiteral("Português");
+inline const QString kLanguageEnglish = QStringLiteral("English");
+inline const QString kNoTranslation =
+    QStringLiteral("A tradução em inglês não foi encontrada na pasta de dados do programa");
 inline const QString kAboutTitle = QStringLiteral("Sobre o Circuito de Chua");
 inline const QString kAboutText = QStringLiteral("Circuito de Chua %1");
 inline const QString kAboutDetails = QStringLiteral(
