@@ -119,5 +119,41 @@
         <source>&quot;De&quot; deve ser menor que &quot;Até&quot;</source>
         <translation>&quot;From&quot; must be less than &quot;To&quot;</translation>
     </message>
+    <message>
+        <source>Calcular</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Salvar imagem…</source>
+        <translation>Save image…</translation>
+    </message>
+    <message>
+        <source>Exportar dados…</source>
+        <translation>Export data…</translation>
+    </message>
+    <message>
+        <source>Calculando %1…</source>
+        <translation>Computing %1…</translation>
+    </message>
+    <message>
+        <source>Cancelado</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Pronto</source>
+        <translation>Done</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,23 @@ TEST_F(ExploreWindowTest, QuickMovesEndInOnePictureOfTheLastValue) {
   WaitForPicture(ValueAt(start + kMoves));
   EXPECT_EQ(window->started(), started + 2);
   EXPECT_EQ(window->picturesShown(), shown + 1);
+}
+
+// One step after another, each waited for: the pictures per second the window shows on the
+// start-up circuit with its first settings, recorded (not checked: speed is the benchmark's).
+TEST_F(ExploreWindowTest, StepsOneAfterAnotherEachEndInTheirPicture) {
+  constexpr int kMoves = 40;
+  const int start = window->slider->value();
+  const auto before = std::chrono::steady_clock::now();
+  for (int k = 1; k <= kMoves; ++k) {
+    QTest::keyClick(window->slider, Qt::Key_Right);
+    for (int i = 0; i < 20000 && window->shownValue() != ValueAt(start + k); ++i)
+      QTest::qWait(0);
+    ASSERT_EQ(window->shownValue(), ValueAt(start + k));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  RecordProperty("updates_per_second", static_cast<int>(kMoves / seconds));
 }
 
 TEST_F(ExploreWindowTest, ReleasingTheSliderEntersItsValueIntoTheMainWindow) {

@@ -1,6 +1,6 @@
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include <string>
 
@@ -70,6 +70,7 @@ TEST_F(LanguageTest, EnglishIsChosenInAjudaIdiomaAndRememberedAcrossARestart) {
   auto* explore = form1().analysisWindows().Window<ExploreWindow>("exploreAction");
   ASSERT_NE(explore, nullptr);
   EXPECT_EQ(explore->windowTitle(), QStringLiteral("Explore"));
+  EXPECT_EQ(explore->computeButton()->text(), QStringLiteral("Compute"));
 
   Find<QAction>("portugueseAction")->trigger();
   expect(kPortugueseMenus);
