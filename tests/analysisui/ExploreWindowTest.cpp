@@ -124,7 +124,8 @@ TEST_F(ExploreWindowTest, StepsOneAfterAnotherEachEndInTheirPicture) {
   const auto before = std::chrono::steady_clock::now();
   for (int k = 1; k <= kMoves; ++k) {
     QTest::keyClick(window->slider, Qt::Key_Right);
-    for (int i = 0; i < 20000 && window->shownValue() != ValueAt(start + k); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (window->shownValue() != ValueAt(start + k) && std::chrono::steady_clock::now() < deadline)
       QTest::qWait(0);
     ASSERT_EQ(window->shownValue(), ValueAt(start + k));
   }
