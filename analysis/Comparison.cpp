@@ -71,4 +71,14 @@ std::optional<long double> DivergenceTime(const ComparedTrace& trace, long doubl
   return std::nullopt;
 }
 
+const std::vector<Method>& ComparedMethods() {
+  static const std::vector<Method> methods = [] {
+    std::vector<Method> list;
+    for (const MethodInfo& m : kMethods)
+      if (m.compared) list.push_back(m.id);
+    return list;
+  }();
+  return methods;
+}
+
 }  // namespace chua

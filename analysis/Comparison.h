@@ -38,6 +38,9 @@ long double AttractorSize(std::span<const CircuitState> states);
 // none when it never does.
 std::optional<long double> DivergenceTime(const ComparedTrace& trace, long double threshold);
 
+// The methods compared with the exact solution, in the method table's order.
+const std::vector<Method>& ComparedMethods();
+
 // The share of the attractor's size beyond which a trace counts as diverged.
 inline constexpr long double kDivergenceShare = 0.1L;
 

@@ -183,7 +183,7 @@ struct Node {
 class Segment {
  public:
   Segment(const BranchSolver& solver, const Node& a, const Solved& b)
-      : solver_(solver), a_(a), b_(b) {
+      : solver_(solver), a_(a) {
     for (int i = 0; i < 3; ++i) chord_[i] = b.y[i] - a.solved.y[i];
     sigmaB_ = Dot(a.tangent, chord_);
   }
@@ -200,7 +200,6 @@ class Segment {
  private:
   const BranchSolver& solver_;
   const Node& a_;
-  const Solved& b_;
   Vec3 chord_;
   long double sigmaB_;
 };
@@ -394,6 +393,45 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
       h /= 2.0L;
     a = std::move(*next);
   }
+}
+
+Branch ContinueThrough(const CircuitParams& p, long double CircuitParams::*param,
+                       const std::optional<CircuitState>& guess, long double value,
+                       const ContinuationSettings& settings, const RunControl& control) {
+  ContinuationSettings half = settings;
+  half.from = value;
+  half.to = settings.from;
+  Branch left = ContinueBranch(p, param, guess, half, control);
+  if (left.end == RunEnd::stopped || left.points.empty()) return left;
+  // The right half starts from the same orbit, found again at once from its own point.
+  half.to = settings.to;
+  const CircuitState& start = left.points.front().orbit.points.front();
+  Branch right = ContinueBranch(p, param, CircuitState{0, start.iL, start.vC, 0}, half, control);
+  Branch joined;
+  const std::size_t n = left.points.size();
+  joined.points.assign(left.points.rbegin(), left.points.rend());
+  // A bifurcation between left points i and i + 1 lies between joined points n − 2 − i and
+  // n − 1 − i; one after right point j, after joined point n − 1 + j.
+  for (auto b = left.bifurcations.rbegin(); b != left.bifurcations.rend(); ++b) {
+    Bifurcation moved = *b;
+    moved.after = n - 2 - b->after;
+    // One not located carries the point after it on its own side: the joined one before it.
+    if (!moved.located) {
+      moved.value = joined.points[moved.after].value;
+      moved.point = joined.points[moved.after].orbit.points.front();
+    }
+    joined.bifurcations.push_back(moved);
+  }
+  for (std::size_t j = 1; j < right.points.size(); ++j) joined.points.push_back(right.points[j]);
+  for (Bifurcation b : right.bifurcations) {
+    b.after += n - 1;
+    joined.bifurcations.push_back(b);
+  }
+  joined.end = right.end;
+  if (!left.stop.empty()) joined.stop = "towards the start of the range: " + left.stop;
+  if (!right.stop.empty())
+    joined.stop += (joined.stop.empty() ? "" : "; ") + std::string("towards its end: ") + right.stop;
+  return joined;
 }
 
 }  // namespace chua

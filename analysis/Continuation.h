@@ -65,4 +65,13 @@ Branch ContinueBranch(const CircuitParams& p, long double CircuitParams::*param,
                       const std::optional<CircuitState>& guess,
                       const ContinuationSettings& settings, const RunControl& control = {});
 
+// The branch through the orbit at `value` over [from, to] (value inside it): followed from
+// `value` to each end (as ContinueBranch follows it, sharing `settings` but its range) and
+// joined in the order of the range, from `from` to `to`, with its bifurcations in that
+// order; the orbit at `value` is its point once. Stopped when either half is; `stop` names
+// the ends not reached. Throws what ContinueBranch throws for the first orbit.
+Branch ContinueThrough(const CircuitParams& p, long double CircuitParams::*param,
+                       const std::optional<CircuitState>& guess, long double value,
+                       const ContinuationSettings& settings, const RunControl& control = {});
+
 }  // namespace chua

@@ -21,6 +21,17 @@ struct Exponents {
   long double traceMean = kNaN;
   // Why λ1, λ2 and the half-width are NaN although periods were run (see below).
   enum class Unresolved { no, shortRun, rounding } unresolved = Unresolved::no;
+  // The periods the estimate covers.
+  std::uint64_t periods = 0;
+  // Under a stopping rule: whether it stopped because the rule held (not at its most periods).
+  bool ruleMet = false;
+};
+
+// How long a run gathers exponents when its length is not given: until λ1's 95% half-width is
+// at most `precision`·|λ1| (checked each time a batch is full), or `maxPeriods` periods.
+struct ExponentRule {
+  long double precision = 0.02L;
+  std::uint64_t maxPeriods = 1000000;
 };
 
 // The least time, in units of the circuit's fastest time constant 1/‖A‖∞ (‖A‖∞ the largest
@@ -49,21 +60,35 @@ class ExponentEstimator {
   // `periods` periods of `periodTime` each, in batches of equal size (at most 20).
   ExponentEstimator(std::uint64_t periods, long double periodTime);
 
+  // A run of open length: batches of ⌈least/20⌉ periods, the first check after 20 of them;
+  // whenever 40 are full, neighbours merge in pairs and the batches double in size, so that
+  // 20 to 40 batch means, each over 1/40 to 1/20 of the run, give the half-width.
+  static ExponentEstimator Growing(std::uint64_t least, long double periodTime);
+
   // Takes the frame after one more period (and that period's trace integral, NaN if none)
   // and resets it to its orthonormal part.
   void Add(Tangent& J, long double traceIntegral);
 
   Exponents Result() const;
 
+  // For a growing run, after a period: whether that period filled a batch (from the 20th on)
+  // and either the growth is below rounding, which more periods do not change, or the
+  // periods cover `leastTime` and the half-width is at most precision·|λ1|.
+  bool Settled(long double precision, long double leastTime) const;
+
  private:
   struct Batch {
     long double log1 = 0.0L, log2 = 0.0L, trace = 0.0L;
     std::uint64_t periods = 0;
   };
+  std::size_t FixedBatch() const;
+  Batch& OpenBatch();
+
   std::vector<Batch> batches_;
   std::uint64_t periods_;
   std::uint64_t added_ = 0;
   long double periodTime_;
+  std::uint64_t batchSize_ = 0;  // 0: a run of periods_ periods
 };
 
 }  // namespace chua

@@ -3,11 +3,19 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "analysis/OrbitRun.h"
 #include "model/Sampler.h"
 
 namespace chua {
+namespace {
+
+std::uint64_t SampledPeriods(const SectionSettings& s) {
+  return s.rule ? s.rule->maxPeriods : s.periods;
+}
+
+}  // namespace
 
 SectionRefusal RefuseSection(const CircuitParams& p, Method method, const SectionSettings& s) {
   if (!(s.phase >= 0.0L && s.phase < kTwoPi))
@@ -15,7 +23,14 @@ SectionRefusal RefuseSection(const CircuitParams& p, Method method, const Sectio
   if (s.periods < 1)
     return {"A seção precisa de pelo menos um período amostrado",
             "the section needs at least one sampled period"};
-  if (s.transient > std::numeric_limits<std::uint64_t>::max() - s.periods)
+  if (s.rule && !(s.rule->precision > 0.0L))
+    return {"A precisão deve ser maior que 0", "the precision must be above 0"};
+  if (s.rule && s.rule->maxPeriods < s.periods)
+    return {"O máximo de períodos deve ser pelo menos os " + std::to_string(s.periods) +
+                " períodos com que a regra começa",
+            "the most periods must be at least the " + std::to_string(s.periods) +
+                " periods the rule starts with"};
+  if (s.transient > std::numeric_limits<std::uint64_t>::max() - SampledPeriods(s))
     return {"O transitório e os períodos amostrados são mais do que se pode contar",
             "the transient and the sampled periods are more than can be counted"};
   const MethodInfo& m = MethodOf(method);
@@ -32,14 +47,15 @@ std::string SectionProblem(const CircuitParams& p, Method method, const SectionS
 }
 
 std::uint64_t OrbitPeriods(const SectionSettings& settings) {
-  return settings.transient + settings.periods;
+  return settings.transient + SampledPeriods(settings);
 }
 
 OrbitEnd RunOrbit(const CircuitParams& p, Method method, const SectionSettings& settings,
                   bool exponents, const RunControl& control,
                   const std::function<void(std::uint64_t, const CircuitState&)>& sample) {
   const std::unique_ptr<Sampler> sampler = MethodOf(method).sampler(p, settings.phase);
-  return RunSampled(*sampler, settings, exponents, control, sample);
+  return RunSampled(*sampler, settings, exponents, control, sample,
+                    kLeastTimeConstants * FastestTimeConstant(p));
 }
 
 }  // namespace chua

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 
 #include "analysis/ParallelMap.h"
@@ -12,11 +11,11 @@
 
 namespace chua {
 
-std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
-                                           const SectionSettings& section,
-                                           const PeriodSettings& period, const RunControl& control,
-                                           CircuitState* last, std::size_t kept) {
-  DiagramValue result;
+std::optional<CircuitResult> AnalyseCircuit(const CircuitParams& p, Method method,
+                                            const SectionSettings& section,
+                                            const PeriodSettings& period, const RunControl& control,
+                                            CircuitState* last, std::size_t kept) {
+  CircuitResult result;
   const std::size_t limit = std::max<std::size_t>(kept, 1);
   // The tail is a ring of `limit` samples once full; `oldest` is where it starts.
   std::size_t oldest = 0;
@@ -39,7 +38,7 @@ std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method
     if (end.end == RunEnd::stopped) return std::nullopt;
     result.exponents = end.exponents;
     RequireSettledFrame(result.exponents, p,
-                        static_cast<long double>(section.periods) * (kTwoPi / p.w));
+                        static_cast<long double>(result.exponents.periods) * (kTwoPi / p.w));
     result.period = DetectPeriod(result.samples, period);
     if (last != nullptr) *last = end.last;
   } catch (const std::exception& e) {
@@ -59,54 +58,53 @@ std::size_t DiagramBlock(const DiagramSettings& settings) {
 }
 
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
-                    const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
-  const std::uint64_t count = settings.sweep.count;
-  const ItemRange items = settings.items.value_or(ItemRange{0, count});
-  if (control.progress != nullptr)
-    control.progress->SetTotal((items.last - items.first) * OrbitPeriods(settings.section));
+                    const RunControl& control, const std::function<void(CircuitResult)>& deliver) {
+  const ItemRange items = settings.items.value_or(ItemRange{0, settings.sweep.count});
 
-  auto circuit = [&](std::uint64_t i) {
-    CircuitParams c = p;
-    c.*settings.sweep.param = SweepValue(settings.sweep, i);
-    return c;
-  };
-  auto finish = [&](DiagramValue& v, std::uint64_t i) {
-    v.index = i;
-    v.value = SweepValue(settings.sweep, i);
-  };
-
+  const std::uint64_t cost = OrbitPeriods(settings.section);
   if (settings.follow) {
-    CircuitParams c = p;
-    for (std::uint64_t i = items.first; i < items.last; ++i) {
-      c.*settings.sweep.param = SweepValue(settings.sweep, i);
-      CircuitState last = InitialState(p);
-      std::optional<DiagramValue> v =
-          AnalyseCircuit(c, method, settings.section, settings.period, control, &last);
-      if (!v) return RunEnd::stopped;
-      // A value that faulted has no attractor to follow: the next starts afresh.
-      c.iL0 = v->fault.empty() ? last.iL : p.iL0;
-      c.vC0 = v->fault.empty() ? last.vC : p.vC0;
-      finish(*v, i);
-      deliver(std::move(*v));
-    }
-    return RunEnd::finished;
+    // One value after another on one thread, each from where the one before it ended.
+    CircuitParams next = p;
+    return MapItems<CircuitResult>(
+        items, 1, 1, cost, control,
+        [&](CircuitResult& r) {
+          r.value = SweepValue(settings.sweep, r.index);
+          next.*settings.sweep.param = r.value;
+          const CircuitParams c = next;
+          // A value that faulted has no attractor to follow: the next starts afresh.
+          next.iL0 = p.iL0;
+          next.vC0 = p.vC0;
+          CircuitState last = InitialState(p);
+          std::optional<CircuitResult> v =
+              AnalyseCircuit(c, method, settings.section, settings.period, control, &last);
+          if (!v) return false;
+          if (v->fault.empty()) {
+            next.iL0 = last.iL;
+            next.vC0 = last.vC;
+          }
+          v->index = r.index;
+          v->value = r.value;
+          r = std::move(*v);
+          return true;
+        },
+        deliver);
   }
 
-  std::mutex delivery;
-  std::uint64_t delivered = 0;
-  ParallelMapInBlocks(items.last - items.first, DiagramBlock(settings), settings.threads, control,
-                      [&](std::size_t n) {
-                        const std::uint64_t i = items.first + n;
-                        ClearFloatFlags();  // the fault flags belong to the thread
-                        std::optional<DiagramValue> v = AnalyseCircuit(
-                            circuit(i), method, settings.section, settings.period, control);
-                        if (!v) return;
-                        finish(*v, i);
-                        std::lock_guard lock(delivery);
-                        deliver(std::move(*v));
-                        ++delivered;
-                      });
-  return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
+  return MapItems<CircuitResult>(
+      items, DiagramBlock(settings), settings.threads, cost, control,
+      [&](CircuitResult& r) {
+        r.value = SweepValue(settings.sweep, r.index);
+        CircuitParams c = p;
+        c.*settings.sweep.param = r.value;
+        std::optional<CircuitResult> v =
+            AnalyseCircuit(c, method, settings.section, settings.period, control);
+        if (!v) return false;
+        v->index = r.index;
+        v->value = r.value;
+        r = std::move(*v);
+        return true;
+      },
+      deliver);
 }
 
 }  // namespace chua

@@ -34,10 +34,11 @@ struct DiagramSettings {
 // of at most this many samples (a block has one value at least).
 inline constexpr std::uint64_t kHeldSamples = std::uint64_t{1} << 21;
 
-// One value of an orbit diagram.
-struct DiagramValue {
-  std::uint64_t index = 0;
-  long double value = 0.0L;
+// What one circuit's run gives: its section's samples, period and exponents (a value of an
+// orbit diagram, a point of a parameter plane, the `lyapunov` of one circuit).
+struct CircuitResult {
+  std::uint64_t index = 0;            // the item's index in its sweep
+  long double value = 0.0L;           // the swept value, in a diagram
   std::vector<CircuitState> samples;  // all N, or those before a fault
   std::optional<int> period;
   Exponents exponents;
@@ -45,13 +46,13 @@ struct DiagramValue {
 };
 
 // The section, period and exponents of every value of the sweep (a value that faults keeps
-// its samples so far and names the fault; the others go on). The values run in parallel,
-// each a function of its index alone, so the results do not depend on the threads; `deliver`
-// gets each finished value, one call at a time, in the order they finish, block after block
-// of consecutive values (see kHeldSamples). Sets the
-// progress total (periods) and stops early on request; values cut short are not delivered.
+// its samples so far and names the fault; the others go on). The values run in parallel
+// (MapItems), each a function of its index alone, so the results do not depend on the
+// threads; `deliver` gets each finished value, one call at a time, in the order they finish,
+// block after block of consecutive values (DiagramBlock). Sets the progress total (periods)
+// and stops early on request; values cut short are not delivered.
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
-                    const RunControl& control, const std::function<void(DiagramValue)>& deliver);
+                    const RunControl& control, const std::function<void(CircuitResult)>& deliver);
 
 // Where only the period is wanted, AnalyseCircuit keeps the last kPeriodTail samples (and
 // looks for the period in those), so that memory stays bounded however many are sampled.
@@ -64,10 +65,10 @@ std::size_t DiagramBlock(const DiagramSettings& settings);
 
 // One circuit's section, period and exponents, as a value of a diagram computes them, keeping
 // the last `kept` samples (all by default). Returns nothing when stopped.
-std::optional<DiagramValue> AnalyseCircuit(const CircuitParams& p, Method method,
-                                           const SectionSettings& section,
-                                           const PeriodSettings& period, const RunControl& control,
-                                           CircuitState* last = nullptr,
-                                           std::size_t kept = kAllSamples);
+std::optional<CircuitResult> AnalyseCircuit(const CircuitParams& p, Method method,
+                                            const SectionSettings& section,
+                                            const PeriodSettings& period, const RunControl& control,
+                                            CircuitState* last = nullptr,
+                                            std::size_t kept = kAllSamples);
 
 }  // namespace chua

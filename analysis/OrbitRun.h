@@ -26,11 +26,13 @@ class PeriodCounter {
   std::uint64_t pending_ = 0;
 };
 
-// RunOrbit on a given sampler (see model/Sampler.h).
+// RunOrbit on a given sampler (see model/Sampler.h); a rule holds only once the periods
+// cover `leastTime`.
 template <class Sampler>
 OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool exponents,
                     const RunControl& control,
-                    const std::function<void(std::uint64_t, const CircuitState&)>& sample) {
+                    const std::function<void(std::uint64_t, const CircuitState&)>& sample,
+                    long double leastTime = 0.0L) {
   OrbitEnd result;
   PeriodCounter counter(control);
   sampler.WatchStop(control.stop);
@@ -42,9 +44,14 @@ OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool expo
     state = next;
     counter.Add();
   }
-  ExponentEstimator estimator(settings.periods, sampler.PeriodTime());
+  const bool rule = exponents && settings.rule.has_value();
+  ExponentEstimator estimator =
+      rule ? ExponentEstimator::Growing(settings.periods, sampler.PeriodTime())
+           : ExponentEstimator(settings.periods, sampler.PeriodTime());
+  const std::uint64_t periods = rule ? settings.rule->maxPeriods : settings.periods;
+  bool met = false;
   Tangent frame;
-  for (std::uint64_t k = 0; k < settings.periods; ++k) {
+  for (std::uint64_t k = 0; k < periods && !met; ++k) {
     if (control.StopRequested()) return {RunEnd::stopped, {}, state};
     sample(k, state);
     CircuitState next;
@@ -53,6 +60,7 @@ OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool expo
       next = sampler.Next(frame, trace);
       if (sampler.Stopped()) return {RunEnd::stopped, {}, state};
       estimator.Add(frame, trace);
+      met = rule && estimator.Settled(settings.rule->precision, leastTime);
     } else {
       next = sampler.Next();
       if (sampler.Stopped()) return {RunEnd::stopped, {}, state};
@@ -60,7 +68,10 @@ OrbitEnd RunSampled(Sampler& sampler, const SectionSettings& settings, bool expo
     state = next;
     counter.Add();
   }
-  if (exponents) result.exponents = estimator.Result();
+  if (exponents) {
+    result.exponents = estimator.Result();
+    result.exponents.ruleMet = met;
+  }
   result.last = sampler.ToWholePeriod();
   return result;
 }

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
 
+#include "analysis/Sweep.h"
+#include "model/FloatError.h"
 #include "model/RunControl.h"
 
 namespace chua {
@@ -18,16 +23,42 @@ int ThreadCount(int threads);
 void ParallelMap(std::size_t count, int threads, const RunControl& control,
                  const std::function<void(std::size_t)>& item);
 
-// ParallelMap over [0, count) in consecutive blocks of `block` items, each block finished
-// before the next starts: whoever hands the results on in index order waits for at most one
-// block of them, however many items there are.
-inline void ParallelMapInBlocks(std::size_t count, std::size_t block, int threads,
-                                const RunControl& control,
-                                const std::function<void(std::size_t)>& item) {
+// One computation over the items of `items`, each a function of its index alone, so that the
+// results do not depend on the threads: `compute(r)` fills in the result r of item r.index
+// (false when the run was stopped during it), on `threads` threads (see ParallelMap), in
+// consecutive blocks of `block` items, each block finished before the next starts. Each item
+// starts with the thread's fault flags cleared, and an exception leaving it becomes its
+// result's fault (with what compute had filled in), so that a failing item ends itself alone.
+// `deliver` gets each finished result, one call at a time, in the order they finish, block
+// after block: whoever hands them on in index order waits for at most one block of them,
+// however many items there are. Items cut short by a stop are not delivered. The progress
+// total is `cost` units an item. Result has the members `index` and `fault` (a message).
+template <class Result>
+RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t cost,
+                const RunControl& control, const std::function<bool(Result&)>& compute,
+                const std::function<void(Result)>& deliver) {
+  const std::uint64_t count = items.last - items.first;
+  if (control.progress != nullptr) control.progress->SetTotal(count * cost);
   block = std::max<std::size_t>(block, 1);
-  for (std::size_t first = 0; first < count && !control.StopRequested(); first += block)
-    ParallelMap(std::min(block, count - first), threads, control,
-                [&](std::size_t i) { item(first + i); });
+  std::mutex delivery;
+  std::uint64_t delivered = 0;
+  for (std::uint64_t first = 0; first < count && !control.StopRequested(); first += block) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, count - first));
+    ParallelMap(size, threads, control, [&](std::size_t k) {
+      Result result;
+      result.index = items.first + first + k;
+      ClearFloatFlags();  // the fault flags belong to the thread
+      try {
+        if (!compute(result)) return;
+      } catch (const std::exception& e) {
+        result.fault = e.what();
+      }
+      const std::lock_guard lock(delivery);
+      deliver(std::move(result));
+      ++delivered;
+    });
+  }
+  return delivered == count ? RunEnd::finished : RunEnd::stopped;
 }
 
 }  // namespace chua

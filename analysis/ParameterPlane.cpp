@@ -1,10 +1,7 @@
 #include "analysis/ParameterPlane.h"
 
-#include <mutex>
-
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParallelMap.h"
-#include "model/FloatError.h"
 
 namespace chua {
 
@@ -22,34 +19,24 @@ bool LooksChaotic(std::optional<int> period, const Exponents& e) {
 
 RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings& settings,
                       const RunControl& control, const std::function<void(PlanePoint)>& deliver) {
-  const ItemRange items = settings.items.value_or(ItemRange{0, PlanePoints(settings)});
-  if (control.progress != nullptr)
-    control.progress->SetTotal((items.last - items.first) * OrbitPeriods(settings.section));
-
-  std::mutex delivery;
-  std::uint64_t delivered = 0;
-  ParallelMapInBlocks(items.last - items.first, PlaneBlock(settings), settings.threads, control,
-                      [&](std::size_t n) {
-                        PlanePoint point;
-                        point.index = items.first + n;
-                        point.x = SweepValue(settings.x, point.index % settings.x.count);
-                        point.y = SweepValue(settings.y, point.index / settings.x.count);
-                        CircuitParams c = p;
-                        c.*settings.x.param = point.x;
-                        c.*settings.y.param = point.y;
-                        ClearFloatFlags();  // the fault flags belong to the thread
-                        std::optional<DiagramValue> v =
-                            AnalyseCircuit(c, method, settings.section, settings.period, control,
-                                           nullptr, kPeriodTail);
-                        if (!v) return;
-                        point.period = v->period;
-                        point.exponents = v->exponents;
-                        point.fault = std::move(v->fault);
-                        std::lock_guard lock(delivery);
-                        deliver(std::move(point));
-                        ++delivered;
-                      });
-  return delivered == items.last - items.first ? RunEnd::finished : RunEnd::stopped;
+  return MapItems<PlanePoint>(
+      settings.items.value_or(ItemRange{0, PlanePoints(settings)}), PlaneBlock(settings),
+      settings.threads, OrbitPeriods(settings.section), control,
+      [&](PlanePoint& point) {
+        point.x = SweepValue(settings.x, point.index % settings.x.count);
+        point.y = SweepValue(settings.y, point.index / settings.x.count);
+        CircuitParams c = p;
+        c.*settings.x.param = point.x;
+        c.*settings.y.param = point.y;
+        std::optional<CircuitResult> v = AnalyseCircuit(
+            c, method, settings.section, settings.period, control, nullptr, kPeriodTail);
+        if (!v) return false;
+        point.period = v->period;
+        point.exponents = v->exponents;
+        point.fault = std::move(v->fault);
+        return true;
+      },
+      deliver);
 }
 
 }  // namespace chua

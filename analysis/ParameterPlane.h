@@ -45,10 +45,10 @@ std::size_t PlaneBlock(const PlaneSettings& settings);
 // lies above zero.
 bool LooksChaotic(std::optional<int> period, const Exponents& exponents);
 
-// Every point's period and exponents, in parallel, each a function of its index alone;
-// `deliver` gets each finished point, one call at a time, in the order they finish, block after
-// block of consecutive points. Sets the
-// progress total (periods) and stops early on request; points cut short are not delivered.
+// Every point's period and exponents, in parallel (MapItems), each a function of its index
+// alone; `deliver` gets each finished point, one call at a time, in the order they finish,
+// block after block of consecutive points (PlaneBlock). Sets the progress total (periods)
+// and stops early on request; points cut short are not delivered.
 RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings& settings,
                       const RunControl& control, const std::function<void(PlanePoint)>& deliver);
 

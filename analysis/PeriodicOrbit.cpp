@@ -76,6 +76,23 @@ StroboscopicMap::Image StroboscopicMap::Apply(const long double x[2], int p) con
   return image;
 }
 
+std::vector<CircuitState> OrbitCurve(const CircuitParams& p, const PeriodicOrbit& orbit,
+                                     int perPeriod) {
+  std::vector<CircuitState> curve;
+  if (orbit.points.empty() || perPeriod < 1) return curve;
+  const ExactFlow flow(p);
+  const CircuitState& first = orbit.points.front();
+  const long double n = static_cast<long double>(orbit.period) * perPeriod;
+  curve.reserve(static_cast<std::size_t>(n) + 1);
+  curve.push_back(first);
+  CircuitState s = first;
+  // Each time from the first point's, so that no time is accumulated.
+  for (long double k = 1; k < n; k += 1)
+    curve.push_back(s = flow.Advance(s, first.t + k / n * (orbit.period * flow.Period())));
+  curve.push_back(first);
+  return curve;
+}
+
 long double PeriodicOrbit::DeterminantMismatch() const {
   return std::fabs(determinant - traceExp) / traceExp;
 }

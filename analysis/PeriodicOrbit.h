@@ -128,6 +128,12 @@ PeriodicOrbit OrbitFromImage(const StroboscopicMap::Image& image, int period);
 // less the last when it closes the cycle on the first.
 std::string ItineraryOf(const std::vector<int>& pieces);
 
+// The closed orbit in the phase plane: the state at `perPeriod` evenly spaced times in each
+// of the orbit's p periods from its first point, and that point again at the end
+// (p·perPeriod + 1 states). Throws FloatError as the flow does.
+std::vector<CircuitState> OrbitCurve(const CircuitParams& p, const PeriodicOrbit& orbit,
+                                     int perPeriod);
+
 // The letter of a piece: L, C or U.
 char PieceLetter(int piece);
 

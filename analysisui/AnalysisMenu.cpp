@@ -10,6 +10,7 @@
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
 #include "analysisui/ExploreWindow.h"
+#include "analysisui/OrbitWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
 #include "controls/Language.h"
@@ -31,6 +32,7 @@ const AnalysisWindowKind kKinds[] = {
     {"sectionAction", &text::kMenuSection, &Make<SectionWindow>, "section"},
     {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>, "diagram"},
     {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>, "plane"},
+    {"orbitAction", &text::kMenuOrbit, &Make<OrbitWindow>, "orbit"},
     {"exploreAction", &text::kMenuExplore, &Make<ExploreWindow>, "explore"},
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "io/AnalysisCsv.h"
+#include "io/OrbitText.h"
 #include "io/RunCsv.h"
 
 namespace chua {
@@ -33,6 +34,23 @@ void AddPeriod(std::vector<std::string>& args, const PeriodSettings& s) {
 }
 
 }  // namespace
+
+BranchRequest BranchThrough(const DiagramRequest& r, const CircuitResult& v,
+                            const CircuitState& sample) {
+  BranchRequest b;
+  b.params = r.params;
+  b.param = r.param;
+  b.value = v.value;
+  b.guess = sample;
+  b.settings.orbit.period = v.period.value_or(1);
+  b.settings.orbit.phase = r.settings.section.phase;
+  b.settings.from = r.settings.sweep.from;
+  b.settings.to = r.settings.sweep.to;
+  // Steps of at most a hundredth of the range, so that a short range is drawn smoothly.
+  if (b.settings.to > b.settings.from)
+    b.settings.maxStep = std::fmin(b.settings.maxStep, (b.settings.to - b.settings.from) / 100.0L);
+  return b;
+}
 
 std::uint64_t NearestIndex(const Sweep& s, long double v) {
   if (s.count < 2 || s.to == s.from) return 0;
@@ -65,9 +83,19 @@ std::vector<std::string> CommandArguments(const PlaneRequest& r) {
   const Sweep& y = r.settings.y;
   args.insert(args.end(), {"--x", Name(r.x), ValueText(x.from), ValueText(x.to), CountText(x.count),
                            "--y", Name(r.y), ValueText(y.from), ValueText(y.to), CountText(y.count),
-                           "--measure", r.exponent ? "lyapunov" : "period"});
+                           "--measure", std::string(MeasureOf(r.measure).name)});
   AddSection(args, r.settings.section);
   AddPeriod(args, r.settings.period);
+  return args;
+}
+
+std::vector<std::string> CommandArguments(const OrbitRequest& r) {
+  std::vector<std::string> args = CircuitArguments("orbit", r.params, Method::exact);
+  const OrbitSettings& s = r.settings;
+  args.insert(args.end(), {"--period", CountText(static_cast<std::uint64_t>(s.period)),
+                           "--transient", CountText(s.transient), "--periods",
+                           CountText(s.returns), "--phase", ValueText(s.phase)});
+  if (r.guess) args.insert(args.end(), {"--guess", ValueText(r.guess->iL), ValueText(r.guess->vC)});
   return args;
 }
 
@@ -138,10 +166,10 @@ std::string PartialExportLine(std::size_t total, std::span<const std::size_t> mi
   return line + "\n";
 }
 
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values) {
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values) {
   std::string text = ExportPreamble(CommandArguments(r), r.params);
   text += kDiagramColumns;
-  for (const DiagramValue& v : values) text += DiagramRows(v);
+  for (const CircuitResult& v : values) text += DiagramRows(v);
   return text;
 }
 
@@ -150,6 +178,10 @@ std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points) 
   text += kPlaneColumns;
   for (const PlanePoint& p : points) text += PlaneRow(p);
   return text;
+}
+
+std::string OrbitExport(const OrbitRequest& r, const PeriodicOrbit& orbit) {
+  return ExportPreamble(CommandArguments(r), r.params) + OrbitLines(orbit);
 }
 
 }  // namespace chua

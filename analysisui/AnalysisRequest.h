@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "analysis/Comparison.h"
+#include "analysis/Continuation.h"
+#include "analysis/Measure.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
+#include "analysis/PeriodicOrbit.h"
 #include "model/CircuitParams.h"
 #include "model/Method.h"
 #include "model/Params.h"
@@ -45,13 +48,37 @@ struct PlaneRequest {
   Param x = Param::F;
   Param y = Param::w;
   PlaneSettings settings;
-  bool exponent = false;  // the map shows λ1 rather than the period
+  Measure measure = Measure::period;  // what the map shows
 };
+
+struct OrbitRequest {
+  CircuitParams params;
+  OrbitSettings settings;              // period, phase, transient and returns searched
+  std::optional<CircuitState> guess;   // iL(0), vC(0) when asked for
+  std::uint64_t attractor = 0;         // section samples drawn under the orbit
+};
+
+// A branch of periodic orbits continued through a computed point of a diagram, over the
+// diagram's range.
+struct BranchRequest {
+  CircuitParams params;  // the diagram's circuit
+  Param param = Param::F;
+  long double value = 0;  // the point's value
+  CircuitState guess;     // its sample, at the section's phase
+  ContinuationSettings settings;
+};
+
+// The branch through sample `sample` of value `v` of the diagram asked by `r`: of the period
+// found there (1 when none), over the diagram's range, at its section's phase.
+BranchRequest BranchThrough(const DiagramRequest& r, const CircuitResult& v,
+                            const CircuitState& sample);
 
 // The `chua-sim` arguments (command first) that compute the same result.
 std::vector<std::string> CommandArguments(const SectionRequest& r);
 std::vector<std::string> CommandArguments(const DiagramRequest& r);
 std::vector<std::string> CommandArguments(const PlaneRequest& r);
+// `orbit` on the exact flow; the attractor drawn is not part of it.
+std::vector<std::string> CommandArguments(const OrbitRequest& r);
 
 // The lines an exported CSV starts with: "# chua-sim ARGS" (the command that reproduces
 // the rows below it), then "# NAME VALUE" for each circuit value.
@@ -80,8 +107,10 @@ std::vector<Result> ArrivedResults(const std::vector<std::optional<Result>>& all
 // The exported CSVs: the preamble, then the columns and rows of the matching command.
 // `values` and `points` are in index order.
 std::string SectionCsv(const SectionRequest& r, std::span<const CircuitState> samples);
-std::string DiagramCsv(const DiagramRequest& r, std::span<const DiagramValue> values);
+std::string DiagramCsv(const DiagramRequest& r, std::span<const CircuitResult> values);
 std::string PlaneCsv(const PlaneRequest& r, std::span<const PlanePoint> points);
+// The preamble, then the lines of `chua-sim orbit`.
+std::string OrbitExport(const OrbitRequest& r, const PeriodicOrbit& orbit);
 
 // The comparison of the methods: the circuit's values, then "method,t,iL,vC,exact_iL,exact_vC,
 // distance" for each kept state of each trace.

@@ -36,6 +36,7 @@ inline const QString kMenuSection = QStringLiteral("Seção estroboscópica");
 inline const QString kMenuDiagram = QStringLiteral("Diagrama de bifurcação");
 inline const QString kMenuPlane = QStringLiteral("Mapa de parâmetros");
 inline const QString kMenuExplore = QStringLiteral("Explorar");
+inline const QString kMenuOrbit = QStringLiteral("Órbitas periódicas");
 
 // "Comparar métodos".
 namespace compare {
@@ -57,6 +58,9 @@ inline const QString kPeriod = QStringLiteral("Período: %1");
 inline const QString kLambda1 = QStringLiteral("λ1 = %1 ± %2");
 inline const QString kLambda2 = QStringLiteral("λ2 = %1");
 inline const QString kWhat = QStringLiteral("a seção");
+// λ1's 95% interval still wider than the rule's share of λ1 after its most periods.
+inline const QString kPrecisionNotMet =
+    QStringLiteral("λ1: a precisão de %1% não foi atingida em %2 períodos");
 inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
 }  // namespace section
 
@@ -77,6 +81,19 @@ inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4   período: %
 inline const QString kFromAfterTo = QStringLiteral("\"De\" deve ser no máximo \"Até\"");
 inline const QString kFollowInitial =
     QStringLiteral("\"seguir o atrator\" fixa iL(0) e vC(0): escolha outro parâmetro");
+// The branch continued through a computed point.
+inline const QString kContinueOrbit = QStringLiteral("Continuar órbita");
+inline const QString kBranchWhat = QStringLiteral("o ramo");
+inline const QString kBifurcations = QStringLiteral("Bifurcações: %1");
+inline const QString kNoBifurcations = QStringLiteral("Bifurcações: nenhuma");
+inline const QString kNotLocated = QStringLiteral("%1 (não localizada)");
+inline const QString kFold = QStringLiteral("dobra");
+inline const QString kPeriodDoubling = QStringLiteral("duplicação de período");
+inline const QString kNeimarkSacker = QStringLiteral("Neimark–Sacker");
+inline const QString kGrazing = QStringLiteral("rasante");
+inline const QString kBranchEnds = QStringLiteral("O ramo termina em %1: %2");
+inline const QString kInitialNoOrbits =
+    QStringLiteral("As órbitas não dependem de iL(0) nem de vC(0): escolha outro parâmetro");
 }  // namespace diagram
 
 // "Mapa de parâmetros".
@@ -88,12 +105,10 @@ inline const QString kFrom = QStringLiteral("De");
 inline const QString kTo = QStringLiteral("Até");
 inline const QString kCount = QStringLiteral("Pontos");
 inline const QString kMeasure = QStringLiteral("Mostrar");
-inline const QString kMeasurePeriod = QStringLiteral("período");
-inline const QString kMeasureExponent = QStringLiteral("maior expoente (λ1)");
 inline const QString kWhat = QStringLiteral("o mapa");
 inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4   período: %5   λ1 = %6");
 inline const QString kSameParams = QStringLiteral("Escolha dois parâmetros diferentes");
-inline const QString kLegendPeriod = QStringLiteral("período");
+// The periods scale's words (the measures' own are in analysis/Measure.h).
 inline const QString kLegendChaos = QStringLiteral("caos");
 inline const QString kLegendNone = QStringLiteral("nenhum");
 inline const QString kLegendNote = QStringLiteral(
@@ -114,6 +129,27 @@ inline const QString kPicture = QStringLiteral("%1 = %2: traço (esquerda) e se�
 inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
 inline const QString kFromAfterTo = QStringLiteral("\"De\" deve ser menor que \"Até\"");
 }  // namespace explore
+// "Órbitas periódicas".
+namespace orbit {
+inline const QString kTitle = QStringLiteral("Órbitas periódicas");
+inline const QString kPeriod = QStringLiteral("Período");
+inline const QString kPhase = QStringLiteral("Fase (rad)");
+inline const QString kReturns = QStringLiteral("Retornos (períodos)");
+inline const QString kAttractor = QStringLiteral("Pontos do atrator");
+inline const QString kGuess = QStringLiteral("Partir de iL(0), vC(0)");
+inline const QString kWhat = QStringLiteral("a órbita");
+inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
+inline const QString kLeastPeriod = QStringLiteral("Período mínimo: %1");
+inline const QString kItinerary = QStringLiteral("Itinerário: %1");
+inline const QString kMultiplier = QStringLiteral("μ%1 = %2\n|μ%1| = %3   arg μ%1 = %4");
+inline const QString kStability = QStringLiteral("Estabilidade: %1");
+inline const QString kStable = QStringLiteral("estável");
+inline const QString kUnstable = QStringLiteral("instável");
+inline const QString kResidual = QStringLiteral("Resíduo: %1 (%2 passos de Newton)");
+inline const QString kPoint = QStringLiteral("x* = (%1, %2)");
+inline const QString kNotFound =
+    QStringLiteral("O método de Newton não convergiu (último resíduo %1)");
+}  // namespace orbit
 
 // "Circuito".
 namespace circuit {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -10,18 +9,16 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/WindowPlace.h"
 #include "controls/ExportDialog.h"
 #include "controls/HandlerGuard.h"
 #include "controls/Language.h"
-#include "controls/ProgramSettings.h"
+#include "controls/WindowPlace.h"
 #include "io/OutputFile.h"
 #include "render/AnalysisPicture.h"
 
@@ -93,6 +90,8 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   exportMenu_ = new QMenu(this);
   exportMenu_->addAction(saveImage);
   exportMenu_->addAction(exportData);
+  pointMenu_ = new QMenu(this);
+  pointMenu_->setObjectName(QStringLiteral("menuDoPonto"));
   connect(saveImage, &QAction::triggered, this, [this] { SaveImageClick(); });
   connect(exportData, &QAction::triggered, this, [this] { ExportDataClick(); });
 
@@ -128,38 +127,13 @@ void AnalysisWindow::Open() {
   GuardHandler(this, [this] { Compute(); });
 }
 
-namespace {
-
-QString PlaceKey(const QString& window) { return QStringLiteral("janelas/") + window; }
-
-}  // namespace
-
 void AnalysisWindow::PlaceWindow() {
-  const QRect main = link_.mainFrame ? link_.mainFrame() : QRect();
-  const QRect fields = link_.fieldsArea ? link_.fieldsArea() : QRect();
-  const QScreen* screen = main.isEmpty() ? nullptr : QGuiApplication::screenAt(main.center());
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect available = screen->availableGeometry();
-  // The frame's margins once the window has been shown; none before.
-  const QMargins margins(
-      geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-      frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-  QRect frame;
-  const QRect remembered = ProgramSettings()->value(PlaceKey(objectName())).toRect();
-  if (remembered.isValid()) frame = BroughtOnScreen(remembered + margins, available);
-  if (!frame.isValid() || frame.intersects(fields))
-    frame = PlaceBeside(available, main, fields,
-                        (remembered.isValid() ? remembered.size() : size()).grownBy(margins));
-  // Never below the window's smallest size: on a screen too small for it, on the screen wins.
-  const QSize smallest = minimumSizeHint().grownBy(margins);
-  if (frame.width() < smallest.width() || frame.height() < smallest.height())
-    frame = BroughtOnScreen(QRect(frame.topLeft(), frame.size().expandedTo(smallest)), available);
-  setGeometry(frame - margins);
+  PlaceOpeningWindow(*this, link_.mainFrame ? link_.mainFrame() : QRect(),
+                     link_.fieldsArea ? link_.fieldsArea() : QRect());
 }
 
 void AnalysisWindow::hideEvent(QHideEvent* event) {
-  ProgramSettings()->setValue(PlaceKey(objectName()), geometry());
+  RememberPlace(*this);
   QMainWindow::hideEvent(event);
 }
 
@@ -224,6 +198,7 @@ void AnalysisWindow::WorkEnded() {
   Arrived();
   stateLabel_->setText(Tr(text::kDone));
   Ended();
+  RefreshPosition();
   view_->update();
 }
 
@@ -237,15 +212,29 @@ void AnalysisWindow::ZoomTo(const ViewRange& range) {
   // The first zoom remembers what was shown before it, for "Voltar".
   if (!zoom_.CanGoBack()) zoom_.Reset(Frame(view_->size()).range);
   zoom_.ZoomTo(range);
+  RefreshPosition();
   view_->update();
 }
 
 void AnalysisWindow::GoBack() {
   zoom_.Back();
+  RefreshPosition();
   view_->update();
 }
 
-void AnalysisWindow::ShowMenu(QPoint globalPosition) { exportMenu_->popup(globalPosition); }
+void AnalysisWindow::ShowMenu(QPoint globalPosition) {
+  const PlotFrame frame = Frame(view_->size());
+  const QPointF at = view_->mapFromGlobal(QPointF(globalPosition));
+  pointMenu_->clear();
+  if (frame.Contains(at)) AddPointItems(pointMenu_, frame.XAt(at.x()), frame.YAt(at.y()));
+  if (pointMenu_->isEmpty()) {
+    exportMenu_->popup(globalPosition);
+    return;
+  }
+  pointMenu_->addSeparator();
+  pointMenu_->addActions(exportMenu_->actions());
+  pointMenu_->popup(globalPosition);
+}
 
 void AnalysisWindow::Dragged(QPointF from, QPointF to) {
   ViewRange range;
@@ -257,12 +246,17 @@ void AnalysisWindow::Dragged(QPointF from, QPointF to) {
 }
 
 void AnalysisWindow::Moved(QPointF at) {
+  pointer_ = at;
   const PlotFrame frame = Frame(view_->size());
   if (!frame.Contains(at)) {
     positionLabel_->clear();
     return;
   }
   positionLabel_->setText(PositionText(frame.XAt(at.x()), frame.YAt(at.y())));
+}
+
+void AnalysisWindow::RefreshPosition() {
+  if (pointer_) Moved(*pointer_);
 }
 
 void AnalysisWindow::DoubleClicked(QPointF at) {

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysisui/MainWindowLink.h"
-#include "analysisui/ViewRange.h"
 #include "controls/WorkerThread.h"
+#include "render/ViewRange.h"
 
 class QFileDialog;
 class QGridLayout;
@@ -110,6 +111,9 @@ class AnalysisWindow : public QMainWindow {
   // afresh overrides both.
   virtual void ZoomTo(const ViewRange& range);
   virtual void GoBack();
+  // The items a right click at the world point (x, y) of the picture offers before those of
+  // the export; none by default.
+  virtual void AddPointItems(QMenu* /*menu*/, long double /*x*/, long double /*y*/) {}
   // A double click at the world point (x, y); nothing by default.
   virtual void Choose(long double /*x*/, long double /*y*/) {}
   // The exported CSV; empty when there is nothing to export.
@@ -126,6 +130,8 @@ class AnalysisWindow : public QMainWindow {
   void ShowMenu(QPoint globalPosition);
   void Dragged(QPointF from, QPointF to);
   void Moved(QPointF at);
+  // The status line's values under the mouse again, for the picture as it is now.
+  void RefreshPosition();
   void DoubleClicked(QPointF at);
 
   MainWindowLink link_;
@@ -137,9 +143,11 @@ class AnalysisWindow : public QMainWindow {
   QPushButton* cancelButton_;
   QProgressBar* progressBar_;
   QLabel* positionLabel_;
+  std::optional<QPointF> pointer_;  // where the mouse last moved over the picture
   QLabel* faultLabel_;
   QLabel* stateLabel_;
   QMenu* exportMenu_;
+  QMenu* pointMenu_;  // the right click's: the window's items for the point, then the export
   QFileDialog* imageDialog_;
   QFileDialog* dataDialog_;
   QTimer* timer_;

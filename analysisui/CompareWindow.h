@@ -27,6 +27,9 @@ class CompareWindow : public AnalysisWindow {
   const std::vector<ComparedTrace>& traces() const { return traces_; }
   // The distance beyond which a trace counts as diverged: a tenth of the attractor's size.
   long double Threshold() const;
+  // The projection of the upper panel, as the main window's axes were when it computed.
+  PlotVariable xVariable() const { return x_; }
+  PlotVariable yVariable() const { return y_; }
 
   QLabel* divergenceLabel;
 

@@ -1,8 +1,10 @@
 #include "analysisui/DiagramWindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
 
@@ -11,11 +13,13 @@
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/HandlerGuard.h"
 #include "io/RunCsv.h"
-#include "render/AnalysisPicture.h"
+#include "render/BranchPicture.h"
+#include "render/DiagramPicture.h"
+#include "render/MapPanels.h"
 
 namespace chua {
 namespace {
@@ -25,8 +29,6 @@ namespace own = analysistext::diagram;
 // The choices' names in a session, in the choosers' order.
 constexpr std::string_view kStartNames[] = {"initial", "follow"};
 constexpr std::string_view kShowNames[] = {"vC", "iL"};
-
-constexpr double kUpperShare = 0.68;
 
 }  // namespace
 
@@ -119,14 +121,16 @@ void DiagramWindow::Compute() {
 
 void DiagramWindow::Start(const DiagramRequest& request) {
   request_ = request;
+  branch_.reset();
+  branchOutcome_.reset();
   values_.assign(request.settings.sweep.count, std::nullopt);
   faults_.clear();
-  auto inbox = std::make_shared<Inbox<DiagramValue>>();
+  auto inbox = std::make_shared<Inbox<CircuitResult>>();
   inbox_ = inbox;
   StartWork(
       [request, inbox](const RunControl& control) {
         OrbitDiagram(request.params, request.method, request.settings, control,
-                     [&](DiagramValue v) { inbox->Put(std::move(v)); });
+                     [&](CircuitResult v) { inbox->Put(std::move(v)); });
       },
       own::kWhat);
   view()->update();
@@ -134,7 +138,7 @@ void DiagramWindow::Start(const DiagramRequest& request) {
 
 void DiagramWindow::Arrived() {
   if (!inbox_) return;
-  for (DiagramValue& v : inbox_->Take()) {
+  for (CircuitResult& v : inbox_->Take()) {
     const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
       faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
@@ -143,6 +147,74 @@ void DiagramWindow::Arrived() {
     if (v.index < values_.size()) values_[v.index] = std::move(v);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
+}
+
+void DiagramWindow::AddPointItems(QMenu* menu, long double x, long double y) {
+  if (!Nearest(x) || Computing()) return;
+  QAction* item = menu->addAction(own::kContinueOrbit);
+  item->setObjectName(QStringLiteral("continuarOrbita"));
+  connect(item, &QAction::triggered, this,
+          [this, x, y] { GuardHandler(this, [&] { ContinueAt(x, y); }); });
+}
+
+void DiagramWindow::ContinueAt(long double x, long double y) {
+  const CircuitResult* v = Nearest(x);
+  if (!v || v->samples.empty()) return;
+  if (request_.param == Param::iL0 || request_.param == Param::vC0)
+    throw std::runtime_error(own::kInitialNoOrbits.toStdString());
+  const CircuitState* nearest = &v->samples.front();
+  for (const CircuitState& s : v->samples)
+    if (std::fabs((ShowsCurrent() ? s.iL : s.vC) - y) <
+        std::fabs((ShowsCurrent() ? nearest->iL : nearest->vC) - y))
+      nearest = &s;
+  const BranchRequest b = BranchThrough(request_, *v, *nearest);
+  branchRequest_ = b;
+  branch_.reset();
+  auto outcome = std::make_shared<BranchOutcome>();
+  branchOutcome_ = outcome;
+  StartWork(
+      [b, outcome](const RunControl& control) {
+        BranchOutcome result;
+        try {
+          result.branch = ContinueThrough(b.params, ParamOf(b.param).member, b.guess, b.value,
+                                          b.settings, control);
+        } catch (const OrbitNotFound& e) {
+          result.notFound = e.LastResidual();
+        } catch (const std::runtime_error& e) {  // a fault or a refused circuit
+          result.fault = e.what();
+        }
+        const std::lock_guard lock(outcome->mutex);
+        outcome->branch = std::move(result.branch);
+        outcome->notFound = result.notFound;
+        outcome->fault = std::move(result.fault);
+      },
+      own::kBranchWhat);
+}
+
+void DiagramWindow::Ended() {
+  if (!branchOutcome_) return;  // the diagram's own end
+  std::optional<long double> notFound;
+  std::string fault;
+  {
+    const std::lock_guard lock(branchOutcome_->mutex);
+    branch_ = branchOutcome_->branch;
+    notFound = branchOutcome_->notFound;
+    fault = branchOutcome_->fault;
+  }
+  if (notFound) {
+    SetFaults(text::orbit::kNotFound.arg(ShortNumber(*notFound)));
+    return;
+  }
+  if (!fault.empty()) {
+    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(fault)));
+    return;
+  }
+  if (!branch_ || branch_->end == RunEnd::stopped) return;
+  SetStatus(BifurcationsText(*branch_, request_.param));
+  if (!branch_->stop.empty() && !branch_->points.empty())
+    SetFaults(own::kBranchEnds.arg(ParamName(request_.param) + QLatin1Char('=') +
+                                       ShortNumber(branch_->points.back().value),
+                                   QString::fromStdString(branch_->stop)));
 }
 
 bool DiagramWindow::ShowsCurrent() const { return showChooser->currentIndex() == 1; }
@@ -160,69 +232,31 @@ ViewRange DiagramWindow::Shown() const {
   return {whole.x0, whole.x1, y0, y1};
 }
 
-PlotFrame DiagramWindow::Frame(QSize size) const {
-  return {StackPanels(size, kUpperShare).upper, Shown()};
-}
+PlotFrame DiagramWindow::Frame(QSize size) const { return {DiagramPanels(size).upper, Shown()}; }
 
 void DiagramWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const StackedPanels panels = StackPanels(size, kUpperShare);
+  DrawDiagramPanels(painter, size, values_,
+                    {Shown(), ParamName(request_.param), ShowsCurrent(), own::kLambda1});
+  if (!branch_) return;
+  // The continued branch over the samples, in the upper panel's frame.
   const ViewRange shown = Shown();
-  const PlotFrame upper{panels.upper, shown};
-  const QString xName = ParamName(request_.param);
-
-  painter.save();
-  painter.setClipRect(panels.upper);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
-  std::vector<QPointF> dots;
-  for (const auto& v : values_) {
-    if (!v) continue;
-    const double px = upper.PixelX(v->value);
-    for (const CircuitState& s : v->samples)
-      dots.emplace_back(px, upper.PixelY(ShowsCurrent() ? s.iL : s.vC));
-  }
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-  painter.restore();
-  DrawAxes(painter, panels.upper, {shown.x0, shown.x1, xName},
-           {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")});
-
-  Extent lambda;
-  lambda.Add(0.0L);
-  for (const auto& v : values_)
-    if (v && v->value >= shown.x0 && v->value <= shown.x1) lambda.Add(v->exponents.lambda1);
-  const auto [l0, l1] = lambda.Padded(-1.0L, 1.0L);
-  const PlotFrame lower{panels.lower, {shown.x0, shown.x1, l0, l1}};
-  painter.save();
-  painter.setClipRect(panels.lower);
-  painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
-  painter.drawLine(QPointF(panels.lower.left(), lower.PixelY(0.0L)),
-                   QPointF(panels.lower.right(), lower.PixelY(0.0L)));
-  painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 1.5));
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  std::optional<QPointF> previous;
-  for (const auto& v : values_) {
-    if (!v || !std::isfinite(v->exponents.lambda1)) {
-      previous.reset();
-      continue;
-    }
-    const QPointF point(lower.PixelX(v->value), lower.PixelY(v->exponents.lambda1));
-    if (previous) painter.drawLine(*previous, point);
-    painter.drawEllipse(point, 1.5, 1.5);
-    previous = point;
-  }
-  painter.restore();
-  DrawAxes(painter, panels.lower, {shown.x0, shown.x1, xName}, {l0, l1, own::kLambda1});
+  DrawBranches(painter, DiagramPanels(size).upper,
+               {shown.x0, shown.x1, ParamName(request_.param)},
+               {shown.y0, shown.y1, ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC")},
+               DrawingOfBranch(*branch_, ShowsCurrent(), [&](const Bifurcation& b) {
+                 return BifurcationText(b, request_.param);
+               }));
 }
 
-const DiagramValue* DiagramWindow::Nearest(long double x) const {
+const CircuitResult* DiagramWindow::Nearest(long double x) const {
   const Sweep& s = request_.settings.sweep;
   if (values_.empty()) return nullptr;
-  const std::optional<DiagramValue>& v = values_[NearestIndex(s, x)];
+  const std::optional<CircuitResult>& v = values_[NearestIndex(s, x)];
   return v ? &*v : nullptr;
 }
 
 QString DiagramWindow::PositionText(long double x, long double y) const {
-  const DiagramValue* v = Nearest(x);
+  const CircuitResult* v = Nearest(x);
   return own::kPosition.arg(ParamName(request_.param), ShortNumber(x),
                             ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
                             ShortNumber(y),
@@ -262,7 +296,7 @@ void DiagramWindow::Choose(long double x, long double) {
 
 std::string DiagramWindow::DataText() const {
   std::vector<std::size_t> missing;  // while the run goes on
-  const std::vector<DiagramValue> done = ArrivedResults(values_, missing);
+  const std::vector<CircuitResult> done = ArrivedResults(values_, missing);
   if (done.empty()) return {};
   return PartialExportLine(values_.size(), missing) + DiagramCsv(request_, done);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -28,7 +30,15 @@ class DiagramWindow : public AnalysisWindow {
   // What the computation in progress (or the last one) was asked.
   const DiagramRequest& request() const { return request_; }
   // The values computed so far, by index.
-  const std::vector<std::optional<DiagramValue>>& values() const { return values_; }
+  const std::vector<std::optional<CircuitResult>>& values() const { return values_; }
+  // "Continuar órbita" at the world point (x, y): the branch of periodic orbits through the
+  // sample nearest it of the computed value nearest x, over the diagram's range, on the
+  // worker; drawn over the diagram and its bifurcations listed in the status line once done.
+  // Nothing when no value is computed there.
+  void ContinueAt(long double x, long double y);
+  // The branch continued last, once done; none after the diagram is computed again.
+  const std::optional<Branch>& branch() const { return branch_; }
+  const BranchRequest& branchRequest() const { return branchRequest_; }
 
   QComboBox* paramChooser;
   QLineEdit* fromField;
@@ -42,6 +52,8 @@ class DiagramWindow : public AnalysisWindow {
 
  protected:
   void Arrived() override;
+  void Ended() override;
+  void AddPointItems(QMenu* menu, long double x, long double y) override;
   void Draw(QPainter& painter, QSize size) const override;
   PlotFrame Frame(QSize size) const override;
   QString PositionText(long double x, long double y) const override;
@@ -58,12 +70,22 @@ class DiagramWindow : public AnalysisWindow {
   bool ShowsCurrent() const;
   // The range shown: the sweep's, and the samples' extent until the user zooms.
   ViewRange Shown() const;
-  const DiagramValue* Nearest(long double x) const;
+  const CircuitResult* Nearest(long double x) const;
 
   DiagramRequest request_;
-  std::vector<std::optional<DiagramValue>> values_;
-  std::shared_ptr<Inbox<DiagramValue>> inbox_;
+  std::vector<std::optional<CircuitResult>> values_;
+  std::shared_ptr<Inbox<CircuitResult>> inbox_;
   std::vector<QString> faults_;
+  // What the continuation's worker leaves at its end.
+  struct BranchOutcome {
+    std::mutex mutex;
+    std::optional<Branch> branch;
+    std::optional<long double> notFound;  // Newton's last residual for the first orbit
+    std::string fault;
+  };
+  BranchRequest branchRequest_;
+  std::optional<Branch> branch_;
+  std::shared_ptr<BranchOutcome> branchOutcome_;  // while a continuation runs or after it
 };
 
 }  // namespace chua

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,10 +23,13 @@ namespace {
 namespace text = analysistext;
 namespace own = analysistext::plane;
 
-constexpr int kLegendWidth = 110;
 constexpr int kDefaultTransient = 1000;
-// The measures' names in a session, in the chooser's order.
-constexpr std::string_view kMeasureNames[] = {"period", "lyapunov"};
+// The measures' names in a session: the table's, in the chooser's order.
+constexpr auto kMeasureNames = [] {
+  std::array<std::string_view, std::size(kMeasures)> names;
+  for (std::size_t k = 0; k < names.size(); ++k) names[k] = kMeasures[k].name;
+  return names;
+}();
 
 // The axis of a sweep reaches half a cell beyond its ends: each cell is centred on its value.
 std::pair<long double, long double> CellEdges(const Sweep& s) {
@@ -53,7 +57,7 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
-  measureChooser->addItems({own::kMeasurePeriod, own::kMeasureExponent});
+  for (const MeasureInfo& m : kMeasures) measureChooser->addItem(QString::fromUtf8(m.choice));
   methodChooser = NewMethodChooser(owner);
 
   QGridLayout* grid = settingsLayout();
@@ -76,9 +80,13 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
           [this] { RangeAroundMainValue(yChooser, yFromField, yToField); });
   // The measure only changes the colours: the points hold both.
   connect(measureChooser, &QComboBox::currentIndexChanged, this, [this] {
-    request_.exponent = measureChooser->currentIndex() == 1;
+    request_.measure = ChosenMeasure();
     view()->update();
   });
+}
+
+Measure PlaneWindow::ChosenMeasure() const {
+  return kMeasures[static_cast<std::size_t>(std::max(measureChooser->currentIndex(), 0))].id;
 }
 
 void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to) {
@@ -136,7 +144,7 @@ PlaneRequest PlaneWindow::ReadRequest() const {
                   static_cast<std::uint64_t>(yCountField->value())};
   r.settings.section.transient = static_cast<std::uint64_t>(transientField->value());
   r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
-  r.exponent = measureChooser->currentIndex() == 1;
+  r.measure = ChosenMeasure();
   RequirePositiveW(r.params, {&r.settings.x, &r.settings.y});
   RequireSection(r.params, r.method, r.settings.section);
   return r;
@@ -175,7 +183,7 @@ void PlaneWindow::Arrived() {
 PlotFrame PlaneWindow::Frame(QSize size) const {
   const auto [x0, x1] = CellEdges(request_.settings.x);
   const auto [y0, y1] = CellEdges(request_.settings.y);
-  return {PlotArea(size, kLegendWidth), {x0, x1, y0, y1}};
+  return {PlaneArea(size), {x0, x1, y0, y1}};
 }
 
 void PlaneWindow::Draw(QPainter& painter, QSize size) const {
@@ -185,16 +193,15 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
       cells[i].fault = true;  // not computed yet: left blank
       continue;
     }
-    const PlanePoint& p = *points_[i];
-    cells[i] = {p.period, p.exponents.lambda1, LooksChaotic(p.period, p.exponents),
-                !p.fault.empty()};
+    cells[i] = CellOf(*points_[i]);
   }
   const Sweep& x = request_.settings.x;
   const Sweep& y = request_.settings.y;
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
-                     request_.exponent,
-                     {own::kLegendPeriod, own::kLegendChaos, own::kLegendNone, own::kLegendNote});
+                     request_.measure,
+                     {QString::fromUtf8(MeasureOf(request_.measure).windowLegend),
+                      own::kLegendChaos, own::kLegendNone, own::kLegendNote});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {

@@ -57,6 +57,7 @@ class PlaneWindow : public AnalysisWindow {
  private:
   void Start(const PlaneRequest& request);
   void RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLineEdit* to);
+  Measure ChosenMeasure() const;
   // The grid point nearest to (x, y), as its index.
   std::uint64_t Nearest(long double x, long double y) const;
   // Computes the map afresh over `range`.

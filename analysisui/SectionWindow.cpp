@@ -12,17 +12,24 @@
 
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/AnalysisView.h"
-#include "analysisui/MapPanels.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "model/FloatError.h"
-#include "render/AnalysisPicture.h"
+#include "render/MapPanels.h"
+#include "render/SectionPicture.h"
 
 namespace chua {
 namespace {
 
 namespace text = analysistext;
 namespace own = analysistext::section;
+
+// The exponents' rule, as `lyapunov` has it by default.
+constexpr ExponentRule kRule;
+
+SectionSettings ExponentRun(const SectionSettings& shown) {
+  return {.transient = shown.transient, .phase = shown.phase, .rule = kRule};
+}
 
 }  // namespace
 
@@ -86,23 +93,26 @@ void SectionWindow::Compute() {
   outcome_ = outcome;
   StartWork(
       [r, inbox, outcome](const RunControl& control) {
-        if (control.progress) control.progress->SetTotal(OrbitPeriods(r.section));
-        DiagramValue result;
+        // The period and exponents are those of `lyapunov` with its stopping rule, from a run
+        // of their own: the samples shown stay the N asked for.
+        const SectionSettings rule = ExponentRun(r.section);
+        if (control.progress)
+          control.progress->SetTotal(OrbitPeriods(r.section) + OrbitPeriods(rule));
+        CircuitResult result;
         try {
-          const OrbitEnd end = RunOrbit(r.params, r.method, r.section, true, control,
-                                        [&](std::uint64_t, const CircuitState& s) {
-                                          result.samples.push_back(s);
-                                          inbox->Put(s);
-                                        });
+          const OrbitEnd end = RunOrbit(r.params, r.method, r.section, false, control,
+                                        [&](std::uint64_t, const CircuitState& s) { inbox->Put(s); });
           if (end.end == RunEnd::stopped) return;
-          result.exponents = end.exponents;
-          RequireSettledFrame(result.exponents, r.params,
-                              static_cast<long double>(r.section.periods) * (kTwoPi / r.params.w));
-          result.period = DetectPeriod(result.samples, r.period);
         } catch (const FloatError& e) {
           result.fault = e.what();
         } catch (const SetupError& e) {
           result.fault = e.what();
+        }
+        if (result.fault.empty()) {
+          std::optional<CircuitResult> summary =
+              AnalyseCircuit(r.params, r.method, rule, r.period, control, nullptr, kPeriodTail);
+          if (!summary) return;
+          result = std::move(*summary);
         }
         result.samples.clear();
         const std::lock_guard lock(outcome->mutex);
@@ -127,6 +137,9 @@ void SectionWindow::Ended() {
     SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
   else if (summary_ && summary_->exponents.unresolved != Exponents::Unresolved::no)
     SetFaults(text::kUnresolved);
+  else if (summary_ && !summary_->exponents.ruleMet)
+    SetFaults(own::kPrecisionNotMet.arg(QString::number(static_cast<double>(kRule.precision * 100)),
+                                        QString::number(summary_->exponents.periods)));
 }
 
 void SectionWindow::ShowSummary() {
@@ -136,7 +149,7 @@ void SectionWindow::ShowSummary() {
     lambda2Label->setText(own::kLambda2.arg(QString()));
     return;
   }
-  const DiagramValue& v = *summary_;
+  const CircuitResult& v = *summary_;
   periodLabel->setText(own::kPeriod.arg(PeriodText(v.fault, v.period, v.exponents)));
   lambda1Label->setText(
       own::kLambda1.arg(ShortNumber(v.exponents.lambda1), ShortNumber(v.exponents.halfWidth)));
@@ -155,21 +168,10 @@ ViewRange SectionWindow::Shown() const {
   return {i0, i1, v0, v1};
 }
 
-PlotFrame SectionWindow::Frame(QSize size) const { return {PlotArea(size, 0), Shown()}; }
+PlotFrame SectionWindow::Frame(QSize size) const { return SectionFrame(size, Shown()); }
 
 void SectionWindow::Draw(QPainter& painter, QSize size) const {
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const PlotFrame frame = Frame(size);
-  painter.save();
-  painter.setClipRect(frame.area);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 2.0));
-  std::vector<QPointF> dots;
-  dots.reserve(samples_.size());
-  for (const CircuitState& s : samples_) dots.emplace_back(frame.PixelX(s.iL), frame.PixelY(s.vC));
-  painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-  painter.restore();
-  DrawAxes(painter, frame.area, {frame.range.x0, frame.range.x1, QStringLiteral("iL")},
-           {frame.range.y0, frame.range.y1, QStringLiteral("vC")});
+  DrawSection(painter, size, samples_, Shown());
 }
 
 QString SectionWindow::PositionText(long double x, long double y) const {

@@ -30,7 +30,7 @@ class SectionWindow : public AnalysisWindow {
   const SectionRequest& request() const { return request_; }
   const std::vector<CircuitState>& samples() const { return samples_; }
   // The period and exponents, once the run has ended (a fault is named in it).
-  const std::optional<DiagramValue>& summary() const { return summary_; }
+  const std::optional<CircuitResult>& summary() const { return summary_; }
 
   QSpinBox* transientField;
   QSpinBox* periodsField;
@@ -52,7 +52,7 @@ class SectionWindow : public AnalysisWindow {
   // What the worker leaves at the end besides the samples.
   struct Outcome {
     std::mutex mutex;
-    std::optional<DiagramValue> summary;
+    std::optional<CircuitResult> summary;
   };
 
   ViewRange Shown() const;
@@ -60,7 +60,7 @@ class SectionWindow : public AnalysisWindow {
 
   SectionRequest request_;
   std::vector<CircuitState> samples_;
-  std::optional<DiagramValue> summary_;
+  std::optional<CircuitResult> summary_;
   std::shared_ptr<Inbox<CircuitState>> inbox_;
   std::shared_ptr<Outcome> outcome_;
 };

@@ -1,6 +1,8 @@
 #include "analysisui/ValueLabels.h"
 
 #include "analysis/ParameterPlane.h"
+#include <QStringList>
+
 #include "analysisui/AnalysisTexts.h"
 
 namespace chua {
@@ -24,6 +26,29 @@ QString PeriodText(const std::string& fault, std::optional<int> period,
   if (!fault.empty()) return text::kPeriodFault;
   if (period) return QString::number(*period);
   return LooksChaotic(period, exponents) ? text::kChaos : text::kPeriodNone;
+}
+
+QString BifurcationKindText(BifurcationKind kind) {
+  switch (kind) {
+    case BifurcationKind::fold: return text::diagram::kFold;
+    case BifurcationKind::periodDoubling: return text::diagram::kPeriodDoubling;
+    case BifurcationKind::neimarkSacker: return text::diagram::kNeimarkSacker;
+    case BifurcationKind::grazing: return text::diagram::kGrazing;
+  }
+  return {};
+}
+
+QString BifurcationText(const Bifurcation& b, Param param) {
+  const QString shown = BifurcationKindText(b.kind) + QLatin1Char(' ') + ParamName(param) +
+                        QLatin1Char('=') + QString::number(static_cast<double>(b.value), 'g', 7);
+  return b.located ? shown : text::diagram::kNotLocated.arg(shown);
+}
+
+QString BifurcationsText(const Branch& branch, Param param) {
+  if (branch.bifurcations.empty()) return text::diagram::kNoBifurcations;
+  QStringList listed;
+  for (const Bifurcation& b : branch.bifurcations) listed << BifurcationText(b, param);
+  return text::diagram::kBifurcations.arg(listed.join(QStringLiteral("; ")));
 }
 
 QString FaultsText(const std::vector<QString>& faults) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Continuation.h"
 #include "analysis/Exponents.h"
 #include "model/Method.h"
 #include "model/Params.h"
@@ -22,6 +23,13 @@ QString ShortNumber(long double v);
 // What a computed value's period is called: "falha" when its run faulted, the period, "caos"
 // or "nenhum".
 QString PeriodText(const std::string& fault, std::optional<int> period, const Exponents& exponents);
+// A bifurcation's kind in the windows' words: "dobra", "duplicação de período", ...
+QString BifurcationKindText(BifurcationKind kind);
+// "KIND NAME=VALUE" (7 digits), "(não localizada)" after one not located.
+QString BifurcationText(const Bifurcation& b, Param param);
+// The status line's list of a branch's bifurcations, in the branch's order: "Bifurcações:
+// duplicação de período F=0.5734563; rasante F=0.8984031", or "Bifurcações: nenhuma".
+QString BifurcationsText(const Branch& branch, Param param);
 // The first of `faults` and how many more there are.
 QString FaultsText(const std::vector<QString>& faults);
 

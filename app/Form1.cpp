@@ -546,6 +546,7 @@ void TForm1::Button2Click() { ShowFreshTrace(this, form3); }
 void TForm1::AttachExactWindow(chua::ExactWindow* window) {
   exactWindow = window;
   exactWindow->setInputProvider([this] { return ReadTraceInputs(); });
+  exactWindow->setMainWindowPlace([this] { return frameGeometry(); }, [this] { return FieldsArea(); });
 }
 
 void TForm1::ExactClick() { ShowFreshTrace(this, exactWindow); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "analysis/Attractor.h"
 #include "analysis/Continuation.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/OrbitRun.h"
@@ -150,7 +151,7 @@ void BM_OrbitDiagram(benchmark::State& state) {
   for (auto _ : state) {
     std::uint64_t samples = 0;
     chua::OrbitDiagram(CircuitParams{}, chua::Method::exact, s, {},
-                       [&](chua::DiagramValue v) { samples += v.samples.size(); });
+                       [&](chua::CircuitResult v) { samples += v.samples.size(); });
     benchmark::DoNotOptimize(samples);
   }
   state.counters["threads"] = chua::ThreadCount(s.threads);
@@ -163,3 +164,28 @@ BENCHMARK(BM_OrbitDiagram)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The basins of two coexisting cycles (F = 0.58, a symmetric pair of period 2): 400 × 400
+// initial states over iL0 in [−3, 3] and vC0 in [−4, 4], at most 200 + 50 periods each, on
+// every core; the argument is the circuit's F times 100 (61: a period-3 cycle beside a
+// chaotic set, whose states all run the whole 250 periods).
+void BM_BasinMap(benchmark::State& state) {
+  const CircuitParams p{.F = static_cast<long double>(state.range(0)) / 100.0L};
+  chua::StateGrid grid;
+  grid.x = {&CircuitParams::iL0, -3.0L, 3.0L, 400};
+  grid.y = {&CircuitParams::vC0, -4.0L, 4.0L, 400};
+  chua::AttractorSettings settings;
+  settings.section = {.transient = 200, .periods = 50};
+  settings.scale = 4.0L;
+  for (auto _ : state) {
+    std::uint64_t periods = 0;
+    chua::BasinMap(p, grid, settings, {}, [&](const chua::BasinPoint& b) { periods += b.periods; });
+    state.counters["periods_per_state"] = static_cast<double>(periods) / 160000.0;
+  }
+}
+BENCHMARK(BM_BasinMap)
+    ->Arg(58)
+    ->Arg(61)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);

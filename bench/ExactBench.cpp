@@ -40,9 +40,8 @@ void BM_DefaultRunOnTheEulerGrid(benchmark::State& state) {
 BENCHMARK(BM_DefaultRunOnTheEulerGrid<false>)->Name("EulerRun")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultRunOnTheEulerGrid<true>)->Name("ExactRun")->Unit(benchmark::kMillisecond);
 
-// 1,000 periods of the default circuit from its start, one Advance per period.
-void BM_ExactPeriodByPeriod(benchmark::State& state) {
-  const CircuitParams p;
+// 1,000 periods of a circuit from its start, one Advance per period.
+void PeriodByPeriod(benchmark::State& state, const CircuitParams& p) {
   const chua::ExactFlow flow(p);
   constexpr int kPeriods = 1000;
   for (auto _ : state) {
@@ -55,7 +54,23 @@ void BM_ExactPeriodByPeriod(benchmark::State& state) {
       benchmark::Counter(1e6 / kPeriods * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The default circuit.
+void BM_ExactPeriodByPeriod(benchmark::State& state) { PeriodByPeriod(state, CircuitParams{}); }
 BENCHMARK(BM_ExactPeriodByPeriod)->Unit(benchmark::kMillisecond);
+
+// The period-1 orbit of examples/periodo-1.cha (F = 0.5), started on it.
+void BM_ExactPeriodByPeriodPeriodOne(benchmark::State& state) {
+  PeriodByPeriod(state, CircuitParams{.F = 0.5L, .iL0 = -0.317750027805691L,
+                                      .vC0 = 1.20171440252041L});
+}
+BENCHMARK(BM_ExactPeriodByPeriodPeriodOne)->Unit(benchmark::kMillisecond);
+
+// F = 1.2: a periodic motion crossing a break point four times a period.
+void BM_ExactPeriodByPeriodStrongSource(benchmark::State& state) {
+  PeriodByPeriod(state, CircuitParams{.F = 1.2L});
+}
+BENCHMARK(BM_ExactPeriodByPeriodStrongSource)->Unit(benchmark::kMillisecond);
 
 // The same with the tangent map and the trace integral carried along.
 void BM_ExactPeriodByPeriodWithTangent(benchmark::State& state) {

@@ -42,18 +42,24 @@ constexpr char kSectionHelp[] =
     "rounded to the nearest step. NAME and --circuit are as for `run`.\n";
 
 constexpr Accepted kLyapunovOptions[] = {
-    {"--method", "analysis"}, {"--circuit"}, {"\n"},      {"--set"},
-    {"--transient"},          {"--periods"}, {"\n"},      {"--max-period"},
-    {"--tolerance"},          {"--output"},  {"--quiet"}, {"--threads", {}, Accepted::hidden}};
+    {"--method", "analysis"}, {"--circuit"},     {"\n"},          {"--set"},
+    {"--transient"},          {"--periods"},     {"\n"},          {"--precision"},
+    {"--max-periods"},        {"--max-period"},  {"\n"},          {"--tolerance"},
+    {"--output"},             {"--quiet"},       {"--threads", {}, Accepted::hidden}};
 
 constexpr char kLyapunovHelp[] =
     "The two Lyapunov exponents of the driven circuit, per unit time, from the method's\n"
     "tangent map (default: the exact flow's)\n"
-    "re-orthonormalised once per source period over N periods (default 100) after K\n"
-    "transient periods (default 200), the 95% half-width of lambda1 from 20 batch means,\n"
-    "and the section's period (the smallest p <= P, default 32, that every one of the last\n"
-    "N/2 samples returns to within X, default 1e-6, times the section's size), or none:\n"
-    "  lambda1 V\n  lambda2 V\n  error V\n  period P|none\n";
+    "re-orthonormalised once per source period after K transient periods (default 200),\n"
+    "the 95% half-width of lambda1 from batch means, and the section's period (the\n"
+    "smallest p <= P, default 32, that every one of the last half of the samples (at most\n"
+    "100000) returns to within X, default 1e-6, times the section's size), or none.\n"
+    "The run stops once the half-width is at most R times |lambda1| (default 0.02),\n"
+    "checked whenever one of its 20 to 40 batches is full (at least 100 periods), or\n"
+    "after M periods (default 1000000), and says how many periods it took and whether\n"
+    "R was met; --periods N runs exactly N periods instead, in 20 batches:\n"
+    "  lambda1 V\n  lambda2 V\n  error V\n  period P|none\n"
+    "  periods N\n  precision R met|not met   (these two without --periods)\n";
 
 // Checks shared by the commands that compute sections; the message, or empty.
 std::string SectionCheck(const AnalysisOptions& o) {
@@ -148,6 +154,7 @@ int SectionCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
 std::optional<int> LyapunovPreamble(const std::vector<std::string>& args, std::FILE* out,
                                     std::FILE* err, AnalysisOptions& o) {
   if (auto done = StartAnalysis(kLyapunovLine, kLyapunovHelp, args, out, err, o)) return done;
+  if (!Given(o, "--periods")) o.section.rule = o.rule;
   if (std::string problem = SectionCheck(o); !problem.empty()) return Fail(err, problem, 2);
   return std::nullopt;
 }
@@ -162,7 +169,7 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   CommandRun work;
   work.SetTotal(OrbitPeriods(o.section));
-  const std::optional<DiagramValue> result =
+  const std::optional<CircuitResult> result =
       work.Run(err, !o.quiet, "periods", [&](const RunControl& control) {
         return AnalyseCircuit(o.params, o.method, o.section, o.period, control, nullptr,
                               kPeriodTail);
@@ -171,11 +178,16 @@ int LyapunovCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   if (!result->fault.empty()) return Fail(err, result->fault, 1);
   if (result->exponents.unresolved != Exponents::Unresolved::no)
     return Fail(err,
-                "lambda1 and lambda2 cannot be given: " + std::to_string(o.section.periods) +
+                "lambda1 and lambda2 cannot be given: " +
+                    std::to_string(result->exponents.periods) +
                     " periods of " + GeneralText(kTwoPi / o.params.w) + " time units are too " +
                     "short: " + UnresolvedReason(result->exponents.unresolved),
                 1);
   csv.Write(ExponentLines(*result));
+  if (o.section.rule)
+    csv.Write("periods " + std::to_string(result->exponents.periods) + "\nprecision " +
+              GeneralText(o.section.rule->precision) +
+              (result->exponents.ruleMet ? " met\n" : " not met\n"));
   if (!csv.Commit(message)) return Fail(err, message, 1);
   return 0;
 }

@@ -25,6 +25,8 @@ int OrbitCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 // `continue --period P --param NAME --from A --to B`: a branch of periodic orbits and its
 // bifurcations; 1 also when the branch cannot be followed to B.
 int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int AttractorsCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int BasinsCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 // `merge SHARD...`: the shards' outputs put together as the single run writes them.
 int MergeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
@@ -42,12 +44,16 @@ std::optional<int> OrbitPreamble(const std::vector<std::string>& args, std::FILE
                                  std::FILE* err, AnalysisOptions& o);
 std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::FILE* out,
                                     std::FILE* err, AnalysisOptions& o);
+std::optional<int> AttractorsPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                      std::FILE* err, AnalysisOptions& o);
+std::optional<int> BasinsPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                  std::FILE* err, AnalysisOptions& o);
 std::optional<int> MergePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, AnalysisOptions& o);
 
 // Each analysis command's options, in its usage line's order.
 extern const CommandLine kSectionLine, kLyapunovLine, kBifurcationLine, kPlaneLine, kOrbitLine,
-    kContinueLine, kMergeLine;
+    kContinueLine, kAttractorsLine, kBasinsLine, kMergeLine;
 
 // The refusal of a line that sends two outputs to standard output.
 void OneStandardOutput(const Options& o);
@@ -79,5 +85,19 @@ std::string UnresolvedNote(std::uint64_t unresolved, std::uint64_t count, const 
 // The refusal of a circuit whose runs would have w ≤ 0 (the circuit's own w, or a sweep's
 // lower end), where no section time exists; empty when every w is above 0.
 std::string FrequencyCheck(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
+
+// A picture's size in pixels.
+struct Pixels {
+  std::uint64_t width, height;
+};
+
+// The refusal of a picture of more `points` than it may hold ("a picture holds at most N
+// `what`"), or of an SVG one of more than its text may; empty when it fits or none is asked.
+std::string PictureCheck(const AnalysisOptions& o, unsigned __int128 points, const char* what);
+
+// The refusal of a picture whose pixels (`fallback` unless --size) and `points` of `each`
+// bytes kept until it is drawn take more memory than a picture may; empty when they fit.
+std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigned __int128 points,
+                              std::uint64_t each, const char* what);
 
 }  // namespace chua::cli

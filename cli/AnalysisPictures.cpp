@@ -4,6 +4,7 @@
 
 #include "cli/OffscreenGui.h"
 #include "render/AnalysisPicture.h"
+#include "render/BranchPicture.h"
 
 namespace chua::cli {
 namespace {
@@ -15,17 +16,22 @@ QSize PictureSize(const AnalysisOptions& o, QSize fallback) {
 }  // namespace
 
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
-                          std::string& message) {
+                          const BranchTable* branches, std::string& message) {
   StartOffscreenGui();
-  long double low = 0.0L, high = 0.0L;
-  for (std::size_t k = 0; k < points.Samples(); ++k) {
-    const long double vC = points.VC(k);
-    low = k > 0 ? std::min(low, vC) : vC;
-    high = k > 0 ? std::max(high, vC) : vC;
+  // The branch's stretch over the diagram's range is shown whole.
+  BranchDrawing drawing;
+  std::vector<long double> branchVC;
+  if (branches) {
+    drawing = DrawingOfTable(*branches);
+    for (const BranchTable::Row& row : branches->rows)
+      if (row.value >= o.sweep.from && row.value <= o.sweep.to) branchVC.push_back(row.vC);
   }
-  const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
+  const std::size_t samples = points.Samples();
   const PictureAxis x{o.sweep.from, o.sweep.to, QString::fromStdString(o.paramName)};
-  const PictureAxis y{low - margin, high + margin, QStringLiteral("vC")};
+  const PictureAxis y = SampleAxis(
+      samples + branchVC.size(),
+      [&](std::size_t k) { return k < samples ? points.VC(k) : branchVC[k - samples]; },
+      QStringLiteral("vC"));
   std::size_t value = 0;
   auto point = [&](std::size_t k) {
     while (points.First(value + 1) <= k) ++value;
@@ -36,7 +42,24 @@ bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& 
       [&](QPainter& painter, QSize size) {
         value = 0;
         DrawOrbitDiagram(painter, size, x, y, points.Samples(), point);
+        if (branches) DrawBranches(painter, PlotArea(size, 0), x, y, drawing);
       },
+      o.png, o.svg, message);
+}
+
+bool WriteBranchPictures(const AnalysisOptions& o, const Branch& branch, std::string& message) {
+  StartOffscreenGui();
+  const BranchDrawing drawing = DrawingOfBranch(branch, false, [&](const Bifurcation& b) {
+    const QString kind = QString::fromLatin1(BifurcationName(b.kind));
+    return MarkLabel(b.located ? kind : kind + QStringLiteral(" (not located)"), o.paramName,
+                     b.value);
+  });
+  const PictureAxis x{std::min(o.sweep.from, o.sweep.to), std::max(o.sweep.from, o.sweep.to),
+                      QString::fromStdString(o.paramName)};
+  const PictureAxis y = BranchYAxis(drawing, QStringLiteral("vC"));
+  return SavePictures(
+      PictureSize(o, QSize(800, 500)),
+      [&](QPainter& painter, QSize size) { DrawBranchPicture(painter, size, x, y, drawing); },
       o.png, o.svg, message);
 }
 
@@ -57,7 +80,8 @@ bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells
   return SavePictures(
       PictureSize(o, QSize(800, 600)),
       [&](QPainter& painter, QSize size) {
-        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measureExponent);
+        DrawParameterPlane(painter, size, x, y, o.x.count, o.y.count, cell, o.measure,
+                           LegendOf(o.measure));
       },
       o.png, o.svg, message);
 }

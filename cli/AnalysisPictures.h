@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/Attractor.h"
+#include "analysis/Continuation.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "cli/AnalysisOptions.h"
+#include "io/OrbitText.h"
 
 namespace chua::cli {
 
@@ -16,7 +20,7 @@ inline constexpr std::size_t kPackedBytes = 10;
 // value and its samples' vC, exactly (10 bytes a sample), nothing else.
 class DiagramPicturePoints {
  public:
-  void Add(const DiagramValue& v);
+  void Add(const CircuitResult& v);
   std::size_t Values() const { return values_.size(); }
   std::size_t Samples() const { return vC_.size() / kPackedBytes; }
   long double Value(std::size_t value) const { return values_[value]; }
@@ -33,9 +37,15 @@ class DiagramPicturePoints {
 };
 
 // Writes the orbit diagram (the swept value against the samples' vC) to the --png and --svg
-// files of `o`; false with a message when a file cannot be written or pictures are not built.
+// files of `o`, with `branches` (when given) drawn over it and inside its vC range; false with
+// a message when a file cannot be written or pictures are not built.
 bool WriteDiagramPictures(const AnalysisOptions& o, const DiagramPicturePoints& points,
-                          std::string& message);
+                          const BranchTable* branches, std::string& message);
+
+// Writes the continued branch (vC of each of the orbit's points against the value, stable
+// solid, unstable dashed, each bifurcation marked) to the --png and --svg files of `o`,
+// 800x500 unless --size says otherwise.
+bool WriteBranchPictures(const AnalysisOptions& o, const Branch& branch, std::string& message);
 
 // What the plane's picture needs of its points, taken as they are written: a byte per point
 // (its period up to 8, chaos, fault) and, for the map of λ1, λ1 exactly (10 bytes).
@@ -59,5 +69,10 @@ class PlanePictureCells {
 // files of `o`.
 bool WritePlanePictures(const AnalysisOptions& o, const PlanePictureCells& cells,
                         std::string& message);
+
+// Writes the basin map (a colour per attractor, `ids` indexing `attractors`, one per point in
+// index order) to the --png and --svg files of `o`.
+bool WriteBasinPictures(const AnalysisOptions& o, const std::vector<std::uint32_t>& ids,
+                        const std::vector<Attractor>& attractors, std::string& message);
 
 }  // namespace chua::cli

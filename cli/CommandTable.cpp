@@ -6,6 +6,9 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#ifdef CHUA_SIM_PLOT
+#include "cli/PictureLibrary.h"
+#endif
 
 namespace chua::cli {
 namespace {
@@ -17,11 +20,11 @@ constexpr CommandInfo kCommands[] = {
     {"info", "print the parameters, time base and prepared trapezoid systems", kInfoLine,
      InfoCommand, PreambleAlone<Options, InfoPreamble>},
 #ifdef CHUA_SIM_PLOT
-    {"plot", "draw a plot window's picture of a run into a PNG file", kPlotLine, PlotCommand,
+    {"plot", "draw a plot window's picture of a run into a PNG file", kPlotLine, PluginPlot,
      PreambleAlone<Options, PlotPreamble>},
     {"save", "write the circuit values to a circuit file (.cha)", kSaveLine, SaveCommand,
      PreambleAlone<Options, SavePreamble>},
-    {"diode", "draw the diode characteristic preview into a PNG file", kDiodeLine, DiodeCommand,
+    {"diode", "draw the diode characteristic preview into a PNG file", kDiodeLine, PluginDiode,
      PreambleAlone<Options, DiodePreamble>},
 #endif
     {"section", "the stroboscopic section of the circuit, as CSV", kSectionLine, SectionCommand,
@@ -36,6 +39,10 @@ constexpr CommandInfo kCommands[] = {
      OrbitCommand, PreambleAlone<AnalysisOptions, OrbitPreamble>},
     {"continue", "a branch of periodic orbits over one circuit value, its bifurcations located",
      kContinueLine, ContinueCommand, PreambleAlone<AnalysisOptions, ContinuePreamble>},
+    {"attractors", "the coexisting attractors reached from a grid of initial states",
+     kAttractorsLine, AttractorsCommand, PreambleAlone<AnalysisOptions, AttractorsPreamble>},
+    {"basins", "the attractor each initial state of a grid reaches (CSV)", kBasinsLine,
+     BasinsCommand, PreambleAlone<AnalysisOptions, BasinsPreamble>},
     {"merge", "put the outputs of the shards of a bifurcation or plane run together", kMergeLine,
      MergeCommand, PreambleAlone<AnalysisOptions, MergePreamble>},
 };

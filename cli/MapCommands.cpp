@@ -45,6 +45,7 @@ constexpr Accepted kBifurcationOptions[] = {{"--param", {}, Accepted::required},
                                             {"--png"},
                                             {"--svg"},
                                             {"--size", "analysis"},
+                                            {"--branches"},
                                             {"--quiet"}};
 
 constexpr char kBifurcationHelp[] =
@@ -57,7 +58,9 @@ constexpr char kBifurcationHelp[] =
     "cores), the results the same whatever T; --follow starts each from the state the\n"
     "previous one ended in instead (one thread). --shard K/N computes the K-th of N parts\n"
     "(0 <= K < N) for `chua-sim merge`. --png and --svg draw the diagram (vC against NAME),\n"
-    "800x500 unless --size says otherwise.\n";
+    "800x500 unless --size says otherwise; --branches FILE draws over it the branch that\n"
+    "`chua-sim continue` wrote to FILE (its first points; stable solid, unstable dashed,\n"
+    "each bifurcation marked).\n";
 
 constexpr Accepted kPlaneOptions[] = {{"--x", "axis", Accepted::required},
                                       {"--y", "axis", Accepted::required},
@@ -96,11 +99,6 @@ constexpr char kMergeHelp[] =
     "own K/N, every K from 0 to N−1, each complete) together, byte for byte as the single\n"
     "run writes them.\n";
 
-// A picture's size in pixels.
-struct Pixels {
-  std::uint64_t width, height;
-};
-
 // Checks shared by the map commands; the message, or empty.
 std::string MapCheck(const AnalysisOptions& o) {
   if (std::string problem = SectionProblem(o.params, o.method, o.section); !problem.empty())
@@ -111,6 +109,14 @@ std::string MapCheck(const AnalysisOptions& o) {
     return "--size goes with --png or --svg";
   return {};
 }
+
+std::string Where(const std::string& name, long double value) {
+  std::string text = name + "=";
+  AppendNumber(text, value);
+  return text;
+}
+
+}  // namespace
 
 // What a picture holds in memory before it is drawn: at most this many points.
 constexpr unsigned __int128 kMaxPicturePoints = 1u << 26;
@@ -146,14 +152,6 @@ std::string PictureBytesCheck(const AnalysisOptions& o, Pixels fallback, unsigne
          what + " (" + std::to_string(each) + " bytes each) take more";
 }
 
-std::string Where(const std::string& name, long double value) {
-  std::string text = name + "=";
-  AppendNumber(text, value);
-  return text;
-}
-
-}  // namespace
-
 std::string FaultLine(std::string_view where, const std::string& fault) {
   return std::string(where) + ": " + fault;
 }
@@ -182,6 +180,8 @@ std::optional<int> BifurcationPreamble(const std::vector<std::string>& args, std
   if (std::string problem = FrequencyCheck(o.params, {&o.sweep}); !problem.empty())
     return Fail(err, problem, 2);
   if (std::string problem = MapCheck(o); !problem.empty()) return Fail(err, problem, 2);
+  if (Given(o, "--branches") && o.png.empty() && o.svg.empty())
+    return Fail(err, "--branches goes with --png or --svg", 2);
   if (o.section.periods > kHeldSamples)
     return Fail(err,
                 "--periods is at most " + std::to_string(kHeldSamples) +
@@ -207,18 +207,30 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   settings.follow = o.follow;
   if (o.shards > 0) settings.items = ShardItems(o.sweep.count, o.shard, o.shards);
 
+  // The branch is read before the work, so that a bad file costs nothing.
+  std::optional<BranchTable> branches;
+  if (!o.branches.empty()) {
+    try {
+      branches = ReadBranchFile(o.branches);
+    } catch (const std::runtime_error& e) {  // the file's system failure or a text not a branch
+      return Fail(err, o.branches + ": " + e.what(), 1);
+    }
+  }
   DiagramPicturePoints kept;
-  const MapCommandParts<DiagramValue> parts{
+  const MapCommandParts<CircuitResult> parts{
       .command = "bifurcation",
       .items = settings.items,
       .block = DiagramBlock(settings),
       .parts = {{"rows", &o.output, kDiagramColumns, DiagramRows},
                 {"summary", &o.summary, kDiagramSummaryColumns, DiagramSummaryRow}},
-      .where = [&](const DiagramValue& v) { return Where(o.paramName, v.value); },
-      .keep = [&](const DiagramValue& v) { kept.Add(v); },
-      .draw = [&](std::string& message) { return WriteDiagramPictures(o, kept, message); },
+      .where = [&](const CircuitResult& v) { return Where(o.paramName, v.value); },
+      .keep = [&](const CircuitResult& v) { kept.Add(v); },
+      .draw =
+          [&](std::string& message) {
+            return WriteDiagramPictures(o, kept, branches ? &*branches : nullptr, message);
+          },
       .analyse =
-          [&](const RunControl& control, const std::function<void(DiagramValue)>& deliver) {
+          [&](const RunControl& control, const std::function<void(CircuitResult)>& deliver) {
             return OrbitDiagram(o.params, o.method, settings, control, deliver);
           }};
   return MapCommand(o, parts, out, err);
@@ -237,8 +249,8 @@ std::optional<int> PlanePreamble(const std::vector<std::string>& args, std::FILE
   if (points > (std::uint64_t{1} << 40)) return Fail(err, "a plane has at most 2^40 points", 2);
   if (std::string problem = PictureCheck(o, points, "points (NX times NY)"); !problem.empty())
     return Fail(err, problem, 2);
-  if (std::string problem = PictureBytesCheck(o, {800, 600}, points,
-                                              o.measureExponent ? 1 + kPackedBytes : 1, "points");
+  if (std::string problem = PictureBytesCheck(
+          o, {800, 600}, points, o.measure == Measure::lyapunov ? 1 + kPackedBytes : 1, "points");
       !problem.empty())
     return Fail(err, problem, 2);
   return std::nullopt;
@@ -255,7 +267,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
 
   const bool picture = !o.png.empty() || !o.svg.empty();
   PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
-                         o.measureExponent);
+                         o.measure == Measure::lyapunov);
   const MapCommandParts<PlanePoint> parts{
       .command = "plane",
       .items = settings.items,

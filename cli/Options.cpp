@@ -154,9 +154,9 @@ void ReadColour(Options& o, const std::string* v) {
 }
 
 void ReadMeasure(Options& o, const std::string* v) {
-  if (*v != "period" && *v != "lyapunov")
-    throw UsageError("--measure takes period or lyapunov, not " + Quoted(*v));
-  o.measureExponent = *v == "lyapunov";
+  const std::optional<Measure> measure = MeasureNamed(*v);
+  if (!measure) throw UsageError("--measure takes " + MeasureNames() + ", not " + Quoted(*v));
+  o.measure = *measure;
 }
 
 void ReadTolerance(Options& o, const std::string* v) {
@@ -212,6 +212,15 @@ const OptionInfo kOptions[] = {
     {"--y", "axis", 4, "NAME C D NY", "",
      [](Options& o, const std::string* v) { ReadAxis("--y", v, o.y, o.yName); }, Completion::words,
      kParamWords, "the circuit value up, from C to D in NY values", false, "NAME FROM TO COUNT"},
+    // `basins` steps the initial state alone.
+    {"--x", "state", 4, "iL0|vC0 A B NX", "",
+     [](Options& o, const std::string* v) { ReadAxis("--x", v, o.x, o.xName); }, Completion::words,
+     "iL0 vC0", "the initial state's value across, from A to B in NX values", false,
+     "NAME FROM TO COUNT"},
+    {"--y", "state", 4, "vC0|iL0 C D NY", "",
+     [](Options& o, const std::string* v) { ReadAxis("--y", v, o.y, o.yName); }, Completion::words,
+     "iL0 vC0", "the initial state's value up, from C to D in NY values", false,
+     "NAME FROM TO COUNT"},
     {"--size", "", 1, "WxH", "",
      [](Options& o, const std::string* v) {
        ReadSize(o, *v, "--size takes WxH, not " + Quoted(*v));
@@ -242,6 +251,18 @@ const OptionInfo kOptions[] = {
     {"--periods", "", 1, "N", "100",
      [](Options& o, const std::string* v) { o.section.periods = Whole("--periods", *v, 1); },
      Completion::nothing, "", "sampled source periods"},
+    {"--precision", "", 1, "R", "0.02",
+     [](Options& o, const std::string* v) {
+       o.rule.precision = Real("--precision", *v);
+       if (!(o.rule.precision > 0.0L))
+         throw UsageError("--precision takes a number above 0, not " + Quoted(*v));
+     },
+     Completion::nothing, "", "stop once lambda1's 95% half-width is at most R times |lambda1|"},
+    {"--max-periods", "", 1, "M", "1000000",
+     [](Options& o, const std::string* v) {
+       o.rule.maxPeriods = Whole("--max-periods", *v, SectionSettings{}.periods);
+     },
+     Completion::nothing, "", "stop after M periods at most"},
     {"--phase", "", 1, "PHI", "0",
      [](Options& o, const std::string* v) { o.section.phase = Real("--phase", *v); },
      Completion::nothing, "", "the section's phase in [0, 2π)"},
@@ -269,6 +290,12 @@ const OptionInfo kOptions[] = {
      Completion::nothing, "", "how many values"},
     {"--follow", "", 0, "", "", [](Options& o, const std::string*) { o.follow = true; },
      Completion::nothing, "", "start each value where the previous one ended"},
+    {"--branches", "", 1, "FILE", "",
+     [](Options& o, const std::string* v) {
+       if (v->empty()) throw UsageError("--branches needs a file name");
+       o.branches = *v;
+     },
+     Completion::files, "csv", "draw the branch in FILE, as `continue` writes it, over the picture"},
     {"--summary", "", 1, "FILE", "",
      [](Options& o, const std::string* v) { o.summary = FileName("--summary", *v); },
      Completion::files, "", "write each value's period and exponents to FILE"},
@@ -291,6 +318,9 @@ const OptionInfo kOptions[] = {
          throw UsageError("--max-step takes a number above 0, not " + Quoted(*v));
      },
      Completion::nothing, "", "the continuation's longest step"},
+    {"--grid", "", 1, "N", "20",
+     [](Options& o, const std::string* v) { o.grid = AtMost("--grid", *v, 4096); },
+     Completion::nothing, "", "N x N initial states"},
     {"--shard", "", 1, "K/N", "", [](Options& o, const std::string* v) { ReadShard(o, *v); },
      Completion::nothing, "", "compute the K-th of N parts, for `chua-sim merge`"},
 };

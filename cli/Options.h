@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Measure.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
@@ -48,19 +49,24 @@ struct Options {
   int threads = 0;  // 0: every core
   SectionSettings section;
   PeriodSettings period;
+  // lyapunov: --precision R --max-periods M, its stopping rule unless --periods is given
+  ExponentRule rule;
   // bifurcation: --param NAME --from A --to B --count M
   Sweep sweep;
   std::string paramName;
   bool follow = false;
   std::string summary;
+  std::string branches;  // --branches FILE: a branch `continue` wrote, drawn over the diagram
   // plane: --x NAME A B NX --y NAME C D NY
   Sweep x, y;
   std::string xName, yName;
-  bool measureExponent = false;  // --measure lyapunov
+  Measure measure = Measure::period;  // --measure NAME
   // orbit and continue: --period P [--guess IL VC] [--max-step H]
   int orbitPeriod = 1;
   std::optional<CircuitState> guess;
   long double maxStep = 0.01L;
+  // attractors: --grid N (N × N initial states)
+  std::uint64_t grid = 20;
   // --shard K/N
   std::uint64_t shard = 0, shards = 0;  // shards = 0: not a shard
 };

@@ -8,6 +8,8 @@
 #include "cli/AnalysisCommands.h"
 #include "cli/AnalysisOptions.h"
 #include "cli/AnalysisOutput.h"
+#include "cli/AnalysisPictures.h"
+#include "cli/CommandOutput.h"
 #include "cli/CommandRun.h"
 #include "cli/CommandSupport.h"
 #include "cli/Interrupt.h"
@@ -63,6 +65,9 @@ constexpr Accepted kContinueOptions[] = {{"--period", {}, Accepted::required},
                                          {"--set"},
                                          {"\n"},
                                          {"--output"},
+                                         {"--png"},
+                                         {"--svg"},
+                                         {"--size", "analysis"},
                                          {"--quiet"},
                                          {"--threads", {}, Accepted::hidden}};
 
@@ -78,7 +83,9 @@ constexpr char kContinueHelp[] =
     "  # bifurcation fold|period-doubling|neimark-sacker|grazing NAME=VALUE\n"
     "(or `# bifurcation KIND before NAME=VALUE (not located)`, VALUE the next row's, when\n"
     "a point between fails to solve). A branch that cannot be followed to B ends with its\n"
-    "rows so far and status 1.\n";
+    "rows so far and status 1. --png and --svg draw the branch (vC of each of the orbit's P\n"
+    "points against NAME, stable solid, unstable dashed, each bifurcation marked with its\n"
+    "kind and value), 800x500 unless --size says otherwise.\n";
 
 // Checks shared by the periodic-orbit commands; the message, or empty.
 std::string OrbitCheck(const AnalysisOptions& o, const char* command) {
@@ -150,6 +157,8 @@ std::optional<int> ContinuePreamble(const std::vector<std::string>& args, std::F
                 2);
   if (std::string problem = OrbitCheck(o, "continue"); !problem.empty())
     return Fail(err, problem, 2);
+  if (!Given(o, "--png") && !Given(o, "--svg") && Given(o, "--size"))
+    return Fail(err, "--size goes with --png or --svg", 2);
   return std::nullopt;
 }
 
@@ -162,6 +171,9 @@ int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   settings.from = o.sweep.from;
   settings.to = o.sweep.to;
   settings.maxStep = o.maxStep;
+  std::string message;
+  CheckedTargets pictures;  // written after the work, checked before it
+  if (!pictures.Check({&o.png, &o.svg}, message)) return Fail(err, message, 1);
   CommandRun work;
   Branch branch;
   std::string failure;
@@ -174,7 +186,6 @@ int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   });
   if (!failure.empty()) return Fail(err, failure, 1);
   CsvOutput csv;
-  std::string message;
   if (!csv.Open(o.output, out, message)) return Fail(err, message, 1);
   csv.Write(kBranchColumns);
   std::size_t next = 0;
@@ -185,6 +196,9 @@ int ContinueCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   }
   if (!csv.Commit(message)) return Fail(err, message, 1);
   if (branch.end == RunEnd::stopped) return Cancelled(err);
+  // A branch that ends early is drawn as far as it goes.
+  if ((!o.png.empty() || !o.svg.empty()) && !WriteBranchPictures(o, branch, message))
+    return Fail(err, message, 1);
   if (!branch.stop.empty()) {
     std::string value;
     AppendNumber(value, branch.points.back().value);

@@ -10,7 +10,7 @@ namespace chua::cli {
 static_assert(std::numeric_limits<long double>::digits == 64 &&
               kPackedBytes <= sizeof(long double));
 
-void DiagramPicturePoints::Add(const DiagramValue& v) {
+void DiagramPicturePoints::Add(const CircuitResult& v) {
   values_.push_back(v.value);
   firsts_.push_back(Samples());
   for (const CircuitState& s : v.samples) {

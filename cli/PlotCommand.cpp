@@ -18,33 +18,6 @@
 #include "render/TracePicture.h"
 
 namespace chua::cli {
-namespace {
-
-constexpr Accepted kPlotOptions[] = {
-    {"--method"},  {"--circuit"}, {"\n"},      {"--set"},
-    {"--x"},       {"--y"},       {"--size"},  {"\n"},
-    {"--listing"}, {"--color"},   {"--quiet"}, {"--png", {}, Accepted::required}};
-
-constexpr char kPlotHelp[] =
-    "Draws the picture that the Euler, the trapezoid or the exact solution's window shows\n"
-    "after a run, and writes it as PNG. Q is one of tempo iL vC vin (defaults iL and vC);\n"
-    "the size defaults to the window's plot area (358x326 for euler and exact, 359x327\n"
-    "for trapezoid); the listing is\n"
-    "on and the trace white unless told. On an arithmetic error the picture drawn up to\n"
-    "it is written all the same and the status is 1. NAME and --circuit are as for `run`.\n"
-    "A long run shows its progress on standard error when that is a terminal (--quiet:\n"
-    "never); Ctrl-C stops it, writes the picture drawn so far and exits with status 130.\n";
-
-}  // namespace
-
-const CommandLine kPlotLine{.command = "plot", .options = kPlotOptions};
-
-std::optional<int> PlotPreamble(const std::vector<std::string>& args, std::FILE* out,
-                                std::FILE* err, Options& options) {
-  if (auto done = StartCommand(kPlotLine, kPlotHelp, args, out, err, options)) return done;
-  if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
-  return std::nullopt;
-}
 
 int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options options;

@@ -66,7 +66,8 @@ void CheckSection(const SectionSettings& s, std::string_view shown) {
   Require(s.phase >= 0.0L && s.phase < 2 * std::numbers::pi_v<long double>,
           "an accepted phase is in [0, 2π)", shown);
   Require(s.periods >= 1, "a section samples at least one period", shown);
-  Require(Wide{s.transient} + s.periods == OrbitPeriods(s),
+  // Under a stopping rule a run takes at most the rule's periods.
+  Require(Wide{s.transient} + (s.rule ? s.rule->maxPeriods : s.periods) == OrbitPeriods(s),
           "the periods a run takes are counted without wrapping", shown);
 }
 
@@ -109,6 +110,11 @@ void Check(const Args& args) {
     Require(o->period.maxPeriod >= 1 && std::isfinite(o->period.tolerance) &&
                 o->period.tolerance >= 0.0L,
             "an accepted period search looks for a period with a tolerance", shown);
+    if (o->section.rule)
+      Require(o->section.rule->precision > 0.0L &&
+                  o->section.rule->maxPeriods >= o->section.periods,
+              "an accepted stopping rule has a precision and starts within its most periods",
+              shown);
   }
   if (auto o = Accepted(cli::BifurcationPreamble, args)) {
     const std::string shown = Shown("bifurcation", args);

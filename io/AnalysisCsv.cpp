@@ -28,7 +28,7 @@ std::string SectionRow(std::uint64_t k, const CircuitState& s) {
   return row;
 }
 
-std::string DiagramRows(const DiagramValue& v) {
+std::string DiagramRows(const CircuitResult& v) {
   const std::string value = ValueText(v.value);
   std::string text;
   for (std::size_t k = 0; k < v.samples.size(); ++k) {
@@ -44,7 +44,7 @@ std::string DiagramRows(const DiagramValue& v) {
   return text;
 }
 
-std::string DiagramSummaryRow(const DiagramValue& v) {
+std::string DiagramSummaryRow(const CircuitResult& v) {
   std::string text = ValueText(v.value);
   text += ',';
   text += PeriodText(v.period, !v.fault.empty());
@@ -68,7 +68,7 @@ std::string PlaneRow(const PlanePoint& point) {
   return text;
 }
 
-std::string ExponentLines(const DiagramValue& v) {
+std::string ExponentLines(const CircuitResult& v) {
   std::string text;
   auto line = [&](const char* name, long double value) {
     text += name;

@@ -30,14 +30,14 @@ std::string PeriodText(std::optional<int> period, bool fault);
 std::string SectionRow(std::uint64_t k, const CircuitState& s);
 
 // Every sample of one value of an orbit diagram: "value,k,iL,vC" each.
-std::string DiagramRows(const DiagramValue& v);
+std::string DiagramRows(const CircuitResult& v);
 // The value's summary: "value,period,lambda1,lambda2".
-std::string DiagramSummaryRow(const DiagramValue& v);
+std::string DiagramSummaryRow(const CircuitResult& v);
 
 // One point of a parameter plane: "x,y,period,lambda1".
 std::string PlaneRow(const PlanePoint& point);
 
 // The exponents and period of one circuit, as `lyapunov` writes them.
-std::string ExponentLines(const DiagramValue& v);
+std::string ExponentLines(const CircuitResult& v);
 
 }  // namespace chua

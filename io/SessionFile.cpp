@@ -23,6 +23,7 @@ constexpr std::string_view kSweptNames[] = {"L",  "C", "R", "m1",  "m2",
 constexpr std::string_view kStarts[] = {"initial", "follow"};
 constexpr std::string_view kShown[] = {"vC", "iL"};
 constexpr std::string_view kMeasures[] = {"period", "lyapunov"};
+constexpr std::string_view kOrbitStarts[] = {"attractor", "guess"};
 
 constexpr SettingKey kOpen{"open", SettingKind::choice, kYes};
 constexpr SettingKey kMethodKey{"method", SettingKind::choice, kMethodNames};
@@ -63,11 +64,22 @@ constexpr SettingKey kPlaneKeys[] = {
     kMethodKey,
 };
 
+constexpr SettingKey kOrbitKeys[] = {
+    kOpen,
+    {"period", SettingKind::count, {}},
+    {"transient", SettingKind::count, {}},
+    {"returns", SettingKind::count, {}},
+    {"attractor", SettingKind::count, {}},
+    {"phase", SettingKind::real, {}},
+    {"start", SettingKind::choice, kOrbitStarts},
+};
+
 constexpr WindowSchema kWindows[] = {
     {"compare", kCompareKeys},
     {"section", kSectionKeys},
     {"diagram", kDiagramKeys},
     {"plane", kPlaneKeys},
+    {"orbit", kOrbitKeys},
 };
 
 constexpr std::string_view kCircuitPrefix = "circuit.";

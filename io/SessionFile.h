@@ -45,7 +45,7 @@ struct SettingKey {
 };
 
 struct WindowSchema {
-  std::string_view name;  // "section", "diagram", "plane", "compare"
+  std::string_view name;  // "section", "diagram", "plane", "compare", "orbit"
   std::span<const SettingKey> keys;
 };
 

@@ -46,7 +46,8 @@ class ExactFlow {
   // 2π/w as the flow uses it.
   long double Period() const { return period_; }
 
-  // The longest stretch the flow covers with one prepared propagator.
+  // The flow's fixed step: a move covers whole steps (two at a time where they clear), each one
+  // searched by series where the cheap clearance test fails, then the rest.
   long double Step() const { return step_; }
 
   // The piece (exact::kLower, kCentral, kUpper) that the augmented state x moves in.
@@ -97,19 +98,31 @@ class ExactFlow {
 
  private:
   struct Motion;
+  struct Series;
   CircuitState Move(const CircuitState& s, long double t1, Tangent* J, long double* traceIntegral,
                     const StopFlag* stop, std::vector<int>* entered) const;
-  void FullStep(long double* x, int& piece, Motion& motion) const;
+  // One product over a slot of one or two steps when the clearance allows it (true), the
+  // state then moved; false leaves it as it was.
+  bool Product(long double* x, int piece, int slot, Motion& motion) const;
   void Segment(long double* x, int& piece, long double tau, Motion& motion) const;
-  std::optional<Crossing> Search(const long double* origin, int piece, long double a,
+  std::optional<Crossing> Search(const Series& series, int piece, long double a,
                                  const long double* xa, long double b, const long double* xb,
                                  int depth, bool clampStart, int& budget) const;
-  Crossing Root(const long double* origin, int piece, long double a, const long double* xa,
+  Crossing Root(const Series& series, int piece, long double a, const long double* xa,
                 long double b, const long double* xb) const;
 
   exact::PieceSystem systems_[exact::kPieces];
-  exact::Propagator steps_[exact::kPieces];
-  long double stepBound_[exact::kPieces];       // clears a whole step: curvature·e^{gh}·h²/8
+  // exp(M·τ) over 1, 2, ... 2^(kSlots−1) steps, and what clears a product: no break point is
+  // reached within τ when both ends are inside by more than modes·(‖(iL, vC)‖∞ + drive) +
+  // source, the chord's bound max|vC''|·τ²/8. Longer products are faster but round at the
+  // size of exp(M·τ) − I: over four or eight steps that doubles the rounding a period leaves
+  // (measured on a strongly unstable circuit), over two it costs a little.
+  static constexpr int kSlots = 2;
+  struct Slot {
+    exact::Propagator e;
+    long double length = 0, modes = 0, source = 0, drive = 0;
+  };
+  Slot slots_[kSlots][exact::kPieces];
   long double curvatureBound_[exact::kPieces];  // curvature·e^{gh}, g the piece's growth
   long double lower_ = 0, upper_ = 0;           // the break points: −E1 and E1
   bool hasCentral_ = true;
@@ -132,8 +145,9 @@ class ExactGrid {
   static constexpr int kAnchorSpacing = 128;
 
  private:
-  void Anchor(const CircuitState& s, long double cosine);
-  void Slow(CircuitState& state, long double t, long double cosine);
+  // A new anchor at s, the state delivered last, whose rounding left tail behind.
+  void Anchor(const CircuitState& s, const long double (&tail)[2]);
+  void Slow(CircuitState& state, long double t);
 
   ExactFlow flow_;
   std::vector<exact::Propagator> table_[exact::kPieces];  // exp(M·j·dt), j = 1..spacing
@@ -142,12 +156,21 @@ class ExactGrid {
   int spacing_ = kAnchorSpacing;
   std::int64_t step_ = 0, anchorStep_ = 0;
   long double anchor_[exact::kStateSize];
+  // The anchor is anchor_ + anchorTail_ in iL and vC. The tail is below the anchor's last
+  // bit, so 53 bits of it are plenty; a double loads in one operation, a 10-byte value in
+  // several, and each step adds it.
+  double anchorTail_[2] = {0, 0};
+  long double tail_[2] = {0, 0};        // what the delivery's additions rounded off
   long double anchorTime_ = 0;
-  long double last_[2] = {0, 0};  // iL and vC of the state delivered last
+  long double last_[2] = {0, 0};  // the move from the anchor to the state delivered last
   int piece_ = exact::kCentral;
   // The band of vC in which a step of the anchor's block cannot cross a break point:
   // the piece shrunk by the curvature bound over the block.
-  long double band_[2] = {0, 0};
+  // Doubles, rounded inwards: each step compares with both, and a double loads in one
+  // operation.
+  double band_[2] = {0, 0};
+  // Infinity, held as a double for the same reason (a constant would be a 10-byte load).
+  double infinity_ = std::numeric_limits<double>::infinity();
   long double blockGrowth_[exact::kPieces];
   bool previousClear_ = false;
 };
@@ -159,31 +182,39 @@ inline void ExactGrid::Next(CircuitState& state) {
   const long double cosine = Cosine(w_ * t);
   const int j = static_cast<int>(step_ - anchorStep_);
   const exact::Propagator& e = table_[piece_][j - 1];
-  long double x[2];
+  // The move from the anchor, its iL and vC rows less the identity (see Propagator).
+  long double d[2];
   for (int i = 0; i < 2; ++i) {
     const long double* r = e.top[i];
-    x[i] =
-        ((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) + r[4];
+    d[i] = (((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) +
+            r[4]) +
+           anchorTail_[i];
   }
   // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the roundings
   // of the two grid times, a lag of a few units in the last place of t. A first-order term
   // absorbs it, its rate the difference quotient over the last grid step (off by about
   // dt·|x''|, relatively, which leaves the term's own error far below the last bit).
   const long double lagInSteps = (((t - anchorTime_) - e.span[0]) - e.span[1]) * inverseDt_;
-  x[0] = x[0] + lagInSteps * (x[0] - last_[0]);
-  x[1] = x[1] + lagInSteps * (x[1] - last_[1]);
-  last_[0] = x[0];
-  last_[1] = x[1];
+  long double x[2], move[2];
+  for (int i = 0; i < 2; ++i) {
+    move[i] = d[i] + lagInSteps * (d[i] - last_[i]);
+    last_[i] = d[i];
+    x[i] = anchor_[i] + move[i];
+  }
+  // What the last state's additions round off stays with it as the next anchor's tail; only
+  // there is it needed, and its exact sum, four more operations and a 10-byte store a row,
+  // would cost every step.
+  if (j == spacing_) [[unlikely]]
+    for (int i = 0; i < 2; ++i) exact::AddExactly(anchor_[i], move[i], &tail_[i]);
   // Both ends of the step in the band: no crossing (and vC is finite).
   if (!(previousClear_ && x[1] > band_[0] && x[1] < band_[1])) [[unlikely]]
-    return Slow(state, t, cosine);
+    return Slow(state, t);
   // An overflow shows as an infinite current; an invalid operation as a NaN.
-  constexpr long double kLargest = std::numeric_limits<long double>::max();
-  if (!(std::fabs(x[0]) <= kLargest)) [[unlikely]]
+  if (!(std::fabs(x[0]) < infinity_)) [[unlikely]]
     ThrowFloatError(x[0] == x[0] ? kOverflowFlag : kInvalidFlag);
   state = {t, x[0], x[1], cosine * F_};
   if (j == spacing_) [[unlikely]]
-    Anchor(state, cosine);
+    Anchor(state, tail_);
 }
 
 // The exact solution on the Euler grid as a stepper (see RunGrid.h). Its grid is prepared

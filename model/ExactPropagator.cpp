@@ -138,11 +138,16 @@ Exact Exponential(const Coefficients& c, long double tau, long double norm) {
   return e;
 }
 
+// exp(M·τ) − I, each element rounded once.
 Propagator Rounded(const Exact& e) {
   Propagator p;
+  const Real one(1.0L);
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 5; ++j) p.top[i][j] = mpfr_get_ld(e.top[i][j].get(), MPFR_RNDN);
-  p.cw = mpfr_get_ld(e.cw.get(), MPFR_RNDN);
+    for (int j = 0; j < 5; ++j) {
+      const Real d = i == j ? e.top[i][j] - one : e.top[i][j];
+      p.top[i][j] = mpfr_get_ld(d.get(), MPFR_RNDN);
+    }
+  p.cw = mpfr_get_ld((e.cw - one).get(), MPFR_RNDN);
   p.sw = mpfr_get_ld(e.sw.get(), MPFR_RNDN);
   return p;
 }

@@ -1,5 +1,8 @@
 #include "model/ExactSystem.h"
 
+#include <cmath>
+#include <limits>
+
 #include "model/FloatError.h"
 
 namespace chua::exact {
@@ -43,13 +46,12 @@ void MakePieceSystems(const CircuitParams& p, PieceSystem (&pieces)[kPieces]) {
   CheckFloatFlags();
 }
 
-void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out) {
-  constexpr int kMaxTerms = 40;
-  long double terms[kMaxTerms][4];
+int SeriesTerms(const PieceSystem& s, const long double* x, long double tau,
+                long double (&terms)[kMaxSeriesTerms][4]) {
   long double term[kStateSize] = {x[0], x[1], x[2], x[3], x[4]};
   const long double scale = StateNorm(x);
   int n = 0;
-  while (n < kMaxTerms) {
+  while (n < kMaxSeriesTerms) {
     long double next[kStateSize];
     Derivative(s, term, next);
     const long double q = tau / static_cast<long double>(n + 1);
@@ -64,6 +66,12 @@ void Evolve(const PieceSystem& s, const long double* x, long double tau, long do
     // The terms shrink at least fourfold from here on, so the rest is below 2^-66·‖x‖.
     if (size <= scale * 0x1p-68L) break;
   }
+  return n;
+}
+
+void Evolve(const PieceSystem& s, const long double* x, long double tau, long double* out) {
+  long double terms[kMaxSeriesTerms][4];
+  const int n = SeriesTerms(s, x, tau, terms);
   for (int i = 0; i < 4; ++i) {
     long double sum = 0.0L;
     for (int k = n - 1; k >= 0; --k) sum += terms[k][i];
@@ -103,6 +111,18 @@ long double ExpUpperBound(long double x) {
     sum += term;
   }
   return sum * (1.0L + 0x1p-40L) + 0x1p-60L;
+}
+
+double InwardDouble(long double v, bool up) {
+  constexpr long double kMost = std::numeric_limits<double>::max();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (std::isinf(v) || std::isnan(v)) return static_cast<double>(v);
+  if (v > kMost) return up ? kInfinity : std::numeric_limits<double>::max();
+  if (v < -kMost) return up ? -std::numeric_limits<double>::max() : -kInfinity;
+  double d = static_cast<double>(v);
+  if (up && d < v) d = std::nextafter(d, kInfinity);
+  if (!up && d > v) d = std::nextafter(d, -kInfinity);
+  return d;
 }
 
 }  // namespace chua::exact

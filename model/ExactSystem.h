@@ -54,12 +54,32 @@ inline long double VoltageRate(const PieceSystem& s, const long double* x) {
 inline long double Larger(long double a, long double b) { return a > b ? a : b; }
 inline long double Smaller(long double a, long double b) { return a < b ? a : b; }
 
+// a + b, and what its rounding dropped in *error, exactly (Knuth's two-sum).
+inline long double AddExactly(long double a, long double b, long double* error) {
+  const long double sum = a + b;
+  const long double back = sum - b;
+  *error = (a - back) + (b - (sum - back));
+  return sum;
+}
+
+// v as a double on its inner side: the least double at or above v (up) or the greatest at or
+// below it, without the overflow flag a conversion beyond double's range raises (a NaN stays
+// a NaN, which every comparison fails).
+double InwardDouble(long double v, bool up);
+
 // ‖x‖∞, never below 1 (the constant component).
 inline long double StateNorm(const long double* x) {
   long double n = 1.0L;
   for (int i = 0; i < 4; ++i) n = Larger(n, std::fabs(x[i]));
   return n;
 }
+
+// The terms of the Taylor series of exp(M·τ)·x after the first, M^n·x·τ^n/n! for n = 1, 2, ...
+// in the first four components, into terms[n − 1]: as many as reach 2^-68·‖x‖ (at most
+// kMaxSeriesTerms); returns their number.
+inline constexpr int kMaxSeriesTerms = 40;
+int SeriesTerms(const PieceSystem& s, const long double* x, long double tau,
+                long double (&terms)[kMaxSeriesTerms][4]);
 
 // exp(M·τ)·x by its Taylor series, summed from the smallest term; meant for growth·τ ≤ 1/2,
 // where some 22 terms reach the last bit.

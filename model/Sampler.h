@@ -115,6 +115,9 @@ class ExactSampler final : public Sampler {
  public:
   ExactSampler(const CircuitParams& p, long double phase)
       : flow_(p), state_(InitialState(p)), start_(phase / p.w) {}
+  // From `start` at its own time, sampled at start.t + n·T (its first sample is itself).
+  ExactSampler(const CircuitParams& p, const CircuitState& start)
+      : flow_(p), state_(start), start_(start.t) {}
 
   CircuitState Next() override {
     const long double t = NextTime();

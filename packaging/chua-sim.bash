@@ -5,7 +5,7 @@
 
 # The options:
 #   --method euler|trapezoid|exact    the method of the run (euler unless given)
-#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue
+#   --method euler|trapezoid|exact    the method of the analysis (exact unless given) in section lyapunov bifurcation plane orbit continue attractors basins
 #   --circuit FILE                    start from a circuit file's ten values
 #   --set NAME=VALUE                  set one of the fifteen values
 #   --every N                         write every N-th step (1 unless given)
@@ -16,8 +16,10 @@
 #   --y Q                             the quantity up (vC unless given)
 #   --x NAME A B NX                   the circuit value across, from A to B in NX values in plane
 #   --y NAME C D NY                   the circuit value up, from C to D in NY values in plane
+#   --x iL0|vC0 A B NX                the initial state's value across, from A to B in NX values in basins
+#   --y vC0|iL0 C D NY                the initial state's value up, from C to D in NY values in basins
 #   --size WxH                        the picture's size in pixels
-#   --size WxH                        the picture's size in pixels in bifurcation plane
+#   --size WxH                        the picture's size in pixels in bifurcation plane continue basins
 #   --listing on|off                  draw the listing beside the trace (on unless given)
 #   --color RRGGBB                    the trace's colour (FFFFFF unless given)
 #   --png FILE                        write the picture as PNG
@@ -25,6 +27,8 @@
 #   --threads T                       worker threads (default: all cores)
 #   --transient K                     source periods left out first (200 unless given)
 #   --periods N                       sampled source periods (100 unless given)
+#   --precision R                     stop once lambda1's 95% half-width is at most R times |lambda1| (0.02 unless given)
+#   --max-periods M                   stop after M periods at most (1000000 unless given)
 #   --phase PHI                       the section's phase in [0, 2π) (0 unless given)
 #   --max-period P                    the largest period looked for (32 unless given)
 #   --tolerance X                     the period's tolerance, times the section's size (1e-6 unless given)
@@ -33,11 +37,13 @@
 #   --to B                            the last value
 #   --count M                         how many values
 #   --follow                          start each value where the previous one ended
+#   --branches FILE                   draw the branch in FILE, as `continue` writes it, over the picture
 #   --summary FILE                    write each value's period and exponents to FILE
 #   --measure period|lyapunov         what the plane's picture shows (period unless given)
 #   --period P                        the orbit's period in source periods
 #   --guess IL VC                     the state Newton's method starts from
 #   --max-step H                      the continuation's longest step (0.01 unless given)
+#   --grid N                          N x N initial states (20 unless given)
 #   --shard K/N                       compute the K-th of N parts, for `chua-sim merge`
 
 # The options each command takes.
@@ -49,11 +55,13 @@ _chua_sim_options() {
         save) echo "--circuit --set --help" ;;
         diode) echo "--set --circuit --size --png --help" ;;
         section) echo "--method --circuit --set --transient --periods --phase --output --quiet --help" ;;
-        lyapunov) echo "--method --circuit --set --transient --periods --max-period --tolerance --output --quiet --help" ;;
-        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --quiet --help" ;;
+        lyapunov) echo "--method --circuit --set --transient --periods --precision --max-periods --max-period --tolerance --output --quiet --help" ;;
+        bifurcation) echo "--param --from --to --count --transient --periods --follow --method --circuit --set --max-period --tolerance --threads --output --summary --shard --png --svg --size --branches --quiet --help" ;;
         plane) echo "--x --y --measure --transient --periods --method --circuit --set --max-period --tolerance --threads --output --shard --png --svg --size --quiet --help" ;;
         orbit) echo "--period --guess --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
-        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --quiet --help" ;;
+        continue) echo "--period --param --from --to --guess --max-step --phase --transient --periods --method --circuit --set --output --png --svg --size --quiet --help" ;;
+        attractors) echo "--grid --transient --periods --phase --max-period --tolerance --method --circuit --set --threads --output --quiet --help" ;;
+        basins) echo "--x --y --phase --transient --periods --max-period --tolerance --method --circuit --set --threads --output --summary --png --svg --size --quiet --help" ;;
         merge) echo "--output --help" ;;
     esac
 }
@@ -62,7 +70,7 @@ _chua_sim() {
     local cur prev words cword
     _init_completion -n = || return
 
-    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue merge"
+    local commands="run info plot save diode section lyapunov bifurcation plane orbit continue attractors basins merge"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -96,6 +104,9 @@ _chua_sim() {
                 plane)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
                     ;;
+                basins)
+                    COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
+                    ;;
                 *)
                     COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
                     ;;
@@ -106,6 +117,9 @@ _chua_sim() {
             case $command in
                 plane)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
+                    ;;
+                basins)
+                    COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
                     ;;
                 *)
                     COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
@@ -129,6 +143,10 @@ _chua_sim() {
             COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
             return
             ;;
+        --branches)
+            _filedir csv
+            return
+            ;;
         --summary)
             _filedir
             return
@@ -137,8 +155,9 @@ _chua_sim() {
             COMPREPLY=($(compgen -W "period lyapunov" -- "$cur"))
             return
             ;;
-        --every | --size | --color | --threads | --transient | --periods | --phase | --max-period | \
-            --tolerance | --from | --to | --count | --period | --guess | --max-step | --shard)
+        --every | --size | --color | --threads | --transient | --periods | --precision | --max-periods | \
+            --phase | --max-period | --tolerance | --from | --to | --count | --period | --guess | \
+            --max-step | --grid | --shard)
             return
             ;;
     esac

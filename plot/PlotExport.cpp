@@ -1,4 +1,4 @@
-// The plot windows' export menu: the picture as shown, and the data of its run.
+// The plot windows' menu: the picture as shown, the data of its run, and the view.
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -15,7 +15,10 @@
 #include "controls/HandlerGuard.h"
 #include "io/OutputFile.h"
 #include "plot/PlotWindows.h"
+#include "io/FileError.h"
+#include "render/AnalysisPicture.h"
 #include "render/PictureFile.h"
+#include "render/TracePlot.h"
 
 namespace chua {
 namespace {
@@ -33,8 +36,15 @@ void TraceWindow::CreateExportMenu() {
   saveImageAction->setObjectName(QStringLiteral("SalvarImagem"));
   exportDataAction = exportMenu_->addAction(kExportDataText);
   exportDataAction->setObjectName(QStringLiteral("ExportarDados"));
+  axesAction = exportMenu_->addAction(QStringLiteral("Eixos e escalas"));
+  axesAction->setObjectName(QStringLiteral("Eixos"));
+  axesAction->setCheckable(true);
+  timeSpanAction = exportMenu_->addAction(QStringLiteral("Janela de tempo…"));
+  timeSpanAction->setObjectName(QStringLiteral("JanelaTempo"));
   connect(saveImageAction, &QAction::triggered, this, [this] { SaveImageClick(); });
   connect(exportDataAction, &QAction::triggered, this, [this] { ExportDataClick(); });
+  connect(axesAction, &QAction::toggled, this, [this](bool on) { setAxes(on); });
+  connect(timeSpanAction, &QAction::triggered, this, [this] { TimeSpanClick(); });
 }
 
 QString TraceWindow::FileStem() const {
@@ -86,7 +96,20 @@ void TraceWindow::SaveImageClick() {
     if (picture.isNull()) return;
     const QString name = chooseFile(ExportKind::image);
     if (name.isEmpty()) return;
-    SavePicture(picture, LocalPath(name));
+    const std::string path = LocalPath(name);
+    // A finished plot goes to an SVG as vector graphics, drawn again from its run; any other
+    // picture as its pixels.
+    if (IsSvgName(path) && cache_.valid() && shownInputs_ && shownInputs_->axes) {
+      const TraceInputs inputs = *shownInputs_;
+      std::string message;
+      if (!SavePictures(
+              picture.size(),
+              [&](QPainter& painter, QSize size) { DrawTracePlot(painter, size, inputs, method_); },
+              std::string(), path, message))
+        throw FileError(message);
+      return;
+    }
+    SavePicture(picture, path);
   });
 }
 

@@ -6,8 +6,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "controls/HandlerGuard.h"
+#include "controls/WindowPlace.h"
 #include "render/Canvas.h"
+#include "render/TracePlot.h"
 
 namespace chua {
 
@@ -70,14 +74,71 @@ void TraceWindow::setInputProvider(std::function<TraceInputs()> provider) {
   inputs_ = std::move(provider);
 }
 
+void TraceWindow::setMainWindowPlace(std::function<QRect()> mainFrame,
+                                     std::function<QRect()> fieldsArea) {
+  mainFrame_ = std::move(mainFrame);
+  fieldsArea_ = std::move(fieldsArea);
+}
+
+void TraceWindow::setVisible(bool visible) {
+  const bool placing = visible && !isVisible() && mainFrame_ && fieldsArea_;
+  if (placing) PlaceOpeningWindow(*this, mainFrame_(), fieldsArea_());
+  QWidget::setVisible(visible);
+  // Placed again once shown, when the frame's margins are known.
+  if (placing) PlaceOpeningWindow(*this, mainFrame_(), fieldsArea_());
+}
+
+void TraceWindow::hideEvent(QHideEvent* event) {
+  if (mainFrame_) RememberPlace(*this);
+  QWidget::hideEvent(event);
+}
+
+void TraceWindow::setAxes(bool axes) {
+  axesAction->setChecked(axes);
+  if (axes == axes_) return;
+  axes_ = axes;
+  // A plot needs room for its numbers and the listing beside it.
+  if (axes) resize(size().expandedTo(kAxesPlotArea));
+  Redraw();
+}
+
+void TraceWindow::setTimeSpan(std::optional<TimeSpan> span) {
+  if (span == span_) return;
+  span_ = span;
+  Redraw();
+}
+
+TraceInputs TraceWindow::ReadInputs() const {
+  TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
+  inputs.axes = axes_;
+  inputs.span = span_;
+  return inputs;
+}
+
+void TraceWindow::Redraw() {
+  CancelRun();
+  if (shownInputs_) {
+    again_ = *shownInputs_;
+    again_->axes = axes_;
+    again_->span = span_;
+  }
+  cache_.Invalidate();
+  plotBox_->update();
+}
+
 void TraceWindow::PaintTracePlot() {
   QPainter& canvas = *plotBox_->canvas();
   const QSize size = plotBox_->size();
   // A failed or stopped run's picture is shown again too: running again would only repeat
-  // the fault, or undo the stop.
+  // the fault, or undo the stop. A finished plot is drawn again at a new size, from the
+  // same inputs; the designed picture is stretched.
   if (cache_.hasPicture()) {
-    cache_.DrawStretched(canvas, size);
-    return;
+    if (!axes_ || !cache_.valid() || !shownInputs_ || cache_.picture().size() == size) {
+      cache_.DrawStretched(canvas, size);
+      return;
+    }
+    again_ = shownInputs_;
+    cache_.Invalidate();
   }
   if (job_) {
     if (!partial_.isNull()) canvas.drawImage(QRect(QPoint(0, 0), size), partial_);
@@ -93,14 +154,14 @@ void TraceWindow::PaintTracePlot() {
   bool started = false;
   const bool finished = GuardPaint(this, [&] {
     // The inputs as they are now: the run is computed from them, whatever changes meanwhile.
-    const TraceInputs inputs = inputs_ ? inputs_() : ProgramTraceInputs();
+    const TraceInputs inputs = again_ ? *std::exchange(again_, std::nullopt) : ReadInputs();
     shownInputs_ = inputs;
     if (RunSteps(inputs, method_) > quickRunSteps) {
       StartJob(inputs, size);
       started = true;
       return;
     }
-    DrawTracePicture(picture, inputs, method_);
+    DrawTraceView(picture, inputs, method_);
   });
   if (started) return;
   canvas.drawImage(QPoint(0, 0), picture);
@@ -194,4 +255,6 @@ TForm3::TForm3(QWidget* parent)
 void TForm3::PBPlottPaint() { PaintTracePlot(); }
 
 chua::ExactWindow::ExactWindow(QWidget* parent)
-    : TraceWindow(Method::exact, parent), PBexact(plotBox()) {}
+    : TraceWindow(Method::exact, parent), PBexact(plotBox()) {
+  setAxes(true);
+}

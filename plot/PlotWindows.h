@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -28,7 +29,7 @@ namespace chua {
 // goes to a worker thread while the window shows its picture growing, with a bar along the
 // bottom edge and the percentage in the title. Esc, closing the window or CancelRun() stops
 // it and keeps what it drew, as a failed run's picture is kept. A right click opens the
-// export menu: the picture as shown (PNG or SVG), and the run's data (CSV).
+// menu: the picture as shown (PNG or SVG), the run's data (CSV), the axes and the time window.
 class TraceWindow : public QWidget {
   Q_OBJECT
 
@@ -40,6 +41,22 @@ class TraceWindow : public QWidget {
 
   // Installed by the main window; without one, a run uses the program's start-up inputs.
   void setInputProvider(std::function<TraceInputs()> provider);
+
+  // Where the main window stands and its fields' area, in screen coordinates. Once set, the
+  // window opens clear of those fields, at its remembered place brought onto the screen
+  // (PlaceOpeningWindow); without, at its designed place.
+  void setMainWindowPlace(std::function<QRect()> mainFrame, std::function<QRect()> fieldsArea);
+  void setVisible(bool visible) override;
+
+  // The picture as a plot with axes, ticks and numbers (redrawn at every new size), or as
+  // designed (stretched to the window); and the part of the run shown, none for the whole.
+  // Either change draws the last run again, from the inputs it was drawn from.
+  // Turning the axes on widens a smaller window to kAxesPlotArea.
+  bool axes() const { return axes_; }
+  void setAxes(bool axes);
+  static constexpr QSize kAxesPlotArea{760, 460};
+  const std::optional<TimeSpan>& timeSpan() const { return span_; }
+  void setTimeSpan(std::optional<TimeSpan> span);
 
   TraceCache& cache() { return cache_; }
   const TraceCache& cache() const { return cache_; }
@@ -63,6 +80,10 @@ class TraceWindow : public QWidget {
   QMenu* exportMenu() const { return exportMenu_; }
   QAction* saveImageAction;
   QAction* exportDataAction;
+  // The menu's view commands: "Eixos e escalas" (checkable) and "Janela de tempo…".
+  QAction* axesAction;
+  QAction* timeSpanAction;
+  void TimeSpanClick();
 
   // The picture as the window shows it, at the plot area's size; null before any picture.
   QImage ShownPicture() const;
@@ -80,17 +101,28 @@ class TraceWindow : public QWidget {
   std::function<std::optional<std::uint64_t>(QWidget* parent)> askEvery = AskEvery;
   // The file dialog of `kind`, run modally: chooseFile's own way.
   QString ChooseWithDialog(ExportKind kind);
+  // How "Janela de tempo…" asks for the span, starting from the present one: none when the
+  // user cancelled, else the span chosen (empty for the whole run); tests replace it.
+  struct SpanChoice {
+    std::optional<TimeSpan> span;
+  };
+  std::function<std::optional<SpanChoice>(QWidget* parent, const std::optional<TimeSpan>& now)>
+      askTimeSpan = AskTimeSpan;
+  static std::optional<SpanChoice> AskTimeSpan(QWidget* parent,
+                                               const std::optional<TimeSpan>& now);
 
  protected:
   PaintBox* plotBox() const { return plotBox_; }
 
-  // The paint of the plot area: the held picture stretched, or the growing picture of the run
-  // going on, or else a fresh run. A fault is reported once the paint has ended, never from
+  // The paint of the plot area: the held picture stretched (a finished plot at another size
+  // is drawn again from its run instead), or the growing picture of the run going on, or else
+  // a fresh run. A fault is reported once the paint has ended, never from
   // inside it.
   void PaintTracePlot();
 
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -98,6 +130,11 @@ class TraceWindow : public QWidget {
   void CreateExportMenu();
   QString FileStem() const;  // the start of the export files' names: from the window's title
   void EndExport();
+
+  // The inputs of a fresh run: the main window's, with this window's view.
+  TraceInputs ReadInputs() const;
+  // Draws the last run again with this window's view, or runs afresh when there was none.
+  void Redraw();
 
   void StartJob(const TraceInputs& inputs, QSize size);
   void EndJob();
@@ -111,7 +148,12 @@ class TraceWindow : public QWidget {
   PaintBox* plotBox_;
   TraceCache cache_;
   std::function<TraceInputs()> inputs_;
+  std::function<QRect()> mainFrame_;
+  std::function<QRect()> fieldsArea_;
   int runCount_ = 0;
+  bool axes_ = false;
+  std::optional<TimeSpan> span_;
+  std::optional<TraceInputs> again_;  // the inputs of the next run, when it draws one again
 
   std::unique_ptr<TraceJob> job_;
   QImage partial_;  // the job's picture so far, as last taken
@@ -150,9 +192,9 @@ class TForm3 : public chua::TraceWindow {
 
 namespace chua {
 
-// The exact solution's window, "Solução exata": the Euler window's picture, listing and
-// cache rules over the exact states on the Euler grid. Any method's window is a TraceWindow;
-// this one only names its paint box.
+// The exact solution's window, "Solução exata": the exact states on the Euler grid, drawn
+// as a plot with axes, the listing beside it, at a size that leaves the plot room for both.
+// Any method's window is a TraceWindow; this one names its paint box and turns the axes on.
 class ExactWindow : public TraceWindow {
   Q_OBJECT
 

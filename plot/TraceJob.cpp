@@ -3,7 +3,7 @@
 #include <chrono>
 #include <exception>
 
-#include "render/TracePicture.h"
+#include "render/TracePlot.h"
 
 namespace chua {
 namespace {
@@ -40,7 +40,7 @@ void TraceJob::Run(const TraceInputs& inputs, Method method, QSize size,
     partial_ = std::move(copy);
   };
   try {
-    result_.end = DrawTracePicture(picture, inputs, method, control, partial);
+    result_.end = DrawTraceView(picture, inputs, method, control, partial);
   } catch (const std::exception& error) {
     result_.fault = QString::fromUtf8(error.what());
   }

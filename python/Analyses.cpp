@@ -183,7 +183,7 @@ py::dict Lyapunov(const CircuitParams& p, const std::string& methodName, const W
   const SectionSettings section =
       SectionFrom(p, method, transient, periods, RealArg{py::float_(0.0)});
   const PeriodSettings period = PeriodFrom(maxPeriod, tolerance);
-  std::optional<DiagramValue> value;
+  std::optional<CircuitResult> value;
   Compute(progress, [&](const RunControl& control) {
     if (control.progress) control.progress->SetTotal(OrbitPeriods(section));
     value = AnalyseCircuit(p, method, section, period, control, nullptr, kPeriodTail);

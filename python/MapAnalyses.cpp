@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Measure.h"
 #include "analysis/OrbitDiagram.h"
 #include "analysis/ParameterPlane.h"
 #include "model/FloatError.h"
@@ -97,13 +98,13 @@ KeyboardInterrupt
 )";
 
 // The map analyses' calls, in one place: each computes every item and gives them in index order.
-std::vector<DiagramValue> DiagramValues(const CircuitParams& p, Method method,
-                                        const DiagramSettings& settings,
-                                        const py::object& progress) {
-  std::vector<DiagramValue> values(settings.sweep.count);
+std::vector<CircuitResult> DiagramValues(const CircuitParams& p, Method method,
+                                         const DiagramSettings& settings,
+                                         const py::object& progress) {
+  std::vector<CircuitResult> values(settings.sweep.count);
   Compute(progress, [&](const RunControl& control) {
     OrbitDiagram(p, method, settings, control,
-                 [&](DiagramValue v) { values[v.index] = std::move(v); });
+                 [&](CircuitResult v) { values[v.index] = std::move(v); });
   });
   return values;
 }
@@ -156,12 +157,12 @@ py::dict Bifurcation(const CircuitParams& p, const py::str& param, const py::obj
       (settings.sweep.param == &CircuitParams::iL0 || settings.sweep.param == &CircuitParams::vC0))
     throw py::value_error("follow sets iL0 and vC0 itself: sweep another value");
 
-  const std::vector<DiagramValue> diagram = DiagramValues(p, method, settings, progress);
+  const std::vector<CircuitResult> diagram = DiagramValues(p, method, settings, progress);
   std::vector<long double> value, rowValue;
   std::vector<std::uint64_t> k;
   StateColumns rows;
   Measures measures;
-  for (const DiagramValue& v : diagram) {
+  for (const CircuitResult& v : diagram) {
     for (std::size_t i = 0; i < v.samples.size(); ++i) {
       rowValue.push_back(v.value);
       k.push_back(i);
@@ -194,8 +195,8 @@ py::dict Plane(const CircuitParams& p, const py::tuple& x, const py::tuple& y,
   }
   if (settings.x.param == settings.y.param)
     throw py::value_error("x and y must be two different values");
-  if (measure != "period" && measure != "lyapunov")
-    throw py::value_error("measure takes period or lyapunov, not '" + measure + "'");
+  const std::optional<Measure> shown = MeasureNamed(measure);
+  if (!shown) throw py::value_error("measure takes " + MeasureNames() + ", not '" + measure + "'");
   const Method method = MethodFrom(methodName);
   settings.section = SectionFrom(p, method, transient, periods, RealArg{py::float_(0.0)});
   settings.period = PeriodFrom(maxPeriod, tolerance);
@@ -216,7 +217,7 @@ py::dict Plane(const CircuitParams& p, const py::tuple& x, const py::tuple& y,
   d["x"] = LongArray(xs);
   d["y"] = LongArray(ys);
   measures.Into(d, false);
-  const py::array grid = d[measure == "period" ? "period" : "lambda1"];
+  const py::array grid = d[py::str(std::string(MeasureOf(*shown).column))];
   d["grid"] = grid.attr("reshape")(settings.y.count, settings.x.count);
   return d;
 }

@@ -23,12 +23,8 @@ constexpr int kLeft = 78, kRight = 16, kTop = 14, kBottom = 48;
 constexpr int kNameLeft = 62, kLabelGap = 8, kNameGap = 3;
 // The widest x label written as it is.
 constexpr int kLabelRoom = 120;
-
-QFont AxisFont() {
-  QFont font = WindowFont();
-  font.setPixelSize(12);
-  return font;
-}
+// The room a parameter plane's legend takes on the right.
+constexpr int kPlaneLegendWidth = 110;
 
 // `v` to `digits` significant digits, as "%g" writes them, in the whole long double range.
 QString ShortText(long double v, int digits) {
@@ -93,7 +89,9 @@ Ticks RoundTicks(long double min, long double max, int wanted) {
   // A range too narrow for two round steps inside it is marked at its ends.
   // Half the width again: the widest range's whole width overflows to infinity.
   if (ticks.values.size() < 2)
-    return {{min, max}, 0.0L, 0.0L,
+    return {{min, max},
+            0.0L,
+            0.0L,
             static_cast<int>(std::floor(std::log10(max / 2 - min / 2) + std::log10(2.0L)))};
   return ticks;
 }
@@ -137,10 +135,16 @@ struct AxisMap {
 
 void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                std::size_t nx, std::size_t ny, std::size_t count,
-               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const std::function<PlaneCell(std::size_t)>& cell, ColourScale scale,
                const PlaneLegend& legend);
 
 }  // namespace
+
+QFont AxisFont() {
+  QFont font = WindowFont();
+  font.setPixelSize(12);
+  return font;
+}
 
 std::vector<long double> TickValues(long double min, long double max, int wanted) {
   return RoundTicks(min, max, wanted).values;
@@ -225,6 +229,18 @@ void DrawAxes(QPainter& painter, const QRect& area, const PictureAxis& x, const 
   painter.restore();
 }
 
+PictureAxis SampleAxis(std::size_t count, const std::function<long double(std::size_t)>& value,
+                       const QString& name) {
+  long double low = 0.0L, high = 0.0L;
+  for (std::size_t k = 0; k < count; ++k) {
+    const long double v = value(k);
+    low = k > 0 ? std::min(low, v) : v;
+    high = k > 0 ? std::max(high, v) : v;
+  }
+  const long double margin = high > low ? (high - low) * 0.04L : 1.0L;
+  return {low - margin, high + margin, name};
+}
+
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       const std::vector<DiagramPoint>& points) {
   DrawOrbitDiagram(painter, size, x, y, points.size(), [&](std::size_t k) { return points[k]; });
@@ -232,27 +248,36 @@ void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const
 
 void DrawOrbitDiagram(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                       std::size_t count, const std::function<DiagramPoint(std::size_t)>& point) {
-  // Qt strokes points 16 at a time: batches of a multiple of that draw what one call draws.
-  constexpr std::size_t kBatch = 16 * 1024;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   const QRect area = PlotArea(size, 0);
   const AxisMap mx{x.min, x.max, area.left() + 0.5, area.right() - 0.5};
   const AxisMap my{y.min, y.max, area.bottom() - 0.5, area.top() + 0.5};
+  std::size_t k = 0;
+  DrawDots(painter, area, QPen(SampleColour(), 1.2), [&](QPointF& dot) {
+    if (k == count) return false;
+    const DiagramPoint p = point(k++);
+    dot = QPointF(mx(p.x), my(p.y));
+    return true;
+  });
+  DrawAxes(painter, area, x, y);
+}
+
+void DrawDots(QPainter& painter, const QRect& clip, const QPen& pen,
+              const std::function<bool(QPointF&)>& next) {
+  // Qt strokes points 16 at a time: batches of a multiple of that draw what one call draws.
+  constexpr std::size_t kBatch = 16 * 1024;
   painter.save();
-  painter.setClipRect(area);
-  painter.setPen(QPen(QColor(0x1f, 0x4e, 0xb4), 1.2));
+  painter.setClipRect(clip);
+  painter.setPen(pen);
   std::vector<QPointF> dots;
-  dots.reserve(std::min(count, kBatch));
-  for (std::size_t first = 0; first < count; first += kBatch) {
+  dots.reserve(kBatch);
+  for (bool more = true; more;) {
     dots.clear();
-    for (std::size_t k = first; k < std::min(count, first + kBatch); ++k) {
-      const DiagramPoint p = point(k);
-      dots.emplace_back(mx(p.x), my(p.y));
-    }
-    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    QPointF dot;
+    while (dots.size() < kBatch && (more = next(dot))) dots.push_back(dot);
+    if (!dots.empty()) painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
   }
   painter.restore();
-  DrawAxes(painter, area, x, y);
 }
 
 QColor PeriodColour(int period) {
@@ -263,6 +288,11 @@ QColor PeriodColour(int period) {
   return kColours[std::clamp(period, 1, 8) - 1];
 }
 
+PlaneCell CellOf(const PlanePoint& p) {
+  return {p.period, p.exponents.lambda1, LooksChaotic(p.period, p.exponents), !p.fault.empty()};
+}
+
+QColor SampleColour() { return QColor(0x1f, 0x4e, 0xb4); }
 QColor ChaosColour() { return QColor(0x20, 0x20, 0x20); }
 QColor NoPeriodColour() { return QColor(0xc8, 0xc8, 0xc8); }
 
@@ -273,95 +303,116 @@ QColor ExponentColour(long double lambda1, long double reach) {
   return f >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
 }
 
+QRect PlaneArea(QSize size) { return PlotArea(size, kPlaneLegendWidth); }
+
+PlaneLegend LegendOf(Measure measure) {
+  PlaneLegend legend;
+  legend.title = QString::fromUtf8(MeasureOf(measure).legend);
+  return legend;
+}
+
+QPoint BeginLegend(QPainter& painter, const QRect& area, const QString& title) {
+  painter.setFont(AxisFont());
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int lx = area.right() + 20;
+  const int ly = area.top();
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(lx, ly + metrics.ascent()), title);
+  return QPoint(lx, ly + metrics.height() + 4);
+}
+
+QPoint LegendEntry(QPainter& painter, QPoint at, const QColor& colour, const QString& text) {
+  painter.fillRect(QRect(at.x(), at.y(), 16, 12), colour);
+  painter.setPen(Qt::black);
+  painter.drawRect(QRect(at.x(), at.y(), 15, 11));
+  painter.drawText(QPointF(at.x() + 22, at.y() + 11), text);
+  return QPoint(at.x(), at.y() + 18);
+}
+
+void FillCells(QPainter& painter, const QRect& area, std::size_t nx, std::size_t ny,
+               std::size_t count, const std::function<QColor(std::size_t)>& colour) {
+  const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
+  const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
+  for (std::size_t i = 0; i < count && i < nx * ny; ++i) {
+    // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
+    const int left = area.left() + int(std::lround(double(i % nx) * w));
+    const int right = area.left() + int(std::lround(double(i % nx + 1) * w));
+    const int bottom = area.bottom() + 1 - int(std::lround(double(i / nx) * h));
+    const int top = area.bottom() + 1 - int(std::lround(double(i / nx + 1) * h));
+    painter.fillRect(QRect(left, top, right - left, bottom - top), colour(i));
+  }
+}
+
+PictureAxis CellAxis(const PictureAxis& a, std::size_t n) {
+  PictureAxis wide = a;
+  if (n > 1) {
+    const long double half = (a.max - a.min) / (2.0L * static_cast<long double>(n - 1));
+    wide.min -= half;
+    wide.max += half;
+  } else {
+    wide.min -= 0.5L;
+    wide.max += 0.5L;
+  }
+  return wide;
+}
+
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny, const std::vector<PlaneCell>& cells,
-                        bool exponent, const PlaneLegend& legend) {
+                        Measure measure, const PlaneLegend& legend) {
   DrawPlane(
       painter, size, x, y, nx, ny, std::min(cells.size(), nx * ny),
-      [&](std::size_t i) { return cells[i]; }, exponent, legend);
+      [&](std::size_t i) { return cells[i]; }, MeasureOf(measure).scale, legend);
 }
 
 void DrawParameterPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                         std::size_t nx, std::size_t ny,
-                        const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+                        const std::function<PlaneCell(std::size_t)>& cell, Measure measure,
                         const PlaneLegend& legend) {
-  DrawPlane(painter, size, x, y, nx, ny, nx * ny, cell, exponent, legend);
+  DrawPlane(painter, size, x, y, nx, ny, nx * ny, cell, MeasureOf(measure).scale, legend);
 }
 
 namespace {
 
 void DrawPlane(QPainter& painter, QSize size, const PictureAxis& x, const PictureAxis& y,
                std::size_t nx, std::size_t ny, std::size_t count,
-               const std::function<PlaneCell(std::size_t)>& cell, bool exponent,
+               const std::function<PlaneCell(std::size_t)>& cell, ColourScale scale,
                const PlaneLegend& legend) {
-  constexpr int kLegend = 110;
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const QRect area = PlotArea(size, kLegend);
+  const QRect area = PlaneArea(size);
   long double reach = 0.0L;
   for (std::size_t i = 0; i < count; ++i) {
     const PlaneCell c = cell(i);
     if (!c.fault && std::isfinite(c.lambda1)) reach = std::max(reach, std::fabs(c.lambda1));
   }
-  const double w = double(area.width()) / double(std::max<std::size_t>(nx, 1));
-  const double h = double(area.height()) / double(std::max<std::size_t>(ny, 1));
-  for (std::size_t i = 0; i < count; ++i) {
+  FillCells(painter, area, nx, ny, count, [&](std::size_t i) {
     const PlaneCell c = cell(i);
-    QColor colour = Qt::white;
-    if (!c.fault) {
-      if (exponent)
-        colour = ExponentColour(c.lambda1, reach);
-      else
-        colour = c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
+    if (c.fault) return QColor(Qt::white);
+    switch (scale) {
+      case ColourScale::periods: break;
+      case ColourScale::diverging: return ExponentColour(c.lambda1, reach);
     }
-    // Whole-pixel edges shared by neighbours, so that no seam shows between cells.
-    const int left = area.left() + int(std::lround(double(i % nx) * w));
-    const int right = area.left() + int(std::lround(double(i % nx + 1) * w));
-    const int bottom = area.bottom() + 1 - int(std::lround(double(i / nx) * h));
-    const int top = area.bottom() + 1 - int(std::lround(double(i / nx + 1) * h));
-    painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
-  }
+    return c.period ? PeriodColour(*c.period) : c.chaotic ? ChaosColour() : NoPeriodColour();
+  });
   // Each cell is centred on its grid value, so the axes reach half a cell beyond the ends.
-  auto widen = [](const PictureAxis& a, std::size_t n) {
-    PictureAxis wide = a;
-    if (n > 1) {
-      const long double half = (a.max - a.min) / (2.0L * static_cast<long double>(n - 1));
-      wide.min -= half;
-      wide.max += half;
-    } else {
-      wide.min -= 0.5L;
-      wide.max += 0.5L;
-    }
-    return wide;
-  };
-  DrawAxes(painter, area, widen(x, nx), widen(y, ny));
+  DrawAxes(painter, area, CellAxis(x, nx), CellAxis(y, ny));
 
   painter.save();
-  painter.setFont(AxisFont());
-  const QFontMetrics metrics = painter.fontMetrics();
-  const int lx = area.right() + 20;
-  int ly = area.top();
-  painter.setPen(Qt::black);
-  if (!exponent) {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), legend.period);
-    ly += metrics.height() + 4;
-    auto entry = [&](const QColor& colour, const QString& text) {
-      painter.fillRect(QRect(lx, ly, 16, 12), colour);
-      painter.setPen(Qt::black);
-      painter.drawRect(QRect(lx, ly, 15, 11));
-      painter.drawText(QPointF(lx + 22, ly + 11), text);
-      ly += 18;
-    };
+  QPoint at = BeginLegend(painter, area, legend.title);
+  if (scale == ColourScale::periods) {
     for (int p = 1; p <= 8; ++p)
-      entry(PeriodColour(p), p < 8 ? QString::number(p) : QStringLiteral("8+"));
-    entry(ChaosColour(), legend.chaos);
-    entry(NoPeriodColour(), legend.none);
-    if (!legend.note.isEmpty())
-      painter.drawText(QRect(lx, ly + 6, std::max(size.width() - lx - 4, 1),
-                             std::max(area.bottom() - ly - 6, metrics.height())),
+      at = LegendEntry(painter, at, PeriodColour(p),
+                       p < 8 ? QString::number(p) : QStringLiteral("8+"));
+    at = LegendEntry(painter, at, ChaosColour(), legend.chaos);
+    at = LegendEntry(painter, at, NoPeriodColour(), legend.none);
+    if (!legend.note.isEmpty()) {
+      const QFontMetrics metrics = painter.fontMetrics();
+      painter.drawText(QRect(at.x(), at.y() + 6, std::max(size.width() - at.x() - 4, 1),
+                             std::max(area.bottom() - at.y() - 6, metrics.height())),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, legend.note);
+    }
   } else {
-    painter.drawText(QPointF(lx, ly + metrics.ascent()), QStringLiteral("λ1"));
-    ly += metrics.height() + 4;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lx = at.x(), ly = at.y();
     const int barHeight = std::max(area.bottom() - ly, 20);
     for (int row = 0; row < barHeight; ++row) {
       const long double v = reach * (1.0L - 2.0L * row / std::max(barHeight - 1, 1));

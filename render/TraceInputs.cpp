@@ -9,6 +9,11 @@ QString PlotVariableText(PlotVariable variable) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+Range ShownRange(const TraceInputs& inputs, PlotVariable variable, long double tmax) {
+  if (variable == PlotVariable::tempo && inputs.span) return {inputs.span->from, inputs.span->to};
+  return AxisRange(variable, inputs.params, tmax);
+}
+
 TraceInputs ProgramTraceInputs(const CircuitParams& params, PlotVariable x, PlotVariable y) {
   TraceInputs inputs;
   inputs.params = params;

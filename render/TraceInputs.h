@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "model/CircuitParams.h"
 #include "model/Params.h"
+#include "model/TimeBase.h"
 
 namespace chua {
 
@@ -40,9 +42,17 @@ constexpr int ListedIndex(Param id) {
   return kListedFieldCount;
 }
 
+// The part of a run a plot shows: the states from time `from` to time `to`, both included.
+struct TimeSpan {
+  long double from = 0.0L;
+  long double to = 0.0L;
+  bool operator==(const TimeSpan&) const = default;
+};
+
 // What a plot window reads from the main window when it computes a fresh trace: the
 // validated values, the two selected quantities with their item texts, the trace colour,
-// whether the listing is on, and the texts the listed fields show (in kListedParams' order).
+// whether the listing is on, and the texts the listed fields show (in kListedParams' order);
+// and the window's own choices: axes with ticks and numbers, and the time span shown.
 struct TraceInputs {
   CircuitParams params;
   PlotVariable x = PlotVariable::iL;
@@ -52,12 +62,29 @@ struct TraceInputs {
   QColor colour = QColor(255, 255, 255);
   bool listing = true;
   std::array<QString, kListedFieldCount> fieldTexts;
+  bool axes = false;              // a plot with axes, rather than the designed picture
+  std::optional<TimeSpan> span;   // none: the whole run
+
+  // Whether a state at time t is shown.
+  bool Shows(long double t) const { return !span || (t >= span->from && t <= span->to); }
 
   // The text of a listed value; throws std::out_of_range for a value the listing leaves out.
   const QString& fieldText(Param id) const {
     return fieldTexts.at(static_cast<std::size_t>(ListedIndex(id)));
   }
 };
+
+// The world range a plot gives `variable`: time over the span when one is set, else as
+// AxisRange gives it.
+Range ShownRange(const TraceInputs& inputs, PlotVariable variable, long double tmax);
+
+// The time base a plot's run needs: `tb`, ending at the span's end when that comes first.
+// The states up to there are the same; the later ones would not be shown.
+inline TimeBase ShownTimeBase(const TraceInputs& inputs, const TimeBase& tb) {
+  TimeBase shown = tb;
+  if (inputs.span && inputs.span->to < tb.tmax) shown.tmax = inputs.span->to;
+  return shown;
+}
 
 // The item text of a quantity in the axis radio groups: "tempo", "iL", "vC", "vin".
 QString PlotVariableText(PlotVariable variable);

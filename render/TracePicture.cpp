@@ -120,12 +120,12 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method metho
   TimeBase tb;
   tb.period = SourcePeriod(p);
   tb.tmax = EndTime(tb.period, p);
-  const Range x = AxisRange(inputs.x, p, tb.tmax);
-  const Range y = AxisRange(inputs.y, p, tb.tmax);
+  const Range x = ShownRange(inputs, inputs.x, tb.tmax);
+  const Range y = ShownRange(inputs, inputs.y, tb.tmax);
   const PlotScale scale = MakePlotScale(x, y, size);
   tb.dt = TimeStep(tb.period, PointsPerCycle(p, method));
   RequireRunEnds(tb);
-  if (control.progress) control.progress->SetTotal(ApproximateStepCount(tb));
+  if (control.progress) control.progress->SetTotal(ApproximateStepCount(ShownTimeBase(inputs, tb)));
   ClearFloatFlags();
 
   QPainter painter(&picture);
@@ -141,7 +141,12 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method metho
     const long double CircuitState::*const qy = Slot(inputs.y);
     bool started = false;
     std::uint32_t untilPartial = kStatesPerPartial;
+    const bool spanned = inputs.span.has_value();
     auto draw = [&](const CircuitState& s) {
+      if (spanned && !inputs.Shows(s.t)) [[unlikely]] {
+        started = false;  // the span's first state starts the trace afresh
+        return;
+      }
       const QPoint point(scale.PixelX(s.*qx), scale.PixelY(s.*qy));
       // A pixel image beyond the 80-bit range ends the run before its segment is drawn. From
       // a finite state and scale only an overflow to infinity can fault, and the clamp puts
@@ -162,7 +167,7 @@ RunEnd DrawTracePicture(QImage& picture, const TraceInputs& inputs, Method metho
         }
       }
     };
-    end = RunMethod(method, p, tb, control, draw);
+    end = RunMethod(method, p, ShownTimeBase(inputs, tb), control, draw);
   }
 
   // Like a failed run, a stopped one has no listing: its end time was never reached.

@@ -155,5 +155,9 @@
         <source>Pronto</source>
         <translation>Done</translation>
     </message>
+    <message>
+        <source>Órbitas periódicas</source>
+        <translation>Periodic orbits</translation>
+    </message>
 </context>
 </TS>

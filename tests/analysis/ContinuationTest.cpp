@@ -124,6 +124,58 @@ TEST_P(ContinuationTest, FindsTheBifurcationsOnTheWayAndEndsOnTheBound) {
 INSTANTIATE_TEST_SUITE_P(Cases, ContinuationTest, testing::ValuesIn(kBranchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A branch through an inner value: both halves joined in the range's order, the same
+// bifurcations as the branch followed from the range's start, each after the point before it.
+struct ThroughCase {
+  const char* name;
+  int period;
+  long double from, value, to;
+  friend void PrintTo(const ThroughCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ThroughCase kThroughCases[] = {
+    {"PeriodDoublingAbove", 1, 0.5L, 0.55L, 0.6L},
+    {"PeriodDoublingBelow", 1, 0.5L, 0.59L, 0.6L},
+    {"UpperGrazingBelowAndDoublingAbove", 1, 0.3L, 0.5L, 0.6L},
+};
+
+class ContinueThroughTest : public testing::TestWithParam<ThroughCase> {};
+
+TEST_P(ContinueThroughTest, JoinsBothHalvesInTheRangesOrder) {
+  const ThroughCase& c = GetParam();
+  ContinuationSettings s;
+  s.orbit.period = c.period;
+  s.from = c.from;
+  s.to = c.to;
+  const Branch whole = ContinueBranch({}, &CircuitParams::F, std::nullopt, s);
+  CircuitParams at;
+  at.F = c.value;
+  const PeriodicOrbit start = *FindPeriodicOrbit(at, std::nullopt, s.orbit);
+  const Branch through = ContinueThrough({}, &CircuitParams::F, start.points[0], c.value, s);
+  EXPECT_EQ(through.stop, "");
+  EXPECT_EQ(through.end, RunEnd::finished);
+  ASSERT_GE(through.points.size(), 3u);
+  EXPECT_EQ(through.points.front().value, c.from);
+  EXPECT_EQ(through.points.back().value, c.to);
+  EXPECT_EQ(std::count_if(through.points.begin(), through.points.end(),
+                          [&](const BranchPoint& p) { return p.value == c.value; }),
+            1);
+  for (std::size_t k = 1; k < through.points.size(); ++k)
+    EXPECT_GT(through.points[k].value, through.points[k - 1].value) << k;
+  ASSERT_EQ(through.bifurcations.size(), whole.bifurcations.size());
+  for (std::size_t i = 0; i < whole.bifurcations.size(); ++i) {
+    const Bifurcation& b = through.bifurcations[i];
+    EXPECT_EQ(b.kind, whole.bifurcations[i].kind);
+    EXPECT_NEAR(b.value, whole.bifurcations[i].value, 1e-15L * b.value);
+    ASSERT_LT(b.after + 1, through.points.size());
+    EXPECT_LE(through.points[b.after].value, b.value);
+    EXPECT_GE(through.points[b.after + 1].value, b.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContinueThroughTest, testing::ValuesIn(kThroughCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The 128-bit reference of a circuit's period-1 map, from (iL, vC).
 std::array<Mp, 2> ReferenceMap(const CircuitParams& p, const std::array<Mp, 2>& x) {
   const StroboscopicMap map(p, 0.0L);

@@ -8,6 +8,7 @@
 #include "analysis/Exponents.h"
 #include "analysis/Orbit.h"
 #include "model/TimeBase.h"
+#include "tests/support/RowName.h"
 
 namespace chua {
 namespace {
@@ -204,6 +205,121 @@ TEST(ExponentResolution, TheFastestTimeConstantIsOneOverTheLargestRowSum) {
   EXPECT_EQ(FastestTimeConstant(p), 1.0L / (1.0L / 0.37L + 0.7L / 0.37L));
   p.L = 0.1L;  // the current's row: R/L + 1/L = 28.5
   EXPECT_EQ(FastestTimeConstant(p), 1.0L / (1.85L / 0.1L + 1.0L / 0.1L));
+}
+
+// A growing run checks its rule each time a batch is full: these streams of periods say at
+// which period it first holds.
+struct GrowingRow {
+  const char* name;
+  std::uint64_t least;
+  long double leastTime;
+  long double (*growth)(std::uint64_t period);  // log R11 of the period (R22 = 1)
+  long double precision;
+  std::uint64_t firstSettled;
+  friend void PrintTo(const GrowingRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr GrowingRow kGrowing[] = {
+    // Batches of one period alternate between means 1 and 3 until 40 of them merge into 20
+    // of two, whose means are all 2: the rule holds once the 21st such batch is full.
+    {"AlternatingUntilBatchesSpanTwo", 20, 0.0L,
+     [](std::uint64_t i) { return i % 2 == 0 ? 1.0L : 3.0L; }, 0.01L, 42},
+    // Means 1 and 3 alternating in blocks of 5: batches of 5 periods (least 100), then 10
+    // after the first merge, whose means are all 2.
+    {"BlocksOfFiveFromALeastOf100", 100, 0.0L,
+     [](std::uint64_t i) { return (i / 5) % 2 == 0 ? 1.0L : 3.0L; }, 0.01L, 210},
+    // A constant growth holds at the first check, the 20th batch, unless the periods must
+    // cover more time.
+    {"ConstantAtTheFirstCheck", 20, 0.0L, [](std::uint64_t) { return 0.5L; }, 0.01L, 20},
+    {"ConstantOnceTheLeastTimeIsCovered", 20, 30.0L, [](std::uint64_t) { return 0.5L; }, 0.01L,
+     30},
+    // Growth below the rounding does not resolve with more periods: the run stops at once,
+    // even short of the least time.
+    {"BelowRoundingStopsAtTheFirstCheck", 20, 0.0L, [](std::uint64_t) { return 0.0L; }, 0.01L, 20},
+    {"BelowRoundingShortOfTheLeastTime", 20, 1e9L, [](std::uint64_t) { return 0.0L; }, 0.01L,
+     20},
+    // A spread of 1 in the batch means, ±2.09/√n of a mean of 10, meets 5% from n = 18,
+    // which the first check (20 batches of one period) already has.
+    {"SpreadWithinThePrecision", 20, 0.0L,
+     [](std::uint64_t i) { return i % 2 == 0 ? 9.0L : 11.0L; }, 0.05L, 20},
+};
+
+class GrowingRun : public testing::TestWithParam<GrowingRow> {};
+
+TEST_P(GrowingRun, SettlesAtTheFirstFullBatchThatMeetsTheRule) {
+  const GrowingRow& row = GetParam();
+  ExponentEstimator estimator = ExponentEstimator::Growing(row.least, 1.0L);
+  std::uint64_t settled = 0;
+  for (std::uint64_t i = 0; i < 1000 && settled == 0; ++i) {
+    Tangent frame{{{std::exp(row.growth(i)), 0.0L}, {0.0L, 1.0L}}};
+    estimator.Add(frame, 0.0L);
+    if (estimator.Settled(row.precision, row.leastTime)) settled = i + 1;
+  }
+  EXPECT_EQ(settled, row.firstSettled);
+  EXPECT_EQ(estimator.Result().periods, row.firstSettled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GrowingRun, testing::ValuesIn(kGrowing), test::RowName);
+
+TEST(GrowingRun, APartBatchCountsInLambda1ButNotInTheHalfWidth) {
+  // 41 periods of alternating 1 and 3: 20 full batches of two (means 2) and one of one (3).
+  ExponentEstimator estimator = ExponentEstimator::Growing(20, 1.0L);
+  for (std::uint64_t i = 0; i < 41; ++i) {
+    Tangent frame{{{std::exp(i % 2 == 0 ? 1.0L : 3.0L), 0.0L}, {0.0L, 1.0L}}};
+    estimator.Add(frame, 0.0L);
+  }
+  const Exponents e = estimator.Result();
+  EXPECT_NEAR(e.lambda1, 81.0L / 41.0L, 1e-15L);
+  EXPECT_EQ(e.halfWidth, 0.0L);
+}
+
+// The stopping rule on the start-up circuit (the exact flow): it stops when the half-width
+// holds, at its most periods otherwise, and a fixed count has no rule.
+struct RuleRow {
+  const char* name;
+  SectionSettings section;
+  bool met;
+  std::uint64_t periods;  // 0: fewer than the rule's most
+  friend void PrintTo(const RuleRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const RuleRow kRules[] = {
+    {"PrecisionMet", {.rule = ExponentRule{.precision = 0.2L}}, true, 0},
+    {"MostPeriodsFirst", {.rule = ExponentRule{.maxPeriods = 1000}}, false, 1000},
+    {"MostPeriodsNotAWholeBatch", {.rule = ExponentRule{.maxPeriods = 1003}}, false, 1003},
+    {"FixedCount", {.periods = 400}, false, 400},
+};
+
+class StoppingRule : public testing::TestWithParam<RuleRow> {};
+
+TEST_P(StoppingRule, StopsWhenTheHalfWidthHoldsOrAtTheMostPeriods) {
+  const RuleRow& row = GetParam();
+  const CircuitParams p;
+  const Exponents e = RunOrbit(p, Method::exact, row.section, true, {}, [](auto, auto&) {}).exponents;
+  EXPECT_EQ(e.ruleMet, row.met);
+  if (row.periods != 0) {
+    EXPECT_EQ(e.periods, row.periods);
+    return;
+  }
+  EXPECT_LE(e.halfWidth, row.section.rule->precision * std::fabs(e.lambda1));
+  // Not before: one period fewer as the most does not meet it.
+  SectionSettings shorter = row.section;
+  shorter.rule->maxPeriods = e.periods - 1;
+  EXPECT_FALSE(RunOrbit(p, Method::exact, shorter, true, {}, [](auto, auto&) {}).exponents.ruleMet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoppingRule, testing::ValuesIn(kRules), test::RowName);
+
+TEST(StoppingRule, TheDefaultRuleAgreesWithAHighPrecisionReference) {
+  // λ1 of the start-up circuit from a 50-digit integration over 100,000 periods: 0.05725 with
+  // a 95% half-width of 0.00064.
+  constexpr long double kReference = 0.05725L, kReferenceHalfWidth = 0.00064L;
+  const Exponents e = RunOrbit(CircuitParams{}, Method::exact, {.rule = ExponentRule{}}, true, {},
+                               [](auto, auto&) {})
+                          .exponents;
+  ASSERT_TRUE(e.ruleMet);
+  EXPECT_LE(e.halfWidth, 0.02L * e.lambda1);
+  EXPECT_NEAR(e.lambda1, kReference, e.halfWidth + kReferenceHalfWidth);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // Everything a value delivers, as bytes, so that two runs compare to the bit.
-std::string Bytes(const DiagramValue& v) {
+std::string Bytes(const CircuitResult& v) {
   std::string b;
   auto put = [&](long double x) { b.append(reinterpret_cast<const char*>(&x), 10); };
   put(v.value);
@@ -36,7 +36,7 @@ std::string Bytes(const DiagramValue& v) {
 }
 
 std::string Bytes(const PlanePoint& p) {
-  DiagramValue v;
+  CircuitResult v;
   v.value = p.x;
   v.samples = {{p.y, 0, 0, 0}};
   v.period = p.period;
@@ -60,8 +60,9 @@ std::map<std::uint64_t, std::string> RunDiagram(const DiagramSettings& s,
                                                 const CircuitParams& p = kCoarse,
                                                 Method method = Method::trapezoid) {
   std::map<std::uint64_t, std::string> out;
-  EXPECT_EQ(OrbitDiagram(p, method, s, {}, [&](DiagramValue v) { out.emplace(v.index, Bytes(v)); }),
-            RunEnd::finished);
+  EXPECT_EQ(
+      OrbitDiagram(p, method, s, {}, [&](CircuitResult v) { out.emplace(v.index, Bytes(v)); }),
+      RunEnd::finished);
   return out;
 }
 
@@ -143,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SweepFitsTest, testing::ValuesIn(kFitRows),
 TEST(OrbitDiagram, AFaultingValueNamesItsFaultAndTheOthersGoOn) {
   DiagramSettings s = Diagram(4);
   s.sweep = {&CircuitParams::L, 0.0L, 1.0L, 5};  // L = 0 divides by zero
-  std::map<std::uint64_t, DiagramValue> out;
+  std::map<std::uint64_t, CircuitResult> out;
   OrbitDiagram(kCoarse, Method::trapezoid, s, {},
-               [&](DiagramValue v) { out.emplace(v.index, std::move(v)); });
+               [&](CircuitResult v) { out.emplace(v.index, std::move(v)); });
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[0].fault, "Floating point division by zero");
   for (std::uint64_t i = 1; i < 5; ++i) {
@@ -161,7 +162,7 @@ TEST(OrbitDiagram, StopsPromptlyAndDeliversOnlyFinishedValues) {
   DiagramSettings s = Diagram(4);
   s.sweep.count = 400;
   const RunEnd end =
-      OrbitDiagram(kCoarse, Method::trapezoid, s, {&stop, &progress}, [&](DiagramValue v) {
+      OrbitDiagram(kCoarse, Method::trapezoid, s, {&stop, &progress}, [&](CircuitResult v) {
         EXPECT_EQ(v.samples.size(), 40u);
         if (++delivered == 3) stop.Request();
       });
@@ -179,10 +180,10 @@ TEST(OrbitDiagram, FollowCarriesTheAttractorFromValueToValue) {
   s.section = {.transient = 30, .periods = 20};
   s.follow = true;
   const CircuitParams p{.F = 0.8L, .pct = 201};
-  std::vector<DiagramValue> values;
-  OrbitDiagram(p, Method::trapezoid, s, {}, [&](DiagramValue v) { values.push_back(v); });
+  std::vector<CircuitResult> values;
+  OrbitDiagram(p, Method::trapezoid, s, {}, [&](CircuitResult v) { values.push_back(v); });
   ASSERT_EQ(values.size(), 2u);
-  std::optional<DiagramValue> longRun =
+  std::optional<CircuitResult> longRun =
       AnalyseCircuit(p, Method::trapezoid, {.transient = 0, .periods = 101}, {}, {});
   ASSERT_TRUE(longRun);
   for (std::size_t k = 0; k < 20; ++k) {
@@ -248,7 +249,7 @@ TEST_P(DeliveryOrderTest, ValuesComeInBlocksSoThatWritingInOrderHoldsFew) {
     DiagramSettings s = Diagram(row.threads);
     s.sweep.count = 1200;
     s.section = quick;
-    OrbitDiagram(kCoarse, Method::trapezoid, s, {}, [&](DiagramValue v) {
+    OrbitDiagram(kCoarse, Method::trapezoid, s, {}, [&](CircuitResult v) {
       gap.Delivered(v.index);
       ++delivered;
     });
@@ -262,11 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DeliveryOrderTest, testing::ValuesIn(kOrderRows)
 
 TEST(AnalyseCircuit, KeepsTheLastSamplesInOrderWhenToldHowMany) {
   const SectionSettings section{.transient = 10, .periods = 37};
-  const std::optional<DiagramValue> all =
+  const std::optional<CircuitResult> all =
       AnalyseCircuit(kCoarse, Method::trapezoid, section, {}, {});
   ASSERT_TRUE(all && all->samples.size() == 37u);
   for (std::size_t kept : {1u, 10u, 36u, 37u, 100u}) {
-    const std::optional<DiagramValue> tail =
+    const std::optional<CircuitResult> tail =
         AnalyseCircuit(kCoarse, Method::trapezoid, section, {}, {}, nullptr, kept);
     ASSERT_TRUE(tail);
     const std::size_t n = std::min<std::size_t>(kept, 37);
@@ -320,7 +321,7 @@ TEST(ParameterPlane, PointsGoRowByRowOfEqualY) {
   CircuitParams c = kCoarse;
   c.F = out[13].x;
   c.w = out[13].y;
-  std::optional<DiagramValue> alone =
+  std::optional<CircuitResult> alone =
       AnalyseCircuit(c, Method::trapezoid, Plane(1).section, {}, {});
   ASSERT_TRUE(alone);
   EXPECT_EQ(alone->period, out[13].period);

@@ -115,12 +115,12 @@ class CircuitPeriod : public testing::TestWithParam<CircuitRow> {};
 TEST_P(CircuitPeriod, IsRecognisedAndHoldsOverALongerRun) {
   const CircuitRow& row = GetParam();
   SectionSettings section{.transient = 200, .periods = 100};
-  std::optional<DiagramValue> v = AnalyseCircuit(row.p, row.method, section, {}, {});
+  std::optional<CircuitResult> v = AnalyseCircuit(row.p, row.method, section, {}, {});
   ASSERT_TRUE(v);
   EXPECT_EQ(v->period, row.period);
   // Brute force: four times as many samples, every one of them compared, tell the same.
   section.periods = 400;
-  std::optional<DiagramValue> longer = AnalyseCircuit(row.p, row.method, section, {}, {});
+  std::optional<CircuitResult> longer = AnalyseCircuit(row.p, row.method, section, {}, {});
   ASSERT_TRUE(longer);
   const std::vector<CircuitState>& s = longer->samples;
   const int p = row.period.value_or(0);

@@ -239,12 +239,18 @@ TEST_P(OrbitFailureTest, IsReportedWithTheLastResidual) {
 INSTANTIATE_TEST_SUITE_P(Cases, OrbitFailureTest, testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A period-3 solve that lands on the period-1 orbit says so.
+// A period-3 solve that lands on the period-1 orbit says so. It starts on that orbit: from
+// the search's own guess, the closest return among samples of the chaotic attractor, where
+// it lands depends on the last bits of 200 periods.
 TEST(PeriodicOrbitLeastPeriod, IsThePeriodOfTheOrbitLandedOn) {
+  const std::optional<PeriodicOrbit> fixed =
+      FindPeriodicOrbit(CircuitParams{}, std::nullopt, OrbitSettings{});
+  ASSERT_TRUE(fixed.has_value());
+  ASSERT_EQ(fixed->leastPeriod, 1);
   OrbitSettings settings;
   settings.period = 3;
-  const std::optional<PeriodicOrbit> orbit = FindPeriodicOrbit(CircuitParams{}, std::nullopt,
-                                                               settings);
+  const std::optional<PeriodicOrbit> orbit =
+      FindPeriodicOrbit(CircuitParams{}, fixed->points.front(), settings);
   ASSERT_TRUE(orbit.has_value());
   EXPECT_EQ(orbit->leastPeriod, 1);
   EXPECT_EQ(orbit->points.size(), 3u);

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -33,6 +36,7 @@
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
 #include "analysisui/ExploreWindow.h"
+#include "analysisui/OrbitWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
 #include "analysisui/SettingFields.h"
@@ -43,6 +47,9 @@
 #include "controls/NEdit.h"
 #include "controls/WorkerThread.h"
 #include "io/AnalysisCsv.h"
+#include "io/OrbitText.h"
+#include "io/SessionFile.h"
+#include "render/BranchPicture.h"
 #include "tests/support/Child.h"
 #include "tests/support/DialogUser.h"
 #include "tests/support/RunSim.h"
@@ -79,6 +86,8 @@ SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>
 
 CompareWindow* AsCompare(AnalysisWindow* w) { return static_cast<CompareWindow*>(w); }
 ExploreWindow* AsExplore(AnalysisWindow* w) { return static_cast<ExploreWindow*>(w); }
+
+OrbitWindow* AsOrbit(AnalysisWindow* w) { return static_cast<OrbitWindow*>(w); }
 
 const WindowCase kWindowCases[] = {
     {"Compare", "compareAction", [](AnalysisWindow* w) { return AsCompare(w)->params(); },
@@ -121,6 +130,14 @@ const WindowCase kWindowCases[] = {
        AsPlane(w)->transientField->setValue(1000000);
      },
      [](AnalysisWindow* w) { return CommandArguments(AsPlane(w)->request()); }},
+    {"Orbit", "orbitAction", [](AnalysisWindow* w) { return AsOrbit(w)->request().params; },
+     [](AnalysisWindow* w, TForm1&) {
+       AsOrbit(w)->transientField->setValue(20);
+       AsOrbit(w)->returnsField->setValue(20);
+       AsOrbit(w)->attractorField->setValue(64);
+     },
+     [](AnalysisWindow* w, TForm1&) { AsOrbit(w)->transientField->setValue(100000000); },
+     [](AnalysisWindow* w) { return CommandArguments(AsOrbit(w)->request()); }, false},
     {"Explore", "exploreAction", [](AnalysisWindow* w) { return AsExplore(w)->request().params; },
      [](AnalysisWindow* w, TForm1&) {
        AsExplore(w)->transientField->setValue(20);
@@ -463,6 +480,31 @@ TEST_P(AnalysisWindowTest, DraggingZoomsAndVoltarGoesBack) {
   EXPECT_EQ(window->CurrentFrame().range, frame.range);
 }
 
+TEST_P(AnalysisWindowTest, TheStatusLineShowsTheNewPictureUnderTheMouseAfterAZoom) {
+  AnalysisWindow* window = OpenWith(GetParam().quick);
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at = frame.area.center() + QPoint(frame.area.width() / 8, frame.area.height() / 8);
+  const auto moveTo = [&](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, window->view()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->view(), &move);
+  };
+  moveTo(at);
+  const QString before = window->positionLabel()->text();
+  ASSERT_FALSE(before.isEmpty());
+  // A zoom, and the computation it starts if any, change what lies under the resting mouse.
+  const QPoint a = frame.area.topLeft() + QPoint(frame.area.width() / 4, frame.area.height() / 4);
+  QTest::mousePress(window->view(), Qt::LeftButton, {}, a);
+  QTest::mouseRelease(window->view(), Qt::LeftButton, {}, frame.area.center());
+  WaitUntilDone(window);
+  const QString after = window->positionLabel()->text();
+  EXPECT_NE(after, before);
+  moveTo(at);
+  EXPECT_EQ(window->positionLabel()->text(), after);
+}
+
 TEST_P(AnalysisWindowTest, RepeatedZoomingStopsAtTheSmallestRange) {
   AnalysisWindow* window = OpenWith(GetParam().quick);
   window->resize(800, 640);
@@ -588,9 +630,10 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
       titles,
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
-                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Explorar"),
-                   QStringLiteral("Circuito")}));
+                   QStringLiteral("Mapa de parâmetros"), QStringLiteral("Órbitas periódicas"),
+                   QStringLiteral("Explorar"), QStringLiteral("Circuito")}));
   for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<OrbitWindow>("orbitAction")),
                             static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
                             static_cast<AnalysisWindow*>(WindowOf<DiagramWindow>("diagramAction")),
                             static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction")),
@@ -609,6 +652,7 @@ TEST_F(EachWindowTest, ExportsStartFromPortugueseNames) {
               {"sectionAction", "secao-estroboscopica"},
               {"diagramAction", "diagrama-de-bifurcacao"},
               {"planeAction", "mapa-de-parametros"},
+              {"orbitAction", "orbitas-periodicas"},
               {"exploreAction", "explorar"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.item);
@@ -935,12 +979,15 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
   WaitUntilDone(window);
   ASSERT_TRUE(window->summary().has_value());
   EXPECT_EQ(window->samples().size(), 40u);
-  // `lyapunov` takes the same values but no phase (the phase is 0 here).
+  // `lyapunov` takes the same values but no phase (the phase is 0 here), and its stopping
+  // rule rather than the samples shown.
   std::vector<std::string> args = CommandArguments(window->request());
   args[0] = "lyapunov";
-  const auto phase = std::find(args.begin(), args.end(), "--phase");
-  ASSERT_NE(phase, args.end());
-  args.erase(phase, phase + 2);
+  for (const char* option : {"--phase", "--periods"}) {
+    const auto found = std::find(args.begin(), args.end(), option);
+    ASSERT_NE(found, args.end());
+    args.erase(found, found + 2);
+  }
   const QStringList lines = QString::fromStdString(SimOutput(args)).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 4);
   const long double lambda1 = std::stold(lines[0].section(QLatin1Char(' '), 1).toStdString());
@@ -952,11 +999,210 @@ TEST_F(EachWindowTest, TheSectionShowsThePeriodAndExponentsOfTheLyapunovCommand)
                 .arg(QString::number(static_cast<double>(lambda1), 'g', 6),
                      QString::number(static_cast<double>(window->summary()->exponents.halfWidth),
                                      'g', 6)));
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[4], QStringLiteral("periods %1").arg(window->summary()->exponents.periods));
+  EXPECT_EQ(lines[5], QStringLiteral("precision 0.02 met"));
   const QString period = lines[3].section(QLatin1Char(' '), 1);
   EXPECT_TRUE(
       window->periodLabel->text().endsWith(period == "none" ? QStringLiteral("nenhum") : period) ||
       window->periodLabel->text().endsWith(QStringLiteral("caos")))
       << window->periodLabel->text().toStdString();
+}
+
+// What the window shows of the orbit it found: the labels beside the picture, and the
+// closed orbit through the orbit's points.
+struct OrbitShownRow {
+  const char* name;
+  const char* F;       // typed into the main window
+  int period;
+  bool fromGuess;      // from iL(0) = 1.9, vC(0) = -2.9 rather than the attractor
+  const char* itinerary;
+  const char* stability;
+  const char* point;   // the start of the point label
+};
+
+const OrbitShownRow kOrbitShownRows[] = {
+    // The default circuit's saddle inside its chaotic attractor, as `orbit --period 1` finds it.
+    {"DefaultSaddle", "0.6", 1, false, "LC", "instável", "x* = (1.92918, "},
+    {"DefaultSaddleFromTheGuess", "0.6", 1, true, "LC", "instável", "x* = (1.92918, "},
+    {"StablePeriodTwo", "0.58", 2, false, "CUCU", "estável", "x* = ("},
+};
+
+TEST_F(EachWindowTest, TheOrbitWindowShowsTheOrbitOfTheOrbitCommand) {
+  for (const OrbitShownRow& row : kOrbitShownRows) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    Type(Find<TNEdit>("NEpontos"), QStringLiteral("101"));
+    Type(Find<TNEdit>("NEF"), QString::fromLatin1(row.F));
+    if (row.fromGuess) {  // beside the saddle; the attractor search starts elsewhere then
+      Type(Find<TNEdit>("NEiL0"), QStringLiteral("1.9"));
+      Type(Find<TNEdit>("NEvC0"), QStringLiteral("-2.9"));
+    }
+    OrbitWindow* window = WindowOf<OrbitWindow>("orbitAction");
+    window->periodField->setValue(row.period);
+    window->guessBox->setChecked(row.fromGuess);
+    Find<QAction>("orbitAction")->trigger();
+    WaitUntilDone(window);
+    EXPECT_EQ(window->faultLabel()->text(), QString());
+    ASSERT_TRUE(window->orbit().has_value());
+    const PeriodicOrbit& orbit = *window->orbit();
+    EXPECT_EQ(window->request().guess.has_value(), row.fromGuess);
+    // The same orbit, to the last bit, as the command with the same values prints.
+    const std::string lines = SimOutput(CommandArguments(window->request()));
+    EXPECT_EQ(OrbitLines(orbit), lines);
+    EXPECT_EQ(window->itineraryLabel->text(),
+              QStringLiteral("Itinerário: ") + QString::fromLatin1(row.itinerary));
+    EXPECT_EQ(window->stabilityLabel->text(),
+              QStringLiteral("Estabilidade: ") + QString::fromUtf8(row.stability));
+    EXPECT_TRUE(window->pointLabel->text().startsWith(QString::fromLatin1(row.point)))
+        << window->pointLabel->text().toStdString();
+    const Multiplier& mu = orbit.multipliers[0];
+    EXPECT_TRUE(window->multiplierLabels[0]->text().contains(
+        QStringLiteral("|μ1| = ") + QString::number(static_cast<double>(mu.Modulus()), 'g', 6)))
+        << window->multiplierLabels[0]->text().toStdString();
+    EXPECT_TRUE(window->multiplierLabels[1]->text().startsWith(QStringLiteral("μ2 = ")));
+    // The closed orbit starts and ends on the orbit's first point and passes its others.
+    const std::vector<CircuitState>& curve = window->curve();
+    ASSERT_GT(curve.size(), 2u);
+    EXPECT_EQ(curve.front().iL, orbit.points[0].iL);
+    EXPECT_EQ(curve.back().vC, orbit.points[0].vC);
+    if (row.period == 2) {
+      const CircuitState& half = curve[(curve.size() - 1) / 2];
+      EXPECT_NEAR(half.iL, orbit.points[1].iL, 1e-12L);
+      EXPECT_NEAR(half.vC, orbit.points[1].vC, 1e-12L);
+    }
+    EXPECT_EQ(window->attractor().size(), 2000u);
+  }
+}
+
+// Newton's method finding nothing is said in the status line, in the window's words, and
+// nothing is shown as found.
+TEST_F(EachWindowTest, TheOrbitWindowSaysWhenNewtonFails) {
+  Type(Find<TNEdit>("NEF"), QStringLiteral("0.595"));
+  OrbitWindow* window = WindowOf<OrbitWindow>("orbitAction");
+  window->periodField->setValue(2);
+  Find<QAction>("orbitAction")->trigger();
+  WaitUntilDone(window);
+  EXPECT_FALSE(window->orbit().has_value());
+  const QString shown = window->faultLabel()->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("O método de Newton não convergiu (último resíduo ")))
+      << shown.toStdString();
+  const test::SimResult command = test::RunSim(CommandArguments(window->request()));
+  EXPECT_EQ(command.status, 1);
+  EXPECT_EQ(window->itineraryLabel->text(), QStringLiteral("Itinerário: "));
+  EXPECT_EQ(window->stabilityLabel->text(), QStringLiteral("Estabilidade: "));
+  EXPECT_FALSE(window->attractor().empty());  // the attractor is still drawn
+  // Nothing to export: no orbit.
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("orbita.csv"));
+  EXPECT_FALSE(ExportedData(window, file, file));
+  reported.clear();  // the export's own refusal, if it reports one
+}
+
+// The orbit window's settings go into a session's text and come back into a fresh window.
+TEST_F(EachWindowTest, TheOrbitWindowsSettingsComeBackFromASession) {
+  OrbitWindow* window = WindowOf<OrbitWindow>("orbitAction");
+  window->periodField->setValue(3);
+  window->transientField->setValue(50);
+  window->returnsField->setValue(70);
+  window->attractorField->setValue(500);
+  ShowReal(window->phaseField, 0.25L);
+  window->guessBox->setChecked(true);
+  Session session;
+  session.windows.push_back({"orbit", {{"open", "yes"}}});
+  window->SaveSettings(session.windows.back());
+  const Session read = ParseSession(SessionText(session));
+  ASSERT_EQ(read.windows.size(), 1u);
+  program = std::make_unique<ProgramWindows>();
+  OrbitWindow* fresh = WindowOf<OrbitWindow>("orbitAction");
+  EXPECT_EQ(fresh->periodField->value(), 1);
+  EXPECT_FALSE(fresh->guessBox->isChecked());
+  fresh->ApplySettings(read.windows.front());
+  EXPECT_EQ(fresh->periodField->value(), 3);
+  EXPECT_EQ(fresh->transientField->value(), 50);
+  EXPECT_EQ(fresh->returnsField->value(), 70);
+  EXPECT_EQ(fresh->attractorField->value(), 500);
+  EXPECT_EQ(RealValue(fresh->phaseField), 0.25L);
+  EXPECT_TRUE(fresh->guessBox->isChecked());
+}
+
+// A right click on a computed point of the diagram offers "Continuar órbita"; the branch
+// through it is continued over the diagram's range, drawn over the scan, and its bifurcations
+// are listed in the status line.
+TEST_F(EachWindowTest, ARightClickOnTheDiagramContinuesTheOrbitThroughThePoint) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  window->countField->setValue(5);
+  window->transientField->setValue(200);
+  window->periodsField->setValue(8);
+  ShowReal(window->fromField, 0.5L);
+  ShowReal(window->toField, 0.6L);
+  Find<QAction>("diagramAction")->trigger();
+  window->resize(800, 640);
+  WaitUntilDone(window);
+  const QImage before = window->view()->grab().toImage();
+  const CircuitResult& v = *window->values()[2];  // F = 0.55: the stable period-1 orbit
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at(static_cast<int>(frame.PixelX(v.value)),
+                  static_cast<int>(frame.PixelY(v.samples.front().vC)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, window->view()->mapToGlobal(at));
+  QApplication::sendEvent(window->view(), &event);
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("menuDoPonto"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  QAction* item = menu->findChild<QAction*>(QStringLiteral("continuarOrbita"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Continuar órbita"));
+  // The export's items follow it.
+  EXPECT_EQ(menu->actions().size(), 4);
+  menu->hide();
+  item->trigger();
+  EXPECT_TRUE(window->Computing());
+  WaitUntilDone(window);
+  EXPECT_EQ(window->faultLabel()->text(), QString());
+  ASSERT_TRUE(window->branch().has_value());
+  const Branch& branch = *window->branch();
+  EXPECT_EQ(window->branchRequest().value, v.value);
+  EXPECT_EQ(window->branchRequest().settings.orbit.period, 1);
+  EXPECT_EQ(branch.points.front().value, 0.5L);
+  EXPECT_EQ(branch.points.back().value, 0.6L);
+  const QString status = test::Child<QLabel>(*window, "estado")->text();
+  EXPECT_EQ(status, QStringLiteral("Bifurcações: duplicação de período F=0.5734563"))
+      << status.toStdString();
+  // Drawn over the scan: pixels of the branch's colour where there were none.
+  const QImage after = window->view()->grab().toImage();
+  int added = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      added += after.pixel(x, y) == BranchColour().rgb() && before.pixel(x, y) != after.pixel(x, y);
+  EXPECT_GT(added, 100);
+  // Computing the diagram again drops the branch.
+  Find<QAction>("diagramAction")->trigger();
+  EXPECT_FALSE(window->branch().has_value());
+  WaitUntilDone(window);
+}
+
+// Over iL(0) or vC(0) there is no branch to follow: the error box says so and nothing starts.
+TEST_F(EachWindowTest, NoOrbitIsContinuedOverTheInitialState) {
+  DiagramWindow* window = WindowOf<DiagramWindow>("diagramAction");
+  ShortDiagram(window, 3);
+  window->paramChooser->setCurrentIndex(window->paramChooser->findText(QStringLiteral("vC0")));
+  ShowReal(window->fromField, -1.0L);
+  ShowReal(window->toField, 1.0L);
+  Find<QAction>("diagramAction")->trigger();
+  WaitUntilDone(window);
+  const PlotFrame frame = window->CurrentFrame();
+  const QPoint at(static_cast<int>(frame.PixelX(0.0L)), frame.area.center().y());
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, window->view()->mapToGlobal(at));
+  QApplication::sendEvent(window->view(), &event);
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("menuDoPonto"));
+  ASSERT_NE(menu, nullptr);
+  QAction* item = menu->findChild<QAction*>(QStringLiteral("continuarOrbita"));
+  ASSERT_NE(item, nullptr);
+  menu->hide();
+  item->trigger();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(reported, QStringList{analysistext::diagram::kInitialNoOrbits});
+  reported.clear();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysisui/ViewRange.h"
+#include "render/ViewRange.h"
 
 namespace chua {
 namespace {

@@ -1,8 +1,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "render/TracePicture.h"
+#include "render/TracePlot.h"
+#include "controls/ProgramSettings.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace chua::test {
@@ -31,6 +34,13 @@ class AnalysisMenuTest : public ProgramTest {
     DrawTracePicture(picture, inputs, method);
     return picture;
   }
+  // The exact window's plot of `inputs` at its size now.
+  QImage Plot(TraceInputs inputs, Method method = Method::exact) {
+    inputs.axes = true;
+    QImage picture = NewTracePicture(exact().PBexact->size());
+    DrawTraceView(picture, inputs, method);
+    return picture;
+  }
 };
 
 TEST_F(AnalysisMenuTest, FollowsTheFileMenuWithTheExactSolutionFirst) {
@@ -52,9 +62,9 @@ TEST_F(AnalysisMenuTest, ExactSolutionOpensItsWindowWithTheExactTrace) {
   EXPECT_EQ(exact().runCount(), 1);
   ASSERT_TRUE(exact().cache().valid());
   const TraceInputs inputs = form1().ReadTraceInputs();
-  // The picture `chua-sim plot --method exact` writes, and not the Euler window's.
-  EXPECT_EQ(exact().cache().picture(), Picture(inputs, Method::exact));
-  EXPECT_NE(exact().cache().picture(), Picture(inputs, Method::euler));
+  // The exact states' plot, not the Euler run's.
+  EXPECT_EQ(exact().cache().picture(), Plot(inputs));
+  EXPECT_NE(exact().cache().picture(), Plot(inputs, Method::euler));
   EXPECT_TRUE(form2().isHidden());
   EXPECT_EQ(form2().runCount(), 0);
   EXPECT_TRUE(reported.isEmpty());
@@ -74,16 +84,18 @@ TEST_F(AnalysisMenuTest, ListingIsTheEulerWindowsListing) {
 
 TEST_F(AnalysisMenuTest, AFieldChangeShowsOnlyAfterChoosingItAgain) {
   ChooseExactSolution();
-  const QImage before = exact().cache().picture();
+  const TraceInputs inputs = form1().ReadTraceInputs();
   Find<TNEdit>("NEvC0")->setPanelReal(-1.0L);
+  // A new size draws the plot again, of the run it showed.
   exact().resize(exact().width() + 40, exact().height() + 30);
   Settle();
-  EXPECT_EQ(exact().runCount(), 1);
-  EXPECT_EQ(exact().cache().picture(), before);
+  EXPECT_EQ(exact().runCount(), 2);
+  const QImage resized = exact().cache().picture();
+  EXPECT_EQ(resized, Plot(inputs));
 
   ChooseExactSolution();
-  EXPECT_EQ(exact().runCount(), 2);
-  EXPECT_NE(exact().cache().picture(), before);
+  EXPECT_EQ(exact().runCount(), 3);
+  EXPECT_NE(exact().cache().picture(), resized);
 }
 
 TEST_F(AnalysisMenuTest, AFailedRunIsReportedOnceWithTheProgramsMessage) {
@@ -91,6 +103,43 @@ TEST_F(AnalysisMenuTest, AFailedRunIsReportedOnceWithTheProgramsMessage) {
   ChooseExactSolution();
   Settle();
   EXPECT_EQ(reported, QStringList({QStringLiteral("Floating point division by zero")}));
+}
+
+// The exact window opens clear of the main window's fields, where it was left if that fits.
+class ExactWindowPlaceTest : public AnalysisMenuTest {
+ protected:
+  void SetUp() override {
+    ProgramSettings()->clear();
+    AnalysisMenuTest::SetUp();
+  }
+  void TearDown() override {
+    AnalysisMenuTest::TearDown();
+    ProgramSettings()->clear();
+  }
+  QRect Screen() { return form1().screen()->availableGeometry(); }
+};
+
+TEST_F(ExactWindowPlaceTest, OpensClearOfTheMainWindowsFields) {
+  ASSERT_TRUE(exact().frameGeometry().intersects(form1().FieldsArea()));  // its designed place
+  ChooseExactSolution();
+  EXPECT_FALSE(exact().frameGeometry().intersects(form1().FieldsArea()));
+  EXPECT_TRUE(Screen().contains(exact().frameGeometry()));
+}
+
+TEST_F(ExactWindowPlaceTest, ARememberedPlaceOffTheScreenIsBroughtBack) {
+  const QRect screen = Screen();
+  ProgramSettings()->setValue(QStringLiteral("janelas/ExactWindow"),
+                              QRect(screen.right() + 500, screen.bottom() + 400, 300, 200));
+  ChooseExactSolution();
+  EXPECT_EQ(exact().size(), QSize(300, 200));
+  EXPECT_TRUE(screen.contains(exact().frameGeometry()));
+  EXPECT_FALSE(exact().frameGeometry().intersects(form1().FieldsArea()));
+  // Closed, its place is kept for the next opening.
+  const QRect place(screen.left() + 2, screen.bottom() - 240, 300, 200);
+  exact().setGeometry(place);
+  exact().close();
+  ChooseExactSolution();
+  EXPECT_EQ(exact().geometry(), place);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ constexpr CommandRow kCommands[] = {{"Section", "section"},
                                     {"Plane", "plane"},
                                     {"Orbit", "orbit"},
                                     {"Continue", "continue"},
+                                    {"Attractors", "attractors"},
+                                    {"Basins", "basins"},
                                     {"Merge", "merge"}};
 
 class AnalysisHelp : public testing::TestWithParam<CommandRow> {};
@@ -115,6 +117,10 @@ constexpr RefusalRow kRefusals[] = {
     {"SectionAtNegativeW", "section --set w=-1",
      "chua-sim: w must be above 0 for an analysis, not -1\n"},
     {"LyapunovAtZeroW", "lyapunov --set w=0", "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"NoPrecision", "lyapunov --precision 0",
+     "chua-sim: --precision takes a number above 0, not '0'\n"},
+    {"FewerMostPeriodsThanTheRuleStartsWith", "lyapunov --max-periods 99",
+     "chua-sim: --max-periods takes a whole number of at least 100, not '99'\n"},
     {"DiagramAtNegativeW", "bifurcation --set w=-0.5 --param F --from 0 --to 1 --count 3",
      "chua-sim: w must be above 0 for an analysis, not -0.5\n"},
     {"DiagramOverWFromBelowZero", "bifurcation --param w --from -1 --to 1 --count 3",
@@ -160,8 +166,41 @@ constexpr RefusalRow kRefusals[] = {
      "chua-sim: the transient and the sampled periods are more than can be counted\n"},
     {"PlaneBeyondCounting", "plane --x F 0 1 4294967296 --y w 1 2 4294967296",
      "chua-sim: a plane has at most 2^40 points\n"},
+    {"ContinueSizeWithoutPicture",
+     "continue --period 1 --param F --from 0.56 --to 0.58 --size 300x200",
+     "chua-sim: --size goes with --png or --svg\n"},
+    {"BranchesWithoutPicture", "bifurcation --param F --from 0 --to 1 --count 3 --branches b.csv",
+     "chua-sim: --branches goes with --png or --svg\n"},
     {"PictureTooLarge", "plane --x F 0 1 10000 --y w 1 2 10000 --png x.png",
      "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"AttractorsByEuler", "attractors --method euler",
+     "chua-sim: the attractors are followed by the exact flow alone: use --method exact\n"},
+    {"NoGrid", "attractors --grid 0",
+     "chua-sim: --grid takes a whole number of at least 1, not '0'\n"},
+    {"GridBeyond", "attractors --grid 5000", "chua-sim: --grid takes at most 4096, not '5000'\n"},
+    {"AttractorsAtZeroW", "attractors --set w=0",
+     "chua-sim: w must be above 0 for an analysis, not 0\n"},
+    {"AttractorsPhaseBeyond", "attractors --phase 7",
+     "chua-sim: the phase must be from 0 to below 2π\n"},
+    {"BasinsWithoutY", "basins --x iL0 -1 1 3", "chua-sim: basins needs --y\n"},
+    {"BasinsOverACircuitValue", "basins --x F 0 1 3 --y vC0 -1 1 3",
+     "chua-sim: the axes of basins are iL0 and vC0, not F\n"},
+    {"BasinsOneAxisTwice", "basins --x vC0 0 1 3 --y vC0 -1 1 3",
+     "chua-sim: --x and --y must be iL0 and vC0, one each\n"},
+    {"BasinsTakeNoGrid", "basins --x iL0 0 1 3 --y vC0 -1 1 3 --grid 4",
+     "chua-sim: unknown option '--grid'\n"},
+    {"BasinsSizeWithoutPicture", "basins --x iL0 0 1 3 --y vC0 -1 1 3 --size 30x20",
+     "chua-sim: --size goes with --png or --svg\n"},
+    {"BasinsPictureTooLarge", "basins --x iL0 0 1 10000 --y vC0 -1 1 10000 --png x.png",
+     "chua-sim: a picture holds at most 67108864 points (NX times NY)\n"},
+    {"BasinsSvgTooLarge", "basins --x iL0 0 1 1025 --y vC0 -1 1 1024 --svg x.svg",
+     "chua-sim: an SVG picture holds at most 1048576 points (NX times NY)\n"},
+    {"BasinsPictureTooManyBytes",
+     "basins --x iL0 0 1 4000 --y vC0 -1 1 4000 --size 16384x16384 --png x.png",
+     "chua-sim: a picture takes at most 1073741824 bytes: 16384x16384 pixels (4 bytes each) and "
+     "16000000 points (4 bytes each) take more\n"},
+    {"BasinsBeyondCounting", "basins --x iL0 0 1 65537 --y vC0 -1 1 65537",
+     "chua-sim: a basin map has at most 2^32 points\n"},
     {"DiagramPictureTooLarge",
      "bifurcation --param F --from 0 --to 1 --count 100000 --periods 1000 --svg x.svg",
      "chua-sim: a picture holds at most 67108864 samples (--count times --periods)\n"},
@@ -229,6 +268,56 @@ TEST(AnalysisCommands, LyapunovWritesItsFourLines) {
   EXPECT_EQ(lines[2].rfind("error ", 0), 0u);
   EXPECT_EQ(lines[3], "period 3");
 }
+
+// Without --periods, `lyapunov` runs until λ1's half-width is within --precision of it or
+// --max-periods are run, and says which; --periods is a fixed count without the rule.
+struct RuleRow {
+  const char* name;
+  const char* command;
+  const char* last;     // the last line; empty: the four lines alone
+  const char* periods;  // the periods line; empty: any count below the most
+  friend void PrintTo(const RuleRow& r, std::ostream* os) { *os << r.name; }
+};
+
+constexpr RuleRow kRules[] = {
+    {"PrecisionMet", "lyapunov --precision 0.2", "precision 0.2 met", ""},
+    {"MostPeriodsFirst", "lyapunov --max-periods 1000", "precision 0.02 not met", "periods 1000"},
+    {"PeriodsOverride", "lyapunov --periods 400 --precision 0.5 --max-periods 100", "", ""},
+};
+
+class LyapunovRule : public testing::TestWithParam<RuleRow> {};
+
+TEST_P(LyapunovRule, StopsAtThePrecisionOrTheMostPeriods) {
+  const RuleRow& row = GetParam();
+  const Result r = RunSim(row.command);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  if (*row.last == '\0') {
+    EXPECT_EQ(r.out, RunSim("lyapunov --periods 400").out);
+    EXPECT_EQ(lines.size(), 4u);
+    return;
+  }
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_EQ(lines[5], row.last);
+  if (*row.periods != '\0') {
+    EXPECT_EQ(lines[4], row.periods);
+    return;
+  }
+  const long double lambda1 = std::stold(lines[0].substr(8));
+  const long double error = std::stold(lines[2].substr(6));
+  EXPECT_LE(error, 0.2L * lambda1);
+  ASSERT_EQ(lines[4].rfind("periods ", 0), 0u);
+  const std::uint64_t periods = std::stoull(lines[4].substr(8));
+  EXPECT_LT(periods, 1000000u);
+  // The rule did not hold before: with one period fewer as the most, it is not met.
+  const std::vector<std::string> shorter = Lines(
+      RunSim("lyapunov --precision 0.2 --max-periods " + std::to_string(periods - 1)).out);
+  ASSERT_EQ(shorter.size(), 6u);
+  EXPECT_EQ(shorter[5], "precision 0.2 not met");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LyapunovRule, testing::ValuesIn(kRules),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The default circuit's period-1 saddle, found from the chaotic attractor and again from a
 // guess beside it.
@@ -335,6 +424,11 @@ const RefusedCircuitRow kRefusedCircuits[] = {
     {"Plane", "plane --set E1=-1 --x F 0.5 0.5 1 --y w 1 1 1",
      "x,y,period,lambda1\n0.5,1,fault,nan\n", "F=0.5 w=1: ", kJumping},
     {"StiffLyapunov", "lyapunov --set L=1e-9", "", "", kStiff},
+    {"Attractors", "attractors --set E1=-1", "", "", kJumping},
+    {"Basins", "basins --set E1=-1 --x iL0 -1 1 2 --y vC0 -1 1 2",
+     "# iL0 from -1 to 1, vC0 from -1 to 1, 2 x 2 initial states at phase 0\n"
+     "iL0,vC0,attractor,period,periods\n",
+     "", kJumping},
     {"StiffDiagram", "bifurcation --set L=1e-9 --param F --from 0.5 --to 0.5 --count 1",
      "value,k,iL,vC\n", "F=0.5: ", kStiff},
 };
@@ -457,6 +551,62 @@ TEST(AnalysisCommands, FollowingStartsAfreshAfterAFaultingValue) {
   EXPECT_NE(all[30].find("e+"), std::string::npos) << all[30];
   EXPECT_EQ(std::vector<std::string>(all.begin() + 31, all.end()),
             std::vector<std::string>(last.begin() + 1, last.end()));
+}
+
+// F = 0.1: each outer equilibrium keeps its own forced oscillation, the two each other's
+// image.
+constexpr char kPairOfCycles[] = "--set F=0.1 --transient 100 --periods 40";
+
+TEST(AnalysisCommands, AttractorsListsASymmetricPairTheSameWhateverTheThreads) {
+  const Result one = RunSim(std::string("attractors --grid 6 --threads 1 ") + kPairOfCycles);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(RunSim(std::string("attractors --grid 6 --threads 4 ") + kPairOfCycles).out, one.out);
+  const std::vector<std::string> lines = Lines(one.out);
+  ASSERT_EQ(lines.size(), 4u) << one.out;
+  EXPECT_EQ(lines[0].rfind("# iL0 from -1.73", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "attractor,kind,period,itinerary,lambda1,error,share,iL,vC,partner");
+  EXPECT_EQ(lines[2].rfind("1,periodic,1,L,-0.3", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 2), ",2");
+  EXPECT_EQ(lines[3].rfind("2,periodic,1,U,-0.3", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 2), ",1");
+}
+
+TEST(AnalysisCommands, BasinsWriteEveryStateThenTheList) {
+  const std::string args =
+      std::string("basins --x iL0 -2 2 4 --y vC0 -3 3 3 --threads 3 ") + kPairOfCycles;
+  const Result rows = RunSim(args);
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  EXPECT_EQ(RunSim(args + " --threads 1").out, rows.out);
+  const std::vector<std::string> lines = Lines(rows.out);
+  ASSERT_EQ(lines.size(), 2u + 12u + 3u) << rows.out;
+  EXPECT_EQ(lines[0], "# iL0 from -2 to 2, vC0 from -3 to 3, 4 x 3 initial states at phase 0");
+  EXPECT_EQ(lines[1], "iL0,vC0,attractor,period,periods");
+  EXPECT_EQ(lines[2].rfind("-2,-3,1,1,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[10].rfind("-2,3,2,1,", 0), 0u) << lines[10];
+  EXPECT_EQ(lines[14], "# attractor,kind,period,itinerary,lambda1,error,share,iL,vC,partner");
+  EXPECT_EQ(lines[15].rfind("# 1,periodic,1,L,", 0), 0u) << lines[15];
+
+  const std::string summary = TempName("basins");
+  const Result apart = RunSim(args + " --summary " + summary);
+  ASSERT_EQ(apart.status, 0) << apart.err;
+  EXPECT_EQ(apart.out, rows.out.substr(0, rows.out.find("# attractor")));
+  const std::vector<std::string> list = Lines(ReadFile(summary));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ("# " + list[2], lines[16]);
+  std::remove(summary.c_str());
+}
+
+// A map zoomed far into one basin measures by the whole box: its states reach the cycle, not
+// a bound a millionth of its size.
+TEST(AnalysisCommands, AZoomedBasinMapKeepsTheWholeBoxsTolerances) {
+  const Result r = RunSim(std::string("basins --x iL0 1.3 1.300001 2 --y vC0 -2.28 -2.279999 1 ") +
+                          kPairOfCycles);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_EQ(lines[2].rfind("1.29999999999999999996,-2.27999999999999999997,1,1,", 0), 0u)
+      << lines[2];
+  EXPECT_EQ(lines[5].rfind("# 1,periodic,1,L,", 0), 0u) << lines[5];
 }
 
 // The same work on one thread or many, whole or in shards merged, gives the same bytes.
@@ -655,6 +805,109 @@ TEST(AnalysisCommands, PicturesAreWrittenAsPngAndSvg) {
   std::remove(svg.c_str());
 }
 
+TEST(AnalysisCommands, BasinsDrawTheirMapWithALegend) {
+  if (!chua::test::SimDraws())
+    GTEST_SKIP() << "chua-sim is built without pictures (CHUA_BUILD_PICTURES=OFF)";
+  const std::string png = TempName("basins") + ".png", svg = TempName("basins") + ".svg";
+  const Result r = RunSim(std::string("basins --x iL0 -2 2 6 --y vC0 -3 3 6 --size 300x200 ") +
+                          kPairOfCycles + " --output /dev/null --png " + png + " --svg " + svg);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const std::string text = ReadFile(svg);
+  EXPECT_NE(text.find("1: period 1"), std::string::npos);
+  EXPECT_NE(text.find("2: period 1"), std::string::npos);
+  std::remove(png.c_str());
+  std::remove(svg.c_str());
+}
+
+// The branch's picture, alone and over the orbit diagram: each bifurcation is labelled with its
+// kind and value, in the SVG's text.
+struct BranchPictureRow {
+  const char* name;
+  const char* args;  // before the branch file (for --branches) and the SVG's name
+  bool overDiagram;
+  friend void PrintTo(const BranchPictureRow& c, std::ostream* os) { *os << c.name; }
+};
+
+const BranchPictureRow kBranchPictures[] = {
+    {"Continue", "continue --period 1 --param F --from 0.56 --to 0.58 --quiet", false},
+    {"OverTheDiagram",
+     "bifurcation --param F --from 0.55 --to 0.6 --count 4 --transient 50 --periods 8 --quiet",
+     true},
+};
+
+class BranchPicture : public testing::TestWithParam<BranchPictureRow> {};
+
+TEST_P(BranchPicture, LabelsEachBifurcationWithItsKindAndValue) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  const std::string csv = TempName("branch"), svg = TempName("branch") + ".svg",
+                    png = TempName("branch") + ".png";
+  const Result branch =
+      RunSim("continue --period 1 --param F --from 0.56 --to 0.58 --quiet --output " + csv);
+  ASSERT_EQ(branch.status, 0) << branch.err;
+  const std::string args = std::string(GetParam().args) +
+                           (GetParam().overDiagram ? " --branches " + csv : std::string()) +
+                           " --size 400x300 --png " + png + " --svg " + svg;
+  const Result r = RunSim(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = ReadFile(svg);
+  EXPECT_NE(text.find("period-doubling F=0.5734563"), std::string::npos);
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // The CSV is the command's as without pictures.
+  if (!GetParam().overDiagram) {
+    EXPECT_EQ(r.out, ReadFile(csv));
+  }
+  for (const std::string& f : {csv, svg, png}) std::remove(f.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BranchPicture, testing::ValuesIn(kBranchPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What cannot be written or read is refused before the work: no row is written.
+struct BranchInputRow {
+  const char* name;
+  const char* file;  // the text of the branch file, or null for none at all
+  const char* args;  // the file's name is appended
+  const char* message;
+  friend void PrintTo(const BranchInputRow& c, std::ostream* os) { *os << c.name; }
+};
+
+const BranchInputRow kBranchInputs[] = {
+    {"NoBranchFile", nullptr,
+     "bifurcation --param F --from 0.3 --to 0.9 --count 2000 --png /dev/null --branches",
+     ": File not found\n"},
+    {"NotABranch", "value,k,iL,vC\n",
+     "bifurcation --param F --from 0.3 --to 0.9 --count 2000 --png /dev/null --branches",
+     ": line 1: not the columns of a branch\n"},
+    {"ContinuePictureInAMissingFolder", nullptr,
+     "continue --period 1 --param F --from 0.3 --to 1.1 --max-step 1e-7 --png",
+     "/picture.png': Invalid filename\n"},
+};
+
+class BranchInput : public testing::TestWithParam<BranchInputRow> {};
+
+TEST_P(BranchInput, IsRefusedBeforeTheWork) {
+  if (!chua::test::SimDraws()) GTEST_SKIP() << "chua-sim is built without pictures";
+  std::string file = TempName("branch-input");
+  if (GetParam().file) {
+    std::ofstream(file) << GetParam().file;
+  } else {
+    std::remove(file.c_str());
+    if (std::string(GetParam().args).find("--png") + 6 > std::string(GetParam().args).size())
+      file += "/picture.png";  // in a folder that is not there
+  }
+  const Result r = RunSim(std::string(GetParam().args) + " " + file + " --quiet");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string message = GetParam().message;
+  EXPECT_EQ(r.err.rfind("chua-sim: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  std::remove(file.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BranchInput, testing::ValuesIn(kBranchInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Without Qt, chua-sim has no picture commands and says so for a picture option, leaving no file.
 struct NoPictureRow {
   const char* name;
@@ -669,6 +922,10 @@ const NoPictureRow kNoPictures[] = {
                        " --png",
      1, "chua-sim: pictures need chua-sim built with Qt"},
     {"PlaneSvg", std::string("plane --x F 0.3 0.9 2 --y w 0.9 1.3 2 ") + kQuick + " --svg", 1,
+     "chua-sim: pictures need chua-sim built with Qt"},
+    {"BasinsPng", "basins --x iL0 -1 1 2 --y vC0 -1 1 2 --transient 5 --periods 4 --png", 1,
+     "chua-sim: pictures need chua-sim built with Qt"},
+    {"ContinuePng", "continue --period 1 --param F --from 0.56 --to 0.57 --quiet --png", 1,
      "chua-sim: pictures need chua-sim built with Qt"},
     {"Plot", "plot --png", 2, "chua-sim: unknown command 'plot'"},
     {"Diode", "diode --png", 2, "chua-sim: unknown command 'diode'"},
@@ -689,14 +946,41 @@ TEST_P(WithoutPictures, TheyAreRefusedAndNoFileIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Table, WithoutPictures, testing::ValuesIn(kNoPictures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnalysisCommands, CtrlCStopsWithWholeRowsAndStatus130) {
-  const std::string outFile = TempName("plane-out"), errFile = TempName("plane-err");
+// Long runs stopped by Ctrl-C in the middle of their work.
+struct InterruptedRow {
+  const char* name;
+  std::vector<const char*> args;
+  long commas;  // in each row (comment lines aside)
+  std::size_t mostLines;
+  friend void PrintTo(const InterruptedRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const InterruptedRow kInterrupted[] = {
+    {"Plane",
+     {"plane", "--x", "F", "0.3", "0.9", "200", "--y", "w", "0.9", "1.3", "200", "--method",
+      "trapezoid", "--set", "pct=201", "--threads", "2"},
+     3,
+     40001},
+    // The default circuit's double scroll: every state runs all its periods.
+    {"Basins",
+     {"basins", "--x", "iL0", "-3", "3", "300", "--y", "vC0", "-4", "4", "300", "--transient",
+      "30", "--periods", "20", "--threads", "2"},
+     4,
+     90002},
+};
+
+class AnalysisInterrupted : public testing::TestWithParam<InterruptedRow> {};
+
+TEST_P(AnalysisInterrupted, CtrlCStopsWithWholeRowsAndStatus130) {
+  const std::string outFile = TempName("map-out"), errFile = TempName("map-err");
+  std::vector<char*> argv = {const_cast<char*>(CHUA_SIM_PATH)};
+  for (const char* arg : GetParam().args) argv.push_back(const_cast<char*>(arg));
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(open(outFile.c_str(), O_WRONLY | O_TRUNC), 1);
     dup2(open(errFile.c_str(), O_WRONLY | O_TRUNC), 2);
-    execl(CHUA_SIM_PATH, CHUA_SIM_PATH, "plane", "--x", "F", "0.3", "0.9", "200", "--y", "w", "0.9",
-          "1.3", "200", "--method", "trapezoid", "--set", "pct=201", "--threads", "2", nullptr);
+    execv(CHUA_SIM_PATH, argv.data());
     _exit(127);
   }
   // Until the first rows are out, so that the stop comes in the middle of the work.
@@ -712,10 +996,16 @@ TEST(AnalysisCommands, CtrlCStopsWithWholeRowsAndStatus130) {
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), '\n');
   const std::vector<std::string> lines = Lines(out);
-  EXPECT_LT(lines.size(), 40001u);
-  for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 3);
+  EXPECT_LT(lines.size(), GetParam().mostLines);
+  for (const std::string& line : lines) {
+    if (line.rfind("#", 0) == 0) continue;  // the grid's comment line
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), GetParam().commas) << line;
+  }
   std::remove(outFile.c_str());
   std::remove(errFile.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, AnalysisInterrupted, testing::ValuesIn(kInterrupted),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

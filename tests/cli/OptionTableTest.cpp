@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "analysis/Attractor.h"
 #include "analysis/Continuation.h"
 #include "analysis/Orbit.h"
 #include "analysis/Period.h"
@@ -48,13 +49,19 @@ const FallbackRow kFallbacks[] = {
      [](const Options& o) { return o.section.periods == chua::SectionSettings{}.periods; }},
     {"Phase", "--phase", "",
      [](const Options& o) { return SameBits(o.section.phase, chua::SectionSettings{}.phase); }},
+    {"Precision", "--precision", "",
+     [](const Options& o) { return SameBits(o.rule.precision, chua::ExponentRule{}.precision); }},
+    {"MaxPeriods", "--max-periods", "",
+     [](const Options& o) { return o.rule.maxPeriods == chua::ExponentRule{}.maxPeriods; }},
     {"MaxPeriod", "--max-period", "",
      [](const Options& o) { return o.period.maxPeriod == chua::PeriodSettings{}.maxPeriod; }},
     {"Tolerance", "--tolerance", "",
      [](const Options& o) {
        return SameBits(o.period.tolerance, chua::PeriodSettings{}.tolerance);
      }},
-    {"Measure", "--measure", "", [](const Options& o) { return !o.measureExponent; }},
+    {"Measure", "--measure", "",
+     [](const Options& o) { return o.measure == chua::Measure::period; }},
+    {"Grid", "--grid", "", [](const Options& o) { return o.grid == chua::StateGrid{}.x.count; }},
     {"MaxStep", "--max-step", "",
      [](const Options& o) { return SameBits(o.maxStep, chua::ContinuationSettings{}.maxStep); }},
 };

@@ -39,6 +39,7 @@ struct AccuracyCase {
   const char* name;
   CircuitParams p;
   int minCrossingsPerPeriod;
+  long double tolerance = kTolerance;
   friend void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -48,6 +49,15 @@ const AccuracyCase kAccuracyCases[] = {
     // R·m2 = 1 (exactly, in binary too): the outer pieces' A is singular.
     {"SingularOuterPieces", {.R = 2.0L, .m1 = 0.3L, .m2 = 0.5L, .ciclos = 10}, 2},
     {"NearResonantOuterPieces", NearResonant(), 1},
+    // R·m1 = 1 up to the rounding of R: the central piece's A is singular to within 1e-19.
+    // The motion is strongly unstable: a change of the state after the first period grows
+    // up to 2,500-fold by the tenth, so the rounding of each delivered state to 80 bits alone
+    // (half a unit in the last place, about 1e-19) may leave 8e-16 at the end; the bound
+    // allows twice as much again for the stepping's own roundings.
+    {"NearSingularCentralPiece",
+     {.R = 1.4285714285714285714L, .F = 0.3L, .ciclos = 10},
+     1,
+     2.5e-15L},
     // An unstable central piece, damped outer ones and a slow source: the circuit swings
     // through the pieces about a hundred times in one period.
     {"ManyCrossingsPerPeriod",
@@ -78,7 +88,7 @@ TEST_P(ExactAccuracyTest, GridRunFollowsTheReference) {
   });
   RecordProperty("max_error", Scientific(worst));
   RecordProperty("crossings", reference.Crossings());
-  EXPECT_LE(worst, kTolerance);
+  EXPECT_LE(worst, GetParam().tolerance);
   // The last state is the first beyond tmax.
   EXPECT_GT(static_cast<long double>(k - 1) * tb.dt, tb.tmax);
   EXPECT_LE(static_cast<long double>(k - 2) * tb.dt, tb.tmax);
@@ -97,7 +107,7 @@ TEST_P(ExactAccuracyTest, PeriodByPeriodFollowsTheReference) {
     worst = std::fmax(worst, std::fmax(std::fabs(s.iL - iL), std::fabs(s.vC - vC)));
   }
   RecordProperty("max_error", Scientific(worst));
-  EXPECT_LE(worst, kTolerance);
+  EXPECT_LE(worst, GetParam().tolerance);
 }
 
 // The pieces the flow reports entering are the reference's crossings, one by one, each a

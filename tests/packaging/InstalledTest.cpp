@@ -62,6 +62,7 @@ struct FileCase {
 const FileCase kFileCases[] = {
     {"Program", QStringLiteral("bin/chua"), true},
     {"Runner", QStringLiteral("bin/chua-sim"), true},
+    {"RunnerPictures", QStringLiteral(CHUA_PICTURES_DIR "/chua-sim-pictures.so"), false},
     {"DesktopEntry", QStringLiteral("share/applications/%1.desktop").arg(kAppId), false},
     {"Metainfo", QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId), false},
     {"ScalableIcon", QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId), false},

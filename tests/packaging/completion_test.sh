@@ -51,7 +51,7 @@ cd "$folder" || exit 1
 mkdir sub
 touch a.cha b.txt c.png
 
-check CommandsFirst "--help --version bifurcation continue diode info lyapunov merge orbit plane plot run save section" ""
+check CommandsFirst "--help --version attractors basins bifurcation continue diode info lyapunov merge orbit plane plot run save section" ""
 check CommandPrefix "plane plot" p
 check RunOptions "--circuit --every --header --help --method --output --quiet --set" run --
 check InfoOptions "--circuit --help --set" info --
@@ -67,6 +67,8 @@ check PictureFiles "c.png sub" diode --png ""
 check NoGuessForACount "" run --every ""
 check SweptValues "m1 m2" bifurcation --param m
 check PlaneAxisValues "iL0" plane --x i
+check BasinAxisValues "iL0 vC0" basins --y ""
+check NoGuessForAGrid "" attractors --grid ""
 check Measures "lyapunov period" plane --measure ""
 
 # Every command and option of chua-sim's own help: completed, and in the manual page.

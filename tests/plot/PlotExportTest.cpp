@@ -76,9 +76,14 @@ class PlotImageExportTest : public PlotExportFixture<Window> {};
 template <class Window>
 class PlotDataExportTest : public PlotExportFixture<Window> {};
 
+template <class Window>
+class DesignedImageExportTest : public PlotExportFixture<Window> {};
+
 using Windows = test::PlotWindowTypes;
 TYPED_TEST_SUITE(PlotImageExportTest, Windows);
 TYPED_TEST_SUITE(PlotDataExportTest, Windows);
+using DesignedWindows = test::DesignedWindowTypes;
+TYPED_TEST_SUITE(DesignedImageExportTest, DesignedWindows);
 
 TYPED_TEST(PlotImageExportTest, RightClickOffersBothExportsOnceAPictureStands) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
@@ -87,9 +92,13 @@ TYPED_TEST(PlotImageExportTest, RightClickOffersBothExportsOnceAPictureStands) {
   QMenu* menu = this->window_->exportMenu();
   EXPECT_TRUE(menu->isVisible());
   const QList<QAction*> actions = menu->actions();
-  ASSERT_EQ(actions.size(), 2);
+  ASSERT_EQ(actions.size(), 4);
   EXPECT_EQ(actions[0]->text(), QStringLiteral("Salvar imagem…"));
   EXPECT_EQ(actions[1]->text(), QStringLiteral("Exportar dados…"));
+  EXPECT_EQ(actions[2]->text(), QStringLiteral("Eixos e escalas"));
+  EXPECT_EQ(actions[3]->text(), QStringLiteral("Janela de tempo…"));
+  EXPECT_TRUE(actions[2]->isCheckable());
+  EXPECT_EQ(actions[2]->isChecked(), test::WindowKind<TypeParam>::kAxes);
   EXPECT_TRUE(actions[0]->isEnabled());
   EXPECT_TRUE(actions[1]->isEnabled());
   menu->hide();
@@ -130,7 +139,7 @@ TYPED_TEST(PlotImageExportTest, PngHoldsThePictureAsShownAtTheWindowsSize) {
   EXPECT_TRUE(this->reports_.empty());
 }
 
-TYPED_TEST(PlotImageExportTest, SvgChosenByTheNameEmbedsThePicturePixelForPixel) {
+TYPED_TEST(DesignedImageExportTest, SvgChosenByTheNameEmbedsThePicturePixelForPixel) {
   this->answer_ = this->Path("picture.SVG");
   this->window_->saveImageAction->trigger();
   const QByteArray svg = ReadBytes(this->answer_);
@@ -144,6 +153,25 @@ TYPED_TEST(PlotImageExportTest, SvgChosenByTheNameEmbedsThePicturePixelForPixel)
   const QImage picture = QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()));
   const QImage& expected = this->window_->cache().picture();
   EXPECT_EQ(picture.convertToFormat(expected.format()), expected);
+}
+
+TYPED_TEST(PlotImageExportTest, APlotGoesToAnSvgAsVectorGraphics) {
+  // Every window's plot, the exact window's by default and the others' once asked for.
+  this->window_->axesAction->setChecked(true);
+  QApplication::processEvents();
+  this->box().repaint();
+  ASSERT_TRUE(this->window_->cache().valid());
+  this->answer_ = this->Path("plot.svg");
+  this->window_->saveImageAction->trigger();
+  const QString svg = QString::fromUtf8(ReadBytes(this->answer_));
+  ASSERT_TRUE(svg.startsWith(QStringLiteral("<?xml"))) << svg.left(100).toStdString();
+  EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
+  // The trace as polylines, and the ticks' numbers and the names as text.
+  EXPECT_GE(svg.count(QStringLiteral("<polyline")), 1);
+  EXPECT_TRUE(svg.contains(QStringLiteral(">vC<")));
+  EXPECT_TRUE(svg.contains(QStringLiteral(">iL<")));
+  EXPECT_TRUE(svg.contains(QStringLiteral(">0<")));
+  EXPECT_TRUE(this->reports_.empty());
 }
 
 TYPED_TEST(PlotDataExportTest, DataIsWhatChuaSimRunWritesWithItsHeader) {

@@ -46,31 +46,13 @@ class PlotWindowTest : public test::PlotWindowFixture<Window> {
 using Windows = test::PlotWindowTypes;
 TYPED_TEST_SUITE(PlotWindowTest, Windows);
 
-TYPED_TEST(PlotWindowTest, ShowingRunsOnceAndCachesTheRendererPicture) {
-  this->Repaint();
-  EXPECT_EQ(this->window_->runCount(), 1);
-  ASSERT_TRUE(this->window_->cache().valid());
-  const QImage expected = test::Picture(this->inputs_, this->method(), this->box().size());
-  EXPECT_EQ(this->window_->cache().picture(), expected);
-  EXPECT_EQ(this->Shown().convertToFormat(QImage::Format_RGB32),
-            expected.convertToFormat(QImage::Format_RGB32));
-  EXPECT_TRUE(this->reports_.empty());
-}
+// The designed picture is the first run's, stretched to the window.
+template <class Window>
+class DesignedPlotWindowTest : public PlotWindowTest<Window> {};
+using DesignedWindows = test::DesignedWindowTypes;
+TYPED_TEST_SUITE(DesignedPlotWindowTest, DesignedWindows);
 
-TYPED_TEST(PlotWindowTest, TwoInvalidatesBeforeAPaintGiveOneRun) {
-  this->Repaint();
-  const int runs = this->window_->runCount();
-  this->window_->cache().Invalidate();
-  this->window_->cache().Invalidate();
-  EXPECT_FALSE(this->window_->cache().valid());
-  EXPECT_FALSE(this->window_->cache().hasPicture());
-  this->Repaint();
-  this->Repaint();
-  EXPECT_EQ(this->window_->runCount(), runs + 1);
-  EXPECT_TRUE(this->window_->cache().valid());
-}
-
-TYPED_TEST(PlotWindowTest, ValidCacheIsStretchedOnResizeWithoutARun) {
+TYPED_TEST(DesignedPlotWindowTest, ValidCacheIsStretchedOnResizeWithoutARun) {
   this->Repaint();
   const int runs = this->window_->runCount();
   const QImage captured = this->window_->cache().picture();
@@ -92,6 +74,31 @@ TYPED_TEST(PlotWindowTest, ValidCacheIsStretchedOnResizeWithoutARun) {
   const int stretched = axis * 500 / captured.width();
   EXPECT_GT(CountPixels(shown, kYellowPixel, QRect(stretched - 2, 8, 5, 1)), 0);
   EXPECT_EQ(CountPixels(shown, kYellowPixel, QRect(axis - 2, 8, 5, 1)), 0);
+}
+
+
+TYPED_TEST(PlotWindowTest, ShowingRunsOnceAndCachesTheRendererPicture) {
+  this->Repaint();
+  EXPECT_EQ(this->window_->runCount(), 1);
+  ASSERT_TRUE(this->window_->cache().valid());
+  const QImage expected = this->Expected(this->inputs_, this->box().size());
+  EXPECT_EQ(this->window_->cache().picture(), expected);
+  EXPECT_EQ(this->Shown().convertToFormat(QImage::Format_RGB32),
+            expected.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(this->reports_.empty());
+}
+
+TYPED_TEST(PlotWindowTest, TwoInvalidatesBeforeAPaintGiveOneRun) {
+  this->Repaint();
+  const int runs = this->window_->runCount();
+  this->window_->cache().Invalidate();
+  this->window_->cache().Invalidate();
+  EXPECT_FALSE(this->window_->cache().valid());
+  EXPECT_FALSE(this->window_->cache().hasPicture());
+  this->Repaint();
+  this->Repaint();
+  EXPECT_EQ(this->window_->runCount(), runs + 1);
+  EXPECT_TRUE(this->window_->cache().valid());
 }
 
 TYPED_TEST(PlotWindowTest, ChangedInputsShowOnlyAfterInvalidateAndPaint) {
@@ -203,7 +210,7 @@ const DesignCase kDesignCases[] = {
     {"Trapezoid", [] { return std::make_unique<TForm3>(); }, "Form3", "Método dos trapézios",
      "PBPlott", QPoint(170, 223), QSize(359, 327)},
     {"Exact", [] { return std::make_unique<ExactWindow>(); }, "ExactWindow", "Solução exata",
-     "PBexact", QPoint(300, 118), QSize(358, 326)},
+     "PBexact", QPoint(300, 118), QSize(760, 460)},
 };
 
 class PlotWindowDesignTest : public testing::TestWithParam<DesignCase> {};

@@ -66,7 +66,7 @@ TYPED_TEST(PlotWorkerTest, FinishedPictureIsTheOneDrawnInThePaint) {
   this->WaitUntilDone();
   EXPECT_EQ(this->window_->runCount(), runs + 1);
   ASSERT_TRUE(this->window_->cache().valid());
-  const QImage expected = test::Picture(this->inputs_, this->method(), this->box().size());
+  const QImage expected = this->Expected(this->inputs_, this->box().size());
   EXPECT_EQ(this->window_->cache().picture(), expected);
   EXPECT_EQ(this->Shown(), expected.convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(this->window_->windowTitle(), this->window_->windowTitle().section(" — ", 0, 0));
@@ -79,7 +79,7 @@ TYPED_TEST(PlotWorkerTest, InputsChangedDuringTheRunDoNotChangeIt) {
   this->inputs_.params.F = 0.0L;
   this->WaitUntilDone();
   EXPECT_EQ(this->window_->cache().picture(),
-            test::Picture(ProgramTraceInputs(), this->method(), this->box().size()));
+            this->Expected(ProgramTraceInputs(), this->box().size()));
   EXPECT_EQ(CountPixels(this->Shown(), kRedPixel), 0);
 }
 
@@ -146,7 +146,7 @@ TYPED_TEST(PlotWorkerTest, FaultIsReportedOnceAfterTheRunWithItsPicture) {
   QImage expected = NewTracePicture(this->box().size());
   QString message;
   try {
-    DrawTracePicture(expected, this->inputs_, this->method());
+    DrawTraceView(expected, this->Viewed(this->inputs_), this->method());
   } catch (const FloatError& e) {
     message = QString::fromUtf8(e.what());
   }

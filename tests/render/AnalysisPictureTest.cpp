@@ -142,5 +142,56 @@ TEST(OrbitDiagramPicture, PointsGivenOneByOneGiveThePixelsOfOneCall) {
   EXPECT_TRUE(given == whole);
 }
 
+// Dots drawn in batches are the pixels of one call for them all, in the pens and modes the
+// pictures use (the diagrams' 1.2 antialiased and not, the section's 2.0).
+struct DotsRow {
+  const char* name;
+  double width;
+  bool antialiased;
+};
+
+const DotsRow kDotsRows[] = {
+    {"DiagramAntialiased", 1.2, true},
+    {"DiagramInAWindow", 1.2, false},
+    {"SectionInAWindow", 2.0, false},
+};
+
+class DrawDotsTest : public testing::TestWithParam<DotsRow> {};
+
+TEST_P(DrawDotsTest, BatchesGiveThePixelsOfOneCall) {
+  const DotsRow& row = GetParam();
+  std::vector<QPointF> points;
+  for (int k = 0; k < 50000; ++k)
+    points.emplace_back(10.0 + 600.0 * (k % 997) / 997.0,
+                        200.0 + 180.0 * std::sin(0.37 * (k % 1733)));
+  const QRect clip(20, 30, 560, 330);
+  const QPen pen(SampleColour(), row.width);
+  auto picture = [&](const std::function<void(QPainter&)>& draw) {
+    QImage image(QSize(640, 400), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, row.antialiased);
+    draw(painter);
+    painter.end();
+    return image;
+  };
+  std::size_t k = 0;
+  const QImage batched = picture([&](QPainter& painter) {
+    DrawDots(painter, clip, pen, [&](QPointF& dot) {
+      if (k == points.size()) return false;
+      dot = points[k++];
+      return true;
+    });
+  });
+  const QImage whole = picture([&](QPainter& painter) {
+    painter.setClipRect(clip);
+    painter.setPen(pen);
+    painter.drawPoints(points.data(), static_cast<int>(points.size()));
+  });
+  EXPECT_TRUE(batched == whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DrawDotsTest, testing::ValuesIn(kDotsRows), test::RowName);
+
 }  // namespace
 }  // namespace chua

@@ -1,4 +1,4 @@
-#include "analysisui/MapPanels.h"
+#include "render/MapPanels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysisui/ViewRange.h"
+#include "render/ViewRange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysisui/WindowPlace.h"
+#include "controls/WindowPlace.h"
 
 #include <gtest/gtest.h>
 

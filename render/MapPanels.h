@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "analysisui/ViewRange.h"
+#include "render/ViewRange.h"
 
 namespace chua {
 

@@ -1,23 +1,29 @@
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-#include <QString>
-
+// The command lines of `plot`, `save` and `diode`, read without Qt: the program checks them
+// before it opens the picture plug-in, and the plug-in's commands read them the same way.
 #include <optional>
 #include <string>
 
-#include "cli/CommandOutput.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/OffscreenGui.h"
 #include "cli/Options.h"
-#include "io/CircuitFile.h"
-#include "model/FloatError.h"
-#include "render/DiodePreview.h"
-#include "render/Png.h"
 
 namespace chua::cli {
 namespace {
+
+constexpr Accepted kPlotOptions[] = {
+    {"--method"},  {"--circuit"}, {"\n"},      {"--set"},
+    {"--x"},       {"--y"},       {"--size"},  {"\n"},
+    {"--listing"}, {"--color"},   {"--quiet"}, {"--png", {}, Accepted::required}};
+
+constexpr char kPlotHelp[] =
+    "Draws the picture that the Euler, the trapezoid or the exact solution's window shows\n"
+    "after a run, and writes it as PNG. Q is one of tempo iL vC vin (defaults iL and vC);\n"
+    "the size defaults to the window's plot area (358x326 for euler and exact, 359x327\n"
+    "for trapezoid); the listing is\n"
+    "on and the trace white unless told. On an arithmetic error the picture drawn up to\n"
+    "it is written all the same and the status is 1. NAME and --circuit are as for `run`.\n"
+    "A long run shows its progress on standard error when that is a terminal (--quiet:\n"
+    "never); Ctrl-C stops it, writes the picture drawn so far and exits with status 130.\n";
 
 constexpr Accepted kSaveOptions[] = {{"--circuit", {}, Accepted::optional, "IN"}, {"--set"}};
 
@@ -36,6 +42,15 @@ constexpr char kDiodeHelp[] =
 
 }  // namespace
 
+const CommandLine kPlotLine{.command = "plot", .options = kPlotOptions};
+
+std::optional<int> PlotPreamble(const std::vector<std::string>& args, std::FILE* out,
+                                std::FILE* err, Options& options) {
+  if (auto done = StartCommand(kPlotLine, kPlotHelp, args, out, err, options)) return done;
+  if (options.png.empty()) return Fail(err, "plot needs --png FILE", 2);
+  return std::nullopt;
+}
+
 const CommandLine kSaveLine{.command = "save",
                             .words = "FILE",
                             .options = kSaveOptions,
@@ -51,55 +66,11 @@ std::optional<int> SavePreamble(const std::vector<std::string>& args, std::FILE*
   return std::nullopt;
 }
 
-int SaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  Options options;
-  if (auto done = SavePreamble(args, out, err, options)) return *done;
-  try {
-    WriteCircuitFile(options.positional.front(), CircuitFileValuesOf(options.params));
-  } catch (const FileError& e) {
-    return Fail(err, e.what(), 1);
-  }
-  return 0;
-}
-
 std::optional<int> DiodePreamble(const std::vector<std::string>& args, std::FILE* out,
                                  std::FILE* err, Options& options) {
   if (auto done = StartCommand(kDiodeLine, kDiodeHelp, args, out, err, options)) return done;
   if (options.png.empty()) return Fail(err, "diode needs --png FILE", 2);
   return std::nullopt;
-}
-
-int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  Options options;
-  if (auto done = DiodePreamble(args, out, err, options)) return *done;
-
-  // A target that cannot be replaced is refused before any work.
-  std::optional<OutputFile> png;
-  try {
-    png.emplace(options.png);
-  } catch (const FileError& e) {
-    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
-  }
-  StartOffscreenGui();
-  const QSize size = options.width > 0 ? QSize(options.width, options.height) : kDiodePreviewSize;
-  QImage picture = NewDiodePicture(size);
-  std::string failure;
-  {
-    QPainter painter(&picture);
-    try {
-      DrawDiodePreview(painter, options.params, size);
-    } catch (const FloatError& e) {
-      failure = e.what();
-    }
-  }
-  try {
-    WritePng(picture, *png);
-  } catch (const FileError& e) {
-    if (!failure.empty()) Fail(err, failure, 1);
-    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
-  }
-  if (!failure.empty()) return Fail(err, failure, 1);
-  return 0;
 }
 
 }  // namespace chua::cli
