@@ -59,6 +59,8 @@ ATTRACTOR_ROWS = {
     # A cycle of period 3 beside a chaotic set.
     "cycle-and-chaos": (["--grid", "5", "--threads", "2"], {"F": "0.61"},
                         {"grid": 5, "threads": 2}),
+    # Every state leaves the bound: the row without figures.
+    "unbounded": (["--grid", "3"], {"R": "1"}, {"grid": 3}),
     "settings": (["--grid", "3", "--phase", "1", "--transient", "150", "--periods", "80",
                   "--max-period", "8", "--tolerance", "1e-5"], {"F": "0.61"},
                  {"grid": 3, "phase": 1, "transient": 150, "periods": 80, "max_period": 8,
@@ -78,6 +80,7 @@ def test_attractors_equal_chua_sim(sim, row):
 # Each row: the axes as (name, (from, to, count)), the circuit's values and more arguments.
 BASIN_ROWS = {
     "cycle-and-chaos": (("iL0", ("-1", "1", 6)), ("vC0", (-3, 3, 6)), {"F": "0.61"}, {}),
+    "unbounded": (("iL0", (-1, 1, 3)), ("vC0", (-1, 1, 2)), {"R": "1"}, {}),
     "swapped-axes": (("vC0", (-2, 2, 5)), ("iL0", ("-0.5", "0.5", 4)), {"F": "0.1"},
                      {"phase": "0.5", "threads": 2}),
 }
