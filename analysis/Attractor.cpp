@@ -437,6 +437,14 @@ StateGrid DefaultStateGrid(const CircuitParams& p, const SectionSettings& sectio
   return grid;
 }
 
+long double AttractorScale(const CircuitParams& p, const SectionSettings& section,
+                           const StateGrid& grid) {
+  auto half = [](const StateGrid& g) {
+    return std::fmax(g.x.to - g.x.from, g.y.to - g.y.from) / 2.0L;
+  };
+  return std::fmax(half(DefaultStateGrid(p, section, 1)), half(grid));
+}
+
 namespace {
 
 struct GridState {

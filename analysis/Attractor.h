@@ -143,6 +143,12 @@ struct StateGrid {
 StateGrid DefaultStateGrid(const CircuitParams& p, const SectionSettings& section,
                            std::uint64_t side);
 
+// The length AttractorSettings::scale holds for `grid`: the larger half-side of the default
+// box, or of the grid's own box when that is larger, so that a zoomed map keeps the
+// tolerances of the whole. Throws as DefaultStateGrid does.
+long double AttractorScale(const CircuitParams& p, const SectionSettings& section,
+                           const StateGrid& grid);
+
 // The attractors reached from every point of `grid`, full runs in parallel, named in index
 // order then put in canonical order. Sets the progress total; nothing when stopped.
 std::optional<AttractorCatalog> FindAttractors(const CircuitParams& p, const StateGrid& grid,

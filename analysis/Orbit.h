@@ -24,7 +24,16 @@ struct SectionSettings {
 
 // Why a circuit, method and settings cannot give a section (empty when they can): a phase
 // outside [0, 2π), no sample, a rule whose precision is not above 0 or whose most periods are
-// below N, or a fixed-step grid whose points − 1 is not a whole number.
+// below N, or a fixed-step grid whose points − 1 is not a whole number; in the windows'
+// Portuguese and in the command line's English.
+struct SectionRefusal {
+  std::string portuguese;
+  std::string english;
+  bool empty() const { return english.empty(); }
+};
+SectionRefusal RefuseSection(const CircuitParams& p, Method method, const SectionSettings& s);
+
+// The command line's (English) text of RefuseSection.
 std::string SectionProblem(const CircuitParams& p, Method method, const SectionSettings& s);
 
 // What a run of the section leaves besides its samples.

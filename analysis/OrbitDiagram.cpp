@@ -104,7 +104,7 @@ RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings
         r = std::move(*v);
         return true;
       },
-      deliver);
+      deliver, settings.delivery);
 }
 
 }  // namespace chua

@@ -9,6 +9,7 @@
 
 #include "analysis/Exponents.h"
 #include "analysis/Orbit.h"
+#include "analysis/ParallelMap.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
 #include "model/CircuitParams.h"
@@ -28,6 +29,7 @@ struct DiagramSettings {
   int threads = 0;  // 0: every core
   // The values computed, a part of [0, count) (a shard); all when not given.
   std::optional<ItemRange> items;
+  Delivery delivery = Delivery::serial;  // how the finished values are handed on (MapItems)
 };
 
 // The samples the values of a diagram computed at once hold together: the values run in blocks
@@ -48,8 +50,8 @@ struct CircuitResult {
 // The section, period and exponents of every value of the sweep (a value that faults keeps
 // its samples so far and names the fault; the others go on). The values run in parallel
 // (MapItems), each a function of its index alone, so the results do not depend on the
-// threads; `deliver` gets each finished value, one call at a time, in the order they finish,
-// block after block of consecutive values (DiagramBlock). Sets the progress total (periods)
+// threads; `deliver` gets each finished value as settings.delivery says (one call at a time,
+// unless concurrent), in the order they finish, block after block of consecutive values (DiagramBlock). Sets the progress total (periods)
 // and stops early on request; values cut short are not delivered.
 RunEnd OrbitDiagram(const CircuitParams& p, Method method, const DiagramSettings& settings,
                     const RunControl& control, const std::function<void(CircuitResult)>& deliver);

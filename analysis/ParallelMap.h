@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -23,6 +24,12 @@ int ThreadCount(int threads);
 void ParallelMap(std::size_t count, int threads, const RunControl& control,
                  const std::function<void(std::size_t)>& item);
 
+// How a map hands on its finished results: one call at a time (the receiver may keep state
+// unguarded), or from the items' threads as each finishes, several at once (the receiver
+// guards itself, and what it does with a result, such as turning it into text, runs in
+// parallel instead of one result after another).
+enum class Delivery { serial, concurrent };
+
 // One computation over the items of `items`, each a function of its index alone, so that the
 // results do not depend on the threads: `compute(r)` fills in the result r of item r.index
 // (false when the run was stopped during it), on `threads` threads (see ParallelMap), in
@@ -36,12 +43,13 @@ void ParallelMap(std::size_t count, int threads, const RunControl& control,
 template <class Result>
 RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t cost,
                 const RunControl& control, const std::function<bool(Result&)>& compute,
-                const std::function<void(Result)>& deliver) {
+                const std::function<void(Result)>& deliver,
+                Delivery delivery = Delivery::serial) {
   const std::uint64_t count = items.last - items.first;
   if (control.progress != nullptr) control.progress->SetTotal(count * cost);
   block = std::max<std::size_t>(block, 1);
-  std::mutex delivery;
-  std::uint64_t delivered = 0;
+  std::mutex serial;
+  std::atomic<std::uint64_t> delivered = 0;
   for (std::uint64_t first = 0; first < count && !control.StopRequested(); first += block) {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, count - first));
     ParallelMap(size, threads, control, [&](std::size_t k) {
@@ -53,8 +61,12 @@ RunEnd MapItems(ItemRange items, std::size_t block, int threads, std::uint64_t c
       } catch (const std::exception& e) {
         result.fault = e.what();
       }
-      const std::lock_guard lock(delivery);
-      deliver(std::move(result));
+      if (delivery == Delivery::concurrent) {
+        deliver(std::move(result));
+      } else {
+        const std::lock_guard lock(serial);
+        deliver(std::move(result));
+      }
       ++delivered;
     });
   }

@@ -36,7 +36,7 @@ RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings
         point.fault = std::move(v->fault);
         return true;
       },
-      deliver);
+      deliver, settings.delivery);
 }
 
 }  // namespace chua

@@ -7,6 +7,7 @@
 
 #include "analysis/Exponents.h"
 #include "analysis/Orbit.h"
+#include "analysis/ParallelMap.h"
 #include "analysis/Period.h"
 #include "analysis/Sweep.h"
 #include "model/CircuitParams.h"
@@ -24,6 +25,7 @@ struct PlaneSettings {
   PeriodSettings period;
   int threads = 0;                 // 0: every core
   std::optional<ItemRange> items;  // a part of [0, NX·NY) (a shard); all when not given
+  Delivery delivery = Delivery::serial;  // how the finished points are handed on (MapItems)
 };
 
 struct PlanePoint {
@@ -46,7 +48,8 @@ std::size_t PlaneBlock(const PlaneSettings& settings);
 bool LooksChaotic(std::optional<int> period, const Exponents& exponents);
 
 // Every point's period and exponents, in parallel (MapItems), each a function of its index
-// alone; `deliver` gets each finished point, one call at a time, in the order they finish,
+// alone; `deliver` gets each finished point as settings.delivery says (one call at a time,
+// unless concurrent), in the order they finish,
 // block after block of consecutive points (PlaneBlock). Sets the progress total (periods)
 // and stops early on request; points cut short are not delivered.
 RunEnd ParameterPlane(const CircuitParams& p, Method method, const PlaneSettings& settings,

@@ -9,9 +9,11 @@
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
+#include "analysisui/ExploreWindow.h"
 #include "analysisui/OrbitWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
+#include "controls/Language.h"
 #include "io/SessionFile.h"
 
 namespace chua {
@@ -31,6 +33,7 @@ const AnalysisWindowKind kKinds[] = {
     {"diagramAction", &text::kMenuDiagram, &Make<DiagramWindow>, "diagram"},
     {"planeAction", &text::kMenuPlane, &Make<PlaneWindow>, "plane"},
     {"orbitAction", &text::kMenuOrbit, &Make<OrbitWindow>, "orbit"},
+    {"exploreAction", &text::kMenuExplore, &Make<ExploreWindow>, "explore"},
 };
 
 }  // namespace
@@ -40,7 +43,7 @@ std::span<const AnalysisWindowKind> AnalysisWindowKinds() { return kKinds; }
 AnalysisWindows::AnalysisWindows(QMenu* menu, QWidget* owner, MainWindowLink link)
     : owner_(owner), link_(std::move(link)), windows_(std::size(kKinds), nullptr) {
   for (std::size_t kind = 0; kind < std::size(kKinds); ++kind) {
-    QAction* item = menu->addAction(*kKinds[kind].menuText);
+    QAction* item = SetText(menu->addAction(QString()), *kKinds[kind].menuText);
     item->setObjectName(QString::fromLatin1(kKinds[kind].item));
     QObject::connect(item, &QAction::triggered, owner,
                      [this, kind] { WindowOfKind(kind)->Open(); });

@@ -35,6 +35,7 @@ inline const QString kMenuCompare = QStringLiteral("Comparar métodos");
 inline const QString kMenuSection = QStringLiteral("Seção estroboscópica");
 inline const QString kMenuDiagram = QStringLiteral("Diagrama de bifurcação");
 inline const QString kMenuPlane = QStringLiteral("Mapa de parâmetros");
+inline const QString kMenuExplore = QStringLiteral("Explorar");
 inline const QString kMenuOrbit = QStringLiteral("Órbitas periódicas");
 
 // "Comparar métodos".
@@ -45,6 +46,8 @@ inline const QString kDistance = QStringLiteral("log₁₀ da distância do exat
 inline const QString kTime = QStringLiteral("tempo");
 inline const QString kDivergence = QStringLiteral("tempo de divergência (%1): %2");
 inline const QString kNoDivergence = QStringLiteral("não diverge");
+inline const QString kShowEuler = QStringLiteral("Euler");
+inline const QString kShowTrapezoid = QStringLiteral("Trapézios");
 inline const QString kWhat = QStringLiteral("as três soluções");
 inline const QString kPosition = QStringLiteral("%1 = %2   %3 = %4");
 }  // namespace compare
@@ -115,6 +118,19 @@ inline const QString kLegendNote = QStringLiteral(
     "nenhum: sem período nas amostras, com λ1 ≤ 0 ou com λ1 > 0 sem certeza.");
 }  // namespace plane
 
+// "Explorar".
+namespace explore {
+inline const QString kTitle = QStringLiteral("Explorar");
+inline const QString kParam = QStringLiteral("Parâmetro");
+inline const QString kFrom = QStringLiteral("De");
+inline const QString kTo = QStringLiteral("Até");
+inline const QString kTracePeriods = QStringLiteral("Traço (períodos)");
+inline const QString kValue = QStringLiteral("Valor");
+inline const QString kWhat = QStringLiteral("o traço e a seção");
+inline const QString kPicture = QStringLiteral("%1 = %2: traço (esquerda) e seção (direita)");
+inline const QString kPosition = QStringLiteral("iL = %1   vC = %2");
+inline const QString kFromAfterTo = QStringLiteral("\"De\" deve ser menor que \"Até\"");
+}  // namespace explore
 // "Órbitas periódicas".
 namespace orbit {
 inline const QString kTitle = QStringLiteral("Órbitas periódicas");

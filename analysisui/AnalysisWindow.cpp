@@ -17,6 +17,7 @@
 #include "analysisui/AnalysisView.h"
 #include "controls/ExportDialog.h"
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "controls/WindowPlace.h"
 #include "io/OutputFile.h"
 #include "render/AnalysisPicture.h"
@@ -38,9 +39,9 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   settingsLayout_ = new QGridLayout;
   column->addLayout(settingsLayout_, 0);
   auto* buttons = new QHBoxLayout;
-  computeButton_ = new QPushButton(text::kCompute, client);
+  computeButton_ = new QPushButton(Tr(text::kCompute), client);
   computeButton_->setObjectName(QStringLiteral("Calcular"));
-  backButton_ = new QPushButton(text::kBack, client);
+  backButton_ = new QPushButton(Tr(text::kBack), client);
   backButton_->setObjectName(QStringLiteral("Voltar"));
   backButton_->setEnabled(false);
   stateLabel_ = new QLabel(client);
@@ -63,7 +64,7 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   progressBar_->setObjectName(QStringLiteral("progresso"));
   progressBar_->setRange(0, 1000);
   progressBar_->setMaximumWidth(220);
-  cancelButton_ = new QPushButton(text::kCancel, this);
+  cancelButton_ = new QPushButton(Tr(text::kCancel), this);
   cancelButton_->setObjectName(QStringLiteral("Cancelar"));
   positionLabel_ = new QLabel(this);
   positionLabel_->setObjectName(QStringLiteral("posicao"));
@@ -78,13 +79,13 @@ AnalysisWindow::AnalysisWindow(MainWindowLink link, const QString& title, const 
   cancelButton_->hide();
 
   imageDialog_ = NewExportDialog(this, "SDimagem", {kPngFilter, kSvgFilter},
-                                 QString::fromLatin1(name) + QStringLiteral(".png"));
-  dataDialog_ = NewExportDialog(this, "SDdados", {kCsvFilter}, QString::fromLatin1(name) + ".csv");
-  QMenu* file = menuBar()->addMenu(text::kFileMenu);
+                                 FileStemOf(title) + QStringLiteral(".png"));
+  dataDialog_ = NewExportDialog(this, "SDdados", {kCsvFilter}, FileStemOf(title) + ".csv");
+  QMenu* file = menuBar()->addMenu(Tr(text::kFileMenu));
   file->setObjectName(QStringLiteral("MenuArquivo"));
-  QAction* saveImage = file->addAction(kSaveImageText);
+  QAction* saveImage = file->addAction(Tr(kSaveImageText));
   saveImage->setObjectName(QStringLiteral("SalvarImagem"));
-  QAction* exportData = file->addAction(kExportDataText);
+  QAction* exportData = file->addAction(Tr(kExportDataText));
   exportData->setObjectName(QStringLiteral("ExportarDados"));
   exportMenu_ = new QMenu(this);
   exportMenu_->addAction(saveImage);
@@ -140,7 +141,7 @@ void AnalysisWindow::StartWork(WorkerThread::Work work, const QString& what) {
   StopWork();
   SetFaults(QString());
   worker_ = std::make_unique<WorkerThread>(std::move(work));
-  stateLabel_->setText(text::kComputing.arg(what));
+  stateLabel_->setText(Tr(text::kComputing).arg(what));
   progressBar_->setValue(0);
   progressBar_->show();
   cancelButton_->show();
@@ -157,11 +158,17 @@ void AnalysisWindow::StopWork() {
   worker_.reset();
 }
 
+void AnalysisWindow::RequestStop() {
+  if (worker_) worker_->Stop();
+}
+
+void AnalysisWindow::SetPollInterval(int ms) { timer_->setInterval(ms); }
+
 void AnalysisWindow::Cancel() {
   if (!worker_) return;
   StopWork();
   Arrived();
-  stateLabel_->setText(text::kCancelled);
+  stateLabel_->setText(Tr(text::kCancelled));
   view_->update();
 }
 
@@ -189,7 +196,7 @@ void AnalysisWindow::WorkEnded() {
   progressBar_->hide();
   cancelButton_->hide();
   Arrived();
-  stateLabel_->setText(text::kDone);
+  stateLabel_->setText(Tr(text::kDone));
   Ended();
   RefreshPosition();
   view_->update();

@@ -90,6 +90,10 @@ class AnalysisWindow : public QMainWindow {
   void StartWork(WorkerThread::Work work, const QString& what);
   // Stops the work, if any, and waits for it; what arrived stays.
   void StopWork();
+  // Asks the work, if any, to stop without waiting: Ended() follows once it has.
+  void RequestStop();
+  // How often the work's end and progress are looked at, in ms (50 at first).
+  void SetPollInterval(int ms);
 
   virtual void Arrived() = 0;
   virtual void Ended() {}

@@ -1,9 +1,12 @@
 #include "analysisui/CompareWindow.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
+#include <tuple>
 #include <vector>
 
 #include "analysis/ParallelMap.h"
@@ -38,6 +41,26 @@ CompareWindow::CompareWindow(MainWindowLink link, QWidget* parent)
   divergenceLabel = new QLabel(centralWidget());
   divergenceLabel->setObjectName(QStringLiteral("divergencia"));
   settingsLayout()->addWidget(divergenceLabel, 0, 0);
+  auto* boxes = new QHBoxLayout;
+  for (auto [box, title, name] :
+       {std::tuple{&eulerBox, own::kShowEuler, "mostrarEuler"},
+        std::tuple{&trapezoidBox, own::kShowTrapezoid, "mostrarTrapezios"}}) {
+    *box = new QCheckBox(title, centralWidget());
+    (*box)->setObjectName(QString::fromLatin1(name));
+    (*box)->setChecked(true);
+    // Only the picture changes: the traces stay, for the export and the divergence times.
+    connect(*box, &QCheckBox::toggled, view(), [this] { view()->update(); });
+    boxes->addWidget(*box);
+  }
+  boxes->addStretch();
+  settingsLayout()->addLayout(boxes, 1, 0);
+}
+
+std::vector<Method> CompareWindow::Hidden() const {
+  std::vector<Method> hidden;
+  if (!eulerBox->isChecked()) hidden.push_back(Method::euler);
+  if (!trapezoidBox->isChecked()) hidden.push_back(Method::trapezoid);
+  return hidden;
 }
 
 void CompareWindow::Compute() {
@@ -135,7 +158,7 @@ PlotFrame CompareWindow::Frame(QSize size) const { return {ComparisonPanels(size
 
 void CompareWindow::Draw(QPainter& painter, QSize size) const {
   DrawComparison(painter, size, traces_,
-                 {x_, y_, Shown(), Threshold(), own::kExact, own::kTime, own::kDistance});
+                 {x_, y_, Shown(), Threshold(), own::kExact, own::kTime, own::kDistance, Hidden()});
 }
 
 QString CompareWindow::PositionText(long double x, long double y) const {

@@ -8,13 +8,15 @@
 #include "analysis/Comparison.h"
 #include "analysisui/AnalysisWindow.h"
 
+class QCheckBox;
 class QLabel;
 
 namespace chua {
 
 // "Comparar métodos": the Euler, trapezoid and exact traces of the main window's circuit
 // overlaid in its projection, and under them each integrator's distance from the exact
-// solution against time, on a logarithmic scale, with its "tempo de divergência".
+// solution against time, on a logarithmic scale, with its "tempo de divergência". Each
+// integrator's trace can be hidden; the exact trace is always drawn, over the others.
 class CompareWindow : public AnalysisWindow {
   Q_OBJECT
 
@@ -31,7 +33,12 @@ class CompareWindow : public AnalysisWindow {
   PlotVariable xVariable() const { return x_; }
   PlotVariable yVariable() const { return y_; }
 
+  // The integrators whose traces the picture leaves out (their boxes unchecked).
+  std::vector<Method> Hidden() const;
+
   QLabel* divergenceLabel;
+  QCheckBox* eulerBox;      // "Euler": its trace shown
+  QCheckBox* trapezoidBox;  // "Trapézios"
 
  protected:
   void Arrived() override;

@@ -114,9 +114,7 @@ void DiagramWindow::Compute() {
   if (r.settings.follow && (r.param == Param::iL0 || r.param == Param::vC0))
     throw std::runtime_error(own::kFollowInitial.toStdString());
   RequirePositiveW(r.params, {&r.settings.sweep});
-  if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
-      !problem.empty())
-    throw std::runtime_error(problem);
+  RequireSection(r.params, r.method, r.settings.section);
   zoom().Reset({r.settings.sweep.from, r.settings.sweep.to, 0.0L, 1.0L});
   Start(r);
 }

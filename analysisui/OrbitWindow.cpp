@@ -103,9 +103,7 @@ void OrbitWindow::Compute() {
   RequirePositiveW(r.params, {});
   const SectionSettings section{r.settings.transient, std::max<std::uint64_t>(r.attractor, 1),
                                 r.settings.phase};
-  if (const std::string problem = SectionProblem(r.params, Method::exact, section);
-      !problem.empty())
-    throw std::runtime_error(problem);
+  RequireSection(r.params, Method::exact, section);
   request_ = r;
   zoom().Reset({});
   attractor_.clear();

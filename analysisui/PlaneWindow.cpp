@@ -146,9 +146,7 @@ PlaneRequest PlaneWindow::ReadRequest() const {
   r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.measure = ChosenMeasure();
   RequirePositiveW(r.params, {&r.settings.x, &r.settings.y});
-  if (const std::string problem = SectionProblem(r.params, r.method, r.settings.section);
-      !problem.empty())
-    throw std::runtime_error(problem);
+  RequireSection(r.params, r.method, r.settings.section);
   return r;
 }
 

@@ -81,8 +81,7 @@ void SectionWindow::Compute() {
   r.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.section.phase = RealValue(phaseField);
   RequirePositiveW(r.params, {});
-  if (const std::string problem = SectionProblem(r.params, r.method, r.section); !problem.empty())
-    throw std::runtime_error(problem);
+  RequireSection(r.params, r.method, r.section);
   request_ = r;
   zoom().Reset({});
   samples_.clear();

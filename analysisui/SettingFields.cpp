@@ -96,6 +96,11 @@ void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to) {
   ShowReal(to, value + reach);
 }
 
+void RequireSection(const CircuitParams& p, Method method, const SectionSettings& s) {
+  if (const SectionRefusal refusal = RefuseSection(p, method, s); !refusal.empty())
+    throw std::runtime_error(refusal.portuguese);
+}
+
 void SaveCount(WindowSession& session, std::string_view key, const QSpinBox* field) {
   session.SetCount(key, static_cast<std::uint64_t>(field->value()));
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "analysis/Orbit.h"
 #include "analysis/Sweep.h"
 #include "io/SessionFile.h"
 #include "model/CircuitParams.h"
@@ -47,6 +48,9 @@ void ShowRangeAround(long double value, QLineEdit* from, QLineEdit* to);
 // Throws std::runtime_error with the window's text when a run of the analysis would have
 // w ≤ 0: the main window's w, or where a sweep steps w, its range.
 void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*> sweeps);
+// Throws std::runtime_error with the windows' text when the circuit, method and settings
+// give no section (RefuseSection).
+void RequireSection(const CircuitParams& p, Method method, const SectionSettings& s);
 // A window's controls in a session (io/SessionFile.h) under `key`, and back: a setting the
 // session does not give leaves its control as it is. A choice is saved as the position of its
 // item in `names` (the session's names, in the chooser's order).

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,17 +25,21 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "analysisui/AnalysisMenu.h"
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/CircuitWindow.h"
 #include "analysisui/SettingFields.h"
 #include "app/DataFolder.h"
+#include "app/Translation.h"
 #include "app/Form1Texts.h"
 #include "app/HelpTexts.h"
 #include "app/HelpTips.h"
 #include "app/Schematic.h"
+#include "controls/ErrorReporter.h"
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "controls/NEdit.h"
 #include "controls/ProgramSettings.h"
 #include "io/CircuitFile.h"
@@ -208,6 +213,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), traceColour(Qt::white) {
   client->setObjectName(QStringLiteral("Form1Client"));
   setCentralWidget(client);
 
+  // The language chosen last, before any text is shown.
+  chua::UseLanguage(chua::ChosenLanguage());
   CreateMenu();
   CreateAnalysisMenu();
   CreateFields(client);
@@ -308,22 +315,25 @@ void TForm1::CreatePictures(QWidget* client) {
 }
 
 void TForm1::CreateMenu() {
-  Salvar1 = menuBar()->addMenu(text::kMenuFiles);
+  Salvar1 = menuBar()->addMenu(QString());
+  chua::SetText(Salvar1->menuAction(), text::kMenuFiles);
   Salvar1->setObjectName(QStringLiteral("Salvar1"));
-  Ler1 = Salvar1->addAction(text::kMenuRead);
+  Ler1 = chua::SetText(Salvar1->addAction(QString()), text::kMenuRead);
   Ler1->setObjectName(QStringLiteral("Ler1"));
-  Salvar2 = Salvar1->addAction(text::kMenuSave);
+  Salvar2 = chua::SetText(Salvar1->addAction(QString()), text::kMenuSave);
   Salvar2->setObjectName(QStringLiteral("Salvar2"));
-  examplesMenu = Salvar1->addMenu(text::kMenuExamples);
+  examplesMenu = Salvar1->addMenu(QString());
+  chua::SetText(examplesMenu->menuAction(), text::kMenuExamples);
   examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
   const QString data = chua::DataFolder();
   ListExamples(data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("examples")));
   Salvar1->addSeparator();
-  openSessionAction = Salvar1->addAction(text::kMenuOpenSession);
+  openSessionAction = chua::SetText(Salvar1->addAction(QString()), text::kMenuOpenSession);
   openSessionAction->setObjectName(QStringLiteral("openSessionAction"));
-  saveSessionAction = Salvar1->addAction(text::kMenuSaveSession);
+  saveSessionAction = chua::SetText(Salvar1->addAction(QString()), text::kMenuSaveSession);
   saveSessionAction->setObjectName(QStringLiteral("saveSessionAction"));
-  recentMenu = Salvar1->addMenu(text::kMenuRecent);
+  recentMenu = Salvar1->addMenu(QString());
+  chua::SetText(recentMenu->menuAction(), text::kMenuRecent);
   recentMenu->setObjectName(QStringLiteral("recentMenu"));
   ODsessao = NewSessionFileDialog(this, "ODsessao", false);
   SDsessao = NewSessionFileDialog(this, "SDsessao", true);
@@ -339,16 +349,25 @@ void TForm1::ListExamples(const QString& folder) {
           ? QFileInfoList()
           : QDir(folder).entryInfoList({QStringLiteral("*.cha")}, QDir::Files, QDir::Name);
   for (const QFileInfo& file : files) {
-    QAction* item = examplesMenu->addAction(file.completeBaseName());
+    const QString name = file.completeBaseName();
+    const auto known = std::find_if(std::begin(text::kExampleTitles), std::end(text::kExampleTitles),
+                                    [&](const auto& e) { return name == QLatin1String(e.file); });
+    QAction* item = examplesMenu->addAction(
+        known == std::end(text::kExampleTitles)
+            ? name
+            : text::kExampleItem.arg(known->title, known->description));
+    item->setObjectName(name);
+    if (known != std::end(text::kExampleTitles)) item->setStatusTip(known->description);
     connect(item, &QAction::triggered, this, [this, path = file.filePath()] { ReadExample(path); });
   }
   examplesMenu->setEnabled(!files.isEmpty());
 }
 
 void TForm1::CreateAnalysisMenu() {
-  analysisMenu = menuBar()->addMenu(text::kMenuAnalysis);
+  analysisMenu = menuBar()->addMenu(QString());
+  chua::SetText(analysisMenu->menuAction(), text::kMenuAnalysis);
   analysisMenu->setObjectName(QStringLiteral("analysisMenu"));
-  exactAction = analysisMenu->addAction(text::kMenuExact);
+  exactAction = chua::SetText(analysisMenu->addAction(QString()), text::kMenuExact);
   exactAction->setObjectName(QStringLiteral("exactAction"));
   chua::MainWindowLink link;
   link.readParams = [this] { return ReadCircuitParams(); };
@@ -364,7 +383,8 @@ void TForm1::CreateAnalysisMenu() {
   link.mainFrame = [this] { return frameGeometry(); };
   link.fieldsArea = [this] { return FieldsArea(); };
   analysis = std::make_unique<chua::AnalysisWindows>(analysisMenu, this, std::move(link));
-  circuitAction = analysisMenu->addAction(chua::analysistext::circuit::kMenu);
+  circuitAction =
+      chua::SetText(analysisMenu->addAction(QString()), chua::analysistext::circuit::kMenu);
   circuitAction->setObjectName(QStringLiteral("circuitAction"));
   connect(circuitAction, &QAction::triggered, this, [this] { CircuitClick(); });
 }
@@ -395,14 +415,39 @@ void TForm1::RefreshCircuit() {
 
 // Created after everything else, so that the help menu stays the last of the menu bar.
 void TForm1::CreateHelpMenu() {
-  helpMenu = menuBar()->addMenu(text::kMenuHelp);
+  helpMenu = menuBar()->addMenu(QString());
+  chua::SetText(helpMenu->menuAction(), text::kMenuHelp);
   helpMenu->setObjectName(QStringLiteral("helpMenu"));
-  equationsAction = helpMenu->addAction(help::kMenuEquations);
+  equationsAction = chua::SetText(helpMenu->addAction(QString()), help::kMenuEquations);
   equationsAction->setObjectName(QStringLiteral("equationsAction"));
   connect(equationsAction, &QAction::triggered, this, [this] { ShowEquations(); });
-  aboutAction = helpMenu->addAction(text::kMenuAbout);
+  aboutAction = chua::SetText(helpMenu->addAction(QString()), text::kMenuAbout);
   aboutAction->setObjectName(QStringLiteral("aboutAction"));
   connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
+  languageMenu = helpMenu->addMenu(QString());
+  chua::SetText(languageMenu->menuAction(), text::kMenuLanguage);
+  languageMenu->setObjectName(QStringLiteral("languageMenu"));
+  auto* languages = new QActionGroup(languageMenu);
+  for (const auto& [code, name, object] :
+       {std::tuple{chua::kPortuguese, text::kLanguagePortuguese, "portugueseAction"},
+        std::tuple{chua::kEnglish, text::kLanguageEnglish, "englishAction"}}) {
+    QAction* item = languageMenu->addAction(name);
+    item->setObjectName(QString::fromLatin1(object));
+    item->setCheckable(true);
+    item->setChecked(code == chua::ChosenLanguage());
+    languages->addAction(item);
+    connect(item, &QAction::triggered, this, [this, code = code] { ChooseLanguageClick(code); });
+  }
+}
+
+void TForm1::ChooseLanguageClick(const QString& code) {
+  chua::ChooseLanguage(code);
+  if (!chua::UseLanguage(code)) {
+    chua::ReportError(text::kNoTranslation, this);
+    chua::ChooseLanguage(chua::kPortuguese);
+    chua::UseLanguage(chua::kPortuguese);
+  }
+  chua::Retranslate(this);
 }
 
 void TForm1::SetTabOrder() {

@@ -98,8 +98,9 @@ class TForm1 : public QMainWindow {
   static constexpr int kRecentCount = 8;
   QMenu* recentFiles() const { return recentMenu; }
 
-  // "Arquivos → Exemplos": one item per example circuit shipped with the program, named as
-  // its file; choosing one reads that file as Ler1Click reads the file it is given.
+  // "Arquivos → Exemplos": one item per example circuit shipped with the program, by its
+  // title and what it shows (kExampleTitles; its file name when it has none), its object name
+  // the file's name; choosing one reads that file as Ler1Click reads the file it is given.
   void ReadExample(const QString& path);
   // The example circuits found in `folder`, in name order, as the submenu lists them.
   void ListExamples(const QString& folder);
@@ -171,6 +172,9 @@ class TForm1 : public QMainWindow {
   QMenu* helpMenu;
   QAction* equationsAction;
   QAction* aboutAction;
+  // "Ajuda → Idioma": Português (the first language) or English, remembered in the settings.
+  QMenu* languageMenu;
+  void ChooseLanguageClick(const QString& code);
   QDialog* equationsDialog = nullptr;
 
   // Each remembers its own last file; created with the window, before its constructor's body.

@@ -48,6 +48,31 @@ inline const QString kMenuFiles = QStringLiteral("Arquivos");
 inline const QString kMenuRead = QStringLiteral("Ler");
 inline const QString kMenuSave = QStringLiteral("Salvar");
 inline const QString kMenuExamples = QStringLiteral("Exemplos");
+// An example's item in "Exemplos": its title and what it shows.
+inline const QString kExampleItem = QStringLiteral("%1 — %2");
+
+// The shipped example circuits by file name (without ".cha"), with their titles and what each
+// shows; a file not listed here is named by its file name.
+struct ExampleTitle {
+  const char* file;
+  QString title;
+  QString description;
+};
+inline const ExampleTitle kExampleTitles[] = {
+    {"circuito-inicial", QStringLiteral("Circuito inicial"),
+     QStringLiteral("caos sobre os dois trechos externos do diodo (dupla espiral), F = 0,6")},
+    {"periodo-1", QStringLiteral("Período 1"),
+     QStringLiteral("uma volta por período da fonte, iniciada sobre a órbita, F = 0,5")},
+    {"periodo-2", QStringLiteral("Período 2"),
+     QStringLiteral("depois da primeira duplicação de período, F = 0,585")},
+    {"periodo-3", QStringLiteral("Período 3"),
+     QStringLiteral("a janela larga entre as faixas caóticas, F = 0,7")},
+    {"caos", QStringLiteral("Caos"),
+     QStringLiteral("caos outra vez, logo além do circuito inicial, F = 0,61")},
+    {"transiente", QStringLiteral("Transitório"),
+     QStringLiteral("o circuito de período 1 iniciado em vC(0) = −2,5: um transitório visível, "
+                    "depois a órbita")},
+};
 
 // The analysis menu; its first item opens the exact solution's window.
 inline const QString kMenuAnalysis = QStringLiteral("Análise");
@@ -56,6 +81,12 @@ inline const QString kMenuExact = QStringLiteral("Solução exata");
 // The help menu and its About box; %1 is the version, %2 the licence's SPDX identifier.
 inline const QString kMenuHelp = QStringLiteral("Ajuda");
 inline const QString kMenuAbout = QStringLiteral("Sobre");
+inline const QString kMenuLanguage = QStringLiteral("Idioma");
+// The languages by their own names, whatever the interface's language.
+inline const QString kLanguagePortuguese = QStringLiteral("Português");
+inline const QString kLanguageEnglish = QStringLiteral("English");
+inline const QString kNoTranslation =
+    QStringLiteral("A tradução em inglês não foi encontrada na pasta de dados do programa");
 inline const QString kAboutTitle = QStringLiteral("Sobre o Circuito de Chua");
 inline const QString kAboutText = QStringLiteral("Circuito de Chua %1");
 inline const QString kAboutDetails = QStringLiteral(

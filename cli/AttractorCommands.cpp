@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -99,18 +98,12 @@ std::string AttractorCheck(const AnalysisOptions& o) {
   return SectionProblem(o.params, o.method, o.section);
 }
 
-// Distances are measured by the larger half-side of the default box, or of the grid's own
-// box when that is larger, so that a zoomed map keeps the tolerances of the whole.
 AttractorSettings SettingsFor(const AnalysisOptions& o, const StateGrid& grid) {
   AttractorSettings s;
   s.section = o.section;
   s.period = o.period;
   s.threads = o.threads;
-  const StateGrid whole = DefaultStateGrid(o.params, o.section, 1);
-  auto half = [](const StateGrid& g) {
-    return std::fmax(g.x.to - g.x.from, g.y.to - g.y.from) / 2.0L;
-  };
-  s.scale = std::fmax(half(whole), half(grid));
+  s.scale = AttractorScale(o.params, o.section, grid);
   return s;
 }
 

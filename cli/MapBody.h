@@ -69,8 +69,19 @@ struct MapCommandParts {
   std::vector<MapPart<Item>> parts;  // the rows first (the --output file), then the others
   std::function<std::string(const Item&)> where;   // "F=0.5 w=1", naming the item in a message
   std::function<void(const Item&)> keep;           // what the picture needs; null without one
+  // Frees what only the rows needed, once they are text and no picture is drawn; may be null.
+  std::function<void(Item&)> shed;
   std::function<bool(std::string& message)> draw;  // writes the pictures
+  // Runs the analysis with Delivery::concurrent: the results come from the items' threads.
   std::function<RunEnd(const RunControl&, const std::function<void(Item)>&)> analyse;
+};
+
+// A finished item with its parts' texts (empty for a part not asked for), made on the item's
+// own thread so that the rows' text is made in parallel, not by the writer alone.
+template <class Item>
+struct MapRows {
+  Item item;
+  std::vector<std::string> texts;
 };
 
 // The settings every map analysis takes from the options alike.
@@ -86,7 +97,8 @@ Settings MapSettings(const AnalysisOptions& o) {
 std::string FaultLine(std::string_view where, const std::string& fault);
 
 // The body of every map command: the outputs opened and the pictures' targets checked before
-// the work; the analysis in parallel, its results written in index order as they come; the
+// the work; the analysis in parallel, each result made text on its own thread and written in
+// index order as they come; the
 // pictures; then each faulting item on standard error and the note on unresolved exponents.
 // The status: 130 when stopped, else 1 when an item faulted, else 0.
 template <class Item>
@@ -111,10 +123,11 @@ int MapCommand(const AnalysisOptions& o, const MapCommandParts<Item>& m, std::FI
   std::uint64_t written = 0, unresolved = 0;
   std::string firstUnresolved;
   Exponents::Unresolved why = Exponents::Unresolved::no;
-  auto write = [&](Item& item) {
+  auto write = [&](MapRows<Item>& rows) {
+    const Item& item = rows.item;
     ++written;
     for (std::size_t i = 0; i < m.parts.size(); ++i)
-      if (asked(i)) outputs[i].Write(m.parts[i].row(item));
+      if (asked(i)) outputs[i].Write(rows.texts[i]);
     if (!item.fault.empty()) faults.push_back(FaultLine(m.where(item), item.fault));
     if (item.exponents.unresolved != Exponents::Unresolved::no && unresolved++ == 0) {
       firstUnresolved = m.where(item);
@@ -122,14 +135,20 @@ int MapCommand(const AnalysisOptions& o, const MapCommandParts<Item>& m, std::FI
     }
     if (picture) m.keep(item);
   };
-  OrderedWriter<Item> writer(m.items ? m.items->first : 0, write, m.block);
+  OrderedWriter<MapRows<Item>> writer(m.items ? m.items->first : 0, write, m.block);
 
   CommandRun work;
   const RunEnd end = work.Run(err, !o.quiet && !outputs.front().IsTerminal(), "periods",
                               [&](const RunControl& control) {
                                 return m.analyse(control, [&](Item item) {
+                                  MapRows<Item> rows;
+                                  rows.texts.resize(m.parts.size());
+                                  for (std::size_t i = 0; i < m.parts.size(); ++i)
+                                    if (asked(i)) rows.texts[i] = m.parts[i].row(item);
+                                  if (!picture && m.shed) m.shed(item);
                                   const std::uint64_t index = item.index;
-                                  writer.Put(index, std::move(item));
+                                  rows.item = std::move(item);
+                                  writer.Put(index, std::move(rows));
                                 });
                               });
   writer.Finish();

@@ -206,6 +206,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
   settings.sweep = o.sweep;
   settings.follow = o.follow;
   if (o.shards > 0) settings.items = ShardItems(o.sweep.count, o.shard, o.shards);
+  settings.delivery = Delivery::concurrent;
 
   // The branch is read before the work, so that a bad file costs nothing.
   std::optional<BranchTable> branches;
@@ -225,6 +226,7 @@ int BifurcationCommand(const std::vector<std::string>& args, std::FILE* out, std
                 {"summary", &o.summary, kDiagramSummaryColumns, DiagramSummaryRow}},
       .where = [&](const CircuitResult& v) { return Where(o.paramName, v.value); },
       .keep = [&](const CircuitResult& v) { kept.Add(v); },
+      .shed = [](CircuitResult& v) { std::vector<CircuitState>().swap(v.samples); },
       .draw =
           [&](std::string& message) {
             return WriteDiagramPictures(o, kept, branches ? &*branches : nullptr, message);
@@ -264,6 +266,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   settings.x = o.x;
   settings.y = o.y;
   if (o.shards > 0) settings.items = ShardItems(PlanePoints(settings), o.shard, o.shards);
+  settings.delivery = Delivery::concurrent;
 
   const bool picture = !o.png.empty() || !o.svg.empty();
   PlanePictureCells kept(picture ? static_cast<std::size_t>(PlanePoints(settings)) : 0,
@@ -275,6 +278,7 @@ int PlaneCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
       .parts = {{"rows", &o.output, kPlaneColumns, PlaneRow}},
       .where = [&](const PlanePoint& p) { return Where(o.xName, p.x) + " " + Where(o.yName, p.y); },
       .keep = [&](const PlanePoint& p) { kept.Add(p); },
+      .shed = nullptr,  // a point's result is small
       .draw = [&](std::string& message) { return WritePlanePictures(o, kept, message); },
       .analyse =
           [&](const RunControl& control, const std::function<void(PlanePoint)>& deliver) {

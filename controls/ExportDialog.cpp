@@ -55,6 +55,16 @@ QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList
   return dialog;
 }
 
+QString FileStemOf(const QString& title) {
+  QString stem;
+  // Decomposed, an accented letter is its base letter followed by its marks, which go.
+  for (const QChar c : title.normalized(QString::NormalizationForm_D).toLower()) {
+    if (c.isMark()) continue;
+    stem += c.isSpace() ? QChar(u'-') : c;
+  }
+  return stem;
+}
+
 QString ChosenFile(QFileDialog* dialog) {
   SettleSuffix(dialog);
   const QString name = dialog->selectedFiles().value(0);

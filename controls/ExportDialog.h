@@ -23,6 +23,10 @@ inline const QString kCsvFilter = QStringLiteral("Dados CSV (*.csv)");
 QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList& filters,
                              const QString& fileName);
 
+// A window's title as the start of its exported files' names: lower case, accents dropped,
+// spaces as hyphens ("Seção estroboscópica" gives "secao-estroboscopica").
+QString FileStemOf(const QString& title);
+
 // The file a confirmed dialog chose, exactly the name the dialog confirmed; kept as the name
 // the dialog starts from next time.
 QString ChosenFile(QFileDialog* dialog);

@@ -516,13 +516,14 @@ ExactGrid::ExactGrid(const CircuitParams& p, const TimeBase& tb)
 void ExactGrid::Anchor(const CircuitState& s, const long double (&tail)[2]) {
   anchor_[0] = s.iL;
   anchor_[1] = s.vC;
-  anchorTail_[0] = tail[0];
-  anchorTail_[1] = tail[1];
+  // A tail beyond double's range (of a state beyond 2^1000 or so) is dropped rather than
+  // raise the overflow flag; below it, it underflows, which is no fault.
+  for (int i = 0; i < 2; ++i)
+    anchorTail_[i] = std::fabs(tail[i]) < 0x1p1000L ? static_cast<double>(tail[i]) : 0.0;
   SourceAt(w_, s.t, anchor_ + 2);
   anchor_[4] = 1.0L;
   anchorTime_ = s.t;
-  last_[0] = s.iL;
-  last_[1] = s.vC;
+  last_[0] = last_[1] = 0.0L;
   anchorStep_ = step_;
   piece_ = flow_.PieceAt(anchor_);
   // Over the block ‖X‖ grows at most by blockGrowth, after the drive has added at most
@@ -531,8 +532,8 @@ void ExactGrid::Anchor(const CircuitState& s, const long double (&tail)[2]) {
   const long double reach = dt_ * static_cast<long double>(spacing_ + 1);
   const long double clearance =
       gridBound_[piece_] * (blockGrowth_[piece_] * (StateNorm(anchor_) + system.drive * reach));
-  band_[0] = flow_.Low(piece_) + clearance;
-  band_[1] = flow_.High(piece_) - clearance;
+  band_[0] = InwardDouble(flow_.Low(piece_) + clearance, true);
+  band_[1] = InwardDouble(flow_.High(piece_) - clearance, false);
   previousClear_ = s.vC > band_[0] && s.vC < band_[1];
 }
 

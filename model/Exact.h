@@ -166,14 +166,21 @@ class ExactGrid {
   int spacing_ = kAnchorSpacing;
   std::int64_t step_ = 0, anchorStep_ = 0;
   long double anchor_[exact::kStateSize];
-  long double anchorTail_[2] = {0, 0};  // the anchor is anchor_ + anchorTail_ in iL and vC
+  // The anchor is anchor_ + anchorTail_ in iL and vC. The tail is below the anchor's last
+  // bit, so 53 bits of it are plenty; a double loads in one operation, a 10-byte value in
+  // several, and each step adds it.
+  double anchorTail_[2] = {0, 0};
   long double tail_[2] = {0, 0};        // what the delivery's additions rounded off
   long double anchorTime_ = 0;
-  long double last_[2] = {0, 0};  // iL and vC of the state delivered last
+  long double last_[2] = {0, 0};  // the move from the anchor to the state delivered last
   int piece_ = exact::kCentral;
   // The band of vC in which a step of the anchor's block cannot cross a break point:
   // the piece shrunk by the curvature bound over the block.
-  long double band_[2] = {0, 0};
+  // Doubles, rounded inwards: each step compares with both, and a double loads in one
+  // operation.
+  double band_[2] = {0, 0};
+  // Infinity, held as a double for the same reason (a constant would be a 10-byte load).
+  double infinity_ = std::numeric_limits<double>::infinity();
   long double blockGrowth_[exact::kPieces];
   bool previousClear_ = false;
 };
@@ -185,30 +192,35 @@ inline void ExactGrid::Next(CircuitState& state) {
   const long double cosine = Cosine(w_ * t);
   const int j = static_cast<int>(step_ - anchorStep_);
   const exact::Propagator& e = table_[piece_][j - 1];
-  long double x[2], error[2];
+  // The move from the anchor, its iL and vC rows less the identity (see Propagator).
+  long double d[2];
   for (int i = 0; i < 2; ++i) {
     const long double* r = e.top[i];
-    const long double d =
-        (((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) +
-         r[4]) +
-        anchorTail_[i];
-    x[i] = exact::AddExactly(anchor_[i], d, &error[i]);
+    d[i] = (((r[0] * anchor_[0] + r[1] * anchor_[1]) + (r[2] * anchor_[2] + r[3] * anchor_[3])) +
+            r[4]) +
+           anchorTail_[i];
   }
   // The table moves the anchor by exactly j·dt; t_k − t_a differs from it by the roundings
   // of the two grid times, a lag of a few units in the last place of t. A first-order term
   // absorbs it, its rate the difference quotient over the last grid step (off by about
   // dt·|x''|, relatively, which leaves the term's own error far below the last bit).
   const long double lagInSteps = (((t - anchorTime_) - e.span[0]) - e.span[1]) * inverseDt_;
-  x[0] = exact::AddExactly(x[0], lagInSteps * (x[0] - last_[0]) + error[0], &tail_[0]);
-  x[1] = exact::AddExactly(x[1], lagInSteps * (x[1] - last_[1]) + error[1], &tail_[1]);
-  last_[0] = x[0];
-  last_[1] = x[1];
+  long double x[2], move[2];
+  for (int i = 0; i < 2; ++i) {
+    move[i] = d[i] + lagInSteps * (d[i] - last_[i]);
+    last_[i] = d[i];
+    x[i] = anchor_[i] + move[i];
+  }
+  // What the last state's additions round off stays with it as the next anchor's tail; only
+  // there is it needed, and its exact sum, four more operations and a 10-byte store a row,
+  // would cost every step.
+  if (j == spacing_) [[unlikely]]
+    for (int i = 0; i < 2; ++i) exact::AddExactly(anchor_[i], move[i], &tail_[i]);
   // Both ends of the step in the band: no crossing (and vC is finite).
   if (!(previousClear_ && x[1] > band_[0] && x[1] < band_[1])) [[unlikely]]
     return Slow(state, t);
   // An overflow shows as an infinite current; an invalid operation as a NaN.
-  constexpr long double kLargest = std::numeric_limits<long double>::max();
-  if (!(std::fabs(x[0]) <= kLargest)) [[unlikely]]
+  if (!(std::fabs(x[0]) < infinity_)) [[unlikely]]
     ThrowFloatError(x[0] == x[0] ? kOverflowFlag : kInvalidFlag);
   state = {t, x[0], x[1], cosine * F_};
   if (j == spacing_) [[unlikely]]

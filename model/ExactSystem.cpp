@@ -1,5 +1,8 @@
 #include "model/ExactSystem.h"
 
+#include <cmath>
+#include <limits>
+
 #include "model/FloatError.h"
 
 namespace chua::exact {
@@ -108,6 +111,18 @@ long double ExpUpperBound(long double x) {
     sum += term;
   }
   return sum * (1.0L + 0x1p-40L) + 0x1p-60L;
+}
+
+double InwardDouble(long double v, bool up) {
+  constexpr long double kMost = std::numeric_limits<double>::max();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (std::isinf(v) || std::isnan(v)) return static_cast<double>(v);
+  if (v > kMost) return up ? kInfinity : std::numeric_limits<double>::max();
+  if (v < -kMost) return up ? -std::numeric_limits<double>::max() : -kInfinity;
+  double d = static_cast<double>(v);
+  if (up && d < v) d = std::nextafter(d, kInfinity);
+  if (!up && d > v) d = std::nextafter(d, -kInfinity);
+  return d;
 }
 
 }  // namespace chua::exact

@@ -62,6 +62,11 @@ inline long double AddExactly(long double a, long double b, long double* error) 
   return sum;
 }
 
+// v as a double on its inner side: the least double at or above v (up) or the greatest at or
+// below it, without the overflow flag a conversion beyond double's range raises (a NaN stays
+// a NaN, which every comparison fails).
+double InwardDouble(long double v, bool up);
+
 // ‖x‖∞, never below 1 (the constant component).
 inline long double StateNorm(const long double* x) {
   long double n = 1.0L;

@@ -48,8 +48,8 @@ void TraceWindow::CreateExportMenu() {
 }
 
 QString TraceWindow::FileStem() const {
-  return QString::fromUtf8(MethodOf(method_).name.data(),
-                           static_cast<qsizetype>(MethodOf(method_).name.size()));
+  return FileStemOf(QString::fromUtf8(MethodOf(method_).title.data(),
+                                      static_cast<qsizetype>(MethodOf(method_).title.size())));
 }
 
 QString TraceWindow::ChooseWithDialog(ExportKind kind) {

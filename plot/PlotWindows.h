@@ -128,7 +128,7 @@ class TraceWindow : public QWidget {
  private:
   static std::optional<std::uint64_t> AskEvery(QWidget* parent);
   void CreateExportMenu();
-  QString FileStem() const;  // the start of the export files' names: the method's name
+  QString FileStem() const;  // the start of the export files' names: from the window's title
   void EndExport();
 
   // The inputs of a fresh run: the main window's, with this window's view.

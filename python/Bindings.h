@@ -9,5 +9,6 @@ void BindCircuit(pybind11::module_& m);
 void BindAnalyses(pybind11::module_& m);
 void BindMapAnalyses(pybind11::module_& m);
 void BindOrbitAnalyses(pybind11::module_& m);
+void BindAttractorAnalyses(pybind11::module_& m);
 
 }  // namespace chua::python

@@ -16,9 +16,9 @@ PYBIND11_MODULE(chua, m) {
   m.doc() = R"(The simulator of the non-autonomous Chua circuit, from Python.
 
 The same computations as chua-sim, in 80-bit long double: a chua.Circuit holds the
-values, and run, section, lyapunov, bifurcation, plane, orbit and continue_branch return
-numpy arrays (numpy.longdouble for the 80-bit values) equal to the commands' output to
-the bit.
+values, and run, section, lyapunov, bifurcation, plane, orbit, continue_branch,
+attractors and basins return numpy arrays (numpy.longdouble for the 80-bit values) equal
+to the commands' output to the bit.
 Every computation runs with the GIL released; Ctrl-C stops it with KeyboardInterrupt.
 )";
   m.attr("__version__") = chua::kVersion;
@@ -46,4 +46,5 @@ Every computation runs with the GIL released; Ctrl-C stops it with KeyboardInter
   chua::python::BindAnalyses(m);
   chua::python::BindMapAnalyses(m);
   chua::python::BindOrbitAnalyses(m);
+  chua::python::BindAttractorAnalyses(m);
 }

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,24 @@ namespace chua {
 namespace {
 
 constexpr double kUpperShare = 0.6;
+constexpr int kLegendGap = 10;  // between the upper panel and the legend
+constexpr int kLegendRow = 18;
+
+QFont LegendFont() {
+  QFont font;
+  font.setPixelSize(12);
+  return font;
+}
+
+// The legend's width: the same for any methods shown, so that the panels do not move when a
+// trace is hidden. The longest title of a method stands for the exact solution's name too.
+int LegendWidth() {
+  const QFontMetrics metrics(LegendFont());
+  int width = 0;
+  for (Method m : {Method::euler, Method::trapezoid, Method::exact})
+    width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(MethodOf(m).title)));
+  return width + 38;
+}
 
 // A method's colour in both panels and the legend, and the exact solution's.
 QColor Colour(Method m) { return QColor(static_cast<QRgb>(MethodOf(m).colour)); }
@@ -28,7 +47,24 @@ void DrawLine(QPainter& painter, const std::vector<QPointF>& points) {
 
 }  // namespace
 
-StackedPanels ComparisonPanels(QSize size) { return StackPanels(size, kUpperShare); }
+bool ComparisonView::Shows(Method m) const {
+  return std::find(hidden.begin(), hidden.end(), m) == hidden.end();
+}
+
+StackedPanels ComparisonPanels(QSize size) {
+  StackedPanels panels = StackPanels(size, kUpperShare);
+  const int room = LegendWidth() + kLegendGap;
+  for (QRect* panel : {&panels.upper, &panels.lower})
+    panel->setWidth(std::max(panel->width() - room, 10));
+  return panels;
+}
+
+QRect ComparisonLegend(QSize size, const ComparisonView& view) {
+  const QRect upper = ComparisonPanels(size).upper;
+  int rows = 1;  // the exact solution
+  for (Method m : ComparedMethods()) rows += view.Shows(m);
+  return QRect(upper.right() + 1 + kLegendGap, upper.top(), LegendWidth(), rows * kLegendRow + 8);
+}
 
 void DrawComparison(QPainter& painter, QSize size, std::span<const ComparedTrace> traces,
                     const ComparisonView& view) {
@@ -40,46 +76,48 @@ void DrawComparison(QPainter& painter, QSize size, std::span<const ComparedTrace
 
   painter.save();
   painter.setClipRect(panels.upper);
-  // The exact trace under the integrators' (Euler's grid gives the finest exact trace).
-  for (std::size_t k = 0; k <= traces.size(); ++k) {
-    const bool exact = k == 0;
-    const ComparedTrace* t = exact ? (traces.empty() ? nullptr : &traces.front()) : &traces[k - 1];
-    if (!t) continue;
-    const std::vector<CircuitState>& states = exact ? t->exact : t->states;
+  const auto pixels = [&](const std::vector<CircuitState>& states) {
     std::vector<QPointF> points;
     points.reserve(states.size());
     for (const CircuitState& s : states)
       points.emplace_back(upper.PixelX(s[x]), upper.PixelY(s[y]));
-    painter.setPen(QPen(Colour(exact ? Method::exact : t->method), exact ? 1.6 : 1.0));
-    DrawLine(painter, points);
+    return points;
+  };
+  for (const ComparedTrace& t : traces)
+    if (view.Shows(t.method)) {
+      painter.setPen(QPen(Colour(t.method), 1.5));
+      DrawLine(painter, pixels(t.states));
+    }
+  // The exact trace last, one pixel wide and not blended, so that it stays visible where the
+  // integrators' traces cross it (Euler's grid gives the finest exact trace).
+  if (!traces.empty()) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Colour(Method::exact), 0));
+    DrawLine(painter, pixels(traces.front().exact));
   }
   painter.restore();
   DrawAxes(painter, panels.upper, {upper.range.x0, upper.range.x1, VariableName(x)},
            {upper.range.y0, upper.range.y1, VariableName(y)});
 
-  // The legend, in the upper right corner.
+  // The legend, beside the upper panel.
   painter.save();
-  QFont font = painter.font();
-  font.setPixelSize(12);
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
+  painter.setFont(LegendFont());
+  const QFontMetrics metrics(painter.font());
   QStringList names;
   std::vector<QColor> colours;
-  for (Method m : ComparedMethods()) {
-    names << Title(m);
-    colours.push_back(Colour(m));
-  }
+  for (Method m : ComparedMethods())
+    if (view.Shows(m)) {
+      names << Title(m);
+      colours.push_back(Colour(m));
+    }
   names << view.exactName;
   colours.push_back(Colour(Method::exact));
-  int width = 0;
-  for (const QString& n : names) width = std::max(width, metrics.horizontalAdvance(n));
-  const QRect box(panels.upper.right() - width - 44, panels.upper.top() + 6, width + 38,
-                  static_cast<int>(names.size()) * 18 + 8);
+  const QRect box = ComparisonLegend(size, view);
   painter.setPen(Qt::black);
-  painter.setBrush(QColor(255, 255, 255, 230));
-  painter.drawRect(box);
+  painter.setBrush(Qt::white);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
   for (int i = 0; i < names.size(); ++i) {
-    const int ly = box.top() + 13 + 18 * i;
+    const int ly = box.top() + 13 + kLegendRow * i;
     painter.setPen(QPen(colours[static_cast<std::size_t>(i)], 2.5));
     painter.drawLine(box.left() + 6, ly, box.left() + 26, ly);
     painter.setPen(Qt::black);
@@ -91,7 +129,8 @@ void DrawComparison(QPainter& painter, QSize size, std::span<const ComparedTrace
   const long double threshold = view.threshold;
   Extent time, logDistance;
   for (const ComparedTrace& t : traces)
-    for (std::size_t i = 0; i < t.states.size() && i < t.exact.size(); ++i) {
+    for (std::size_t i = 0; view.Shows(t.method) && i < t.states.size() && i < t.exact.size();
+         ++i) {
       time.Add(t.states[i].t);
       const long double d = StateDistance(t.states[i], t.exact[i]);
       if (d > 0.0L) logDistance.Add(std::log10(d));
@@ -108,6 +147,7 @@ void DrawComparison(QPainter& painter, QSize size, std::span<const ComparedTrace
     painter.drawLine(QPointF(panels.lower.left(), py), QPointF(panels.lower.right(), py));
   }
   for (const ComparedTrace& t : traces) {
+    if (!view.Shows(t.method)) continue;
     const QColor colour = Colour(t.method);
     std::vector<QPointF> points;
     for (std::size_t i = 0; i < t.states.size() && i < t.exact.size(); ++i) {

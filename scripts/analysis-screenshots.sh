@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual X display, opens each analysis window from the menu
 # "Análise" with the mouse as a user would, waits for its computation and saves a picture of
-# it into docs/: analysis-compare.png, analysis-section.png, analysis-diagram.png and
-# analysis-plane.png.
+# it into docs/: analysis-compare.png, analysis-section.png, analysis-diagram.png,
+# analysis-plane.png and analysis-explore.png.
 #   scripts/analysis-screenshots.sh [BUILD_DIR]      BUILD_DIR defaults to build/release
 # Needs Xvfb, xdotool, ImageMagick and Openbox: scripts/virtual-display.sh installs them as root
 # or names them.
@@ -19,7 +19,7 @@ start_program "$screen_size"
 find_main_window
 
 # The menu bar's second title is "Análise", after "Arquivos"; its items are 22 pixels apart,
-# "Solução exata" first (item 0), then the four analysis windows.
+# "Solução exata" first (item 0), then the five analysis windows.
 open_item() {
   xdotool mousemove --window "$main" 95 $((menu_height / 2)) click 1
   sleep 0.5
@@ -27,7 +27,8 @@ open_item() {
 }
 
 # Gives the window's computation time to end: $2 seconds, enough for the default circuit on a
-# busy machine (COMPARE_SECONDS, SECTION_SECONDS, DIAGRAM_SECONDS and PLANE_SECONDS set them).
+# busy machine (COMPARE_SECONDS, SECTION_SECONDS, DIAGRAM_SECONDS, PLANE_SECONDS and
+# EXPLORE_SECONDS set them).
 wait_done() {
   sleep "$2"
 }
@@ -54,3 +55,4 @@ shoot "Comparar métodos" 1 "${COMPARE_SECONDS:-8}" docs/analysis-compare.png
 shoot "Seção estroboscópica" 2 "${SECTION_SECONDS:-10}" docs/analysis-section.png
 shoot "Diagrama de bifurcação" 3 "${DIAGRAM_SECONDS:-40}" docs/analysis-diagram.png
 shoot "Mapa de parâmetros" 4 "${PLANE_SECONDS:-60}" docs/analysis-plane.png
+shoot "Explorar" 5 "${EXPLORE_SECONDS:-3}" docs/analysis-explore.png

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -34,6 +37,7 @@ struct MapRow {
   std::size_t block;
   std::uint64_t throwsAt;    // the item that throws (none when outside the items)
   std::uint64_t stopsAfter;  // how many deliveries before the stop is requested
+  Delivery delivery = Delivery::serial;
   friend void PrintTo(const MapRow& r, std::ostream* os) { *os << r.name; }
 };
 
@@ -47,6 +51,9 @@ const MapRow kMapRows[] = {
     {"NoItems", 4, {5, 5}, 8, kNever, kNever},
     {"AThrowingItemIsItsOwnFault", 4, {0, 200}, 32, 77, kNever},
     {"StoppedHalfWay", 4, {0, 400}, 16, kNever, 100},
+    {"ConcurrentInBlocks", 4, {0, 500}, 64, kNever, kNever, Delivery::concurrent},
+    {"ConcurrentShardWithAThrowingItem", 4, {300, 420}, 16, 333, kNever, Delivery::concurrent},
+    {"ConcurrentStoppedHalfWay", 4, {0, 400}, 16, kNever, 100, Delivery::concurrent},
 };
 
 class MapItemsTest : public testing::TestWithParam<MapRow> {};
@@ -56,6 +63,7 @@ TEST_P(MapItemsTest, EveryItemOnceBlockAfterBlockWithItsFaultAlone) {
   StopFlag stop;
   Progress progress;
   std::vector<Item> delivered;
+  std::mutex guard;  // concurrent deliveries guard themselves
   const RunEnd end = MapItems<Item>(
       row.items, row.block, row.threads, 3, {&stop, &progress},
       [&](Item& item) {
@@ -68,9 +76,11 @@ TEST_P(MapItemsTest, EveryItemOnceBlockAfterBlockWithItsFaultAlone) {
         return !stop.Requested() || item.index % 2 == 0;
       },
       [&](Item item) {
+        const std::lock_guard lock(guard);
         delivered.push_back(item);
         if (delivered.size() == row.stopsAfter) stop.Request();
-      });
+      },
+      row.delivery);
   EXPECT_EQ(progress.Total(), (row.items.last - row.items.first) * 3);
   // A block is handed on whole before the next begins, so that ordering holds one at most.
   auto blockOf = [&](const Item& item) { return (item.index - row.items.first) / row.block; };
@@ -103,6 +113,27 @@ TEST_P(MapItemsTest, EveryItemOnceBlockAfterBlockWithItsFaultAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MapItemsTest, testing::ValuesIn(kMapRows), test::RowName);
+
+// Concurrent delivery runs on the items' threads at once: each delivery here waits for a second
+// one to begin, which serial delivery would never let happen (the wait would time out).
+TEST(MapItems, ConcurrentDeliveriesOverlap) {
+  std::mutex mutex;
+  std::condition_variable entered;
+  int inside = 0;
+  bool overlapped = false;
+  const RunEnd end = MapItems<Item>(
+      {0, 4}, 4, 4, 1, {}, [](Item&) { return true; },
+      [&](Item) {
+        std::unique_lock lock(mutex);
+        if (++inside >= 2) overlapped = true;
+        entered.notify_all();
+        entered.wait_for(lock, std::chrono::seconds(10), [&] { return overlapped; });
+        --inside;
+      },
+      Delivery::concurrent);
+  EXPECT_EQ(end, RunEnd::finished);
+  EXPECT_TRUE(overlapped);
+}
 
 // Each measure is found by its name, and the names `--measure` lists are the table's.
 struct MeasureRow {

@@ -35,6 +35,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/CompareWindow.h"
 #include "analysisui/DiagramWindow.h"
+#include "analysisui/ExploreWindow.h"
 #include "analysisui/OrbitWindow.h"
 #include "analysisui/PlaneWindow.h"
 #include "analysisui/SectionWindow.h"
@@ -84,6 +85,7 @@ PlaneWindow* AsPlane(AnalysisWindow* w) { return static_cast<PlaneWindow*>(w); }
 SectionWindow* AsSection(AnalysisWindow* w) { return static_cast<SectionWindow*>(w); }
 
 CompareWindow* AsCompare(AnalysisWindow* w) { return static_cast<CompareWindow*>(w); }
+ExploreWindow* AsExplore(AnalysisWindow* w) { return static_cast<ExploreWindow*>(w); }
 
 OrbitWindow* AsOrbit(AnalysisWindow* w) { return static_cast<OrbitWindow*>(w); }
 
@@ -136,6 +138,13 @@ const WindowCase kWindowCases[] = {
      },
      [](AnalysisWindow* w, TForm1&) { AsOrbit(w)->transientField->setValue(100000000); },
      [](AnalysisWindow* w) { return CommandArguments(AsOrbit(w)->request()); }, false},
+    {"Explore", "exploreAction", [](AnalysisWindow* w) { return AsExplore(w)->request().params; },
+     [](AnalysisWindow* w, TForm1&) {
+       AsExplore(w)->transientField->setValue(20);
+       AsExplore(w)->periodsField->setValue(64);
+     },
+     [](AnalysisWindow* w, TForm1&) { AsExplore(w)->transientField->setValue(100000000); },
+     [](AnalysisWindow* w) { return CommandArguments(AsExplore(w)->request()); }, false},
 };
 
 // Exports the window's data as the user would, choosing `chosen` in the file dialog: the text
@@ -622,15 +631,36 @@ TEST_F(EachWindowTest, AnaliseMenuListsTheWindowsAfterTheExactSolution) {
       QStringList({QStringLiteral("Solução exata"), QStringLiteral("Comparar métodos"),
                    QStringLiteral("Seção estroboscópica"), QStringLiteral("Diagrama de bifurcação"),
                    QStringLiteral("Mapa de parâmetros"), QStringLiteral("Órbitas periódicas"),
-                   QStringLiteral("Circuito")}));
+                   QStringLiteral("Explorar"), QStringLiteral("Circuito")}));
   for (AnalysisWindow* w : {static_cast<AnalysisWindow*>(WindowOf<CompareWindow>("compareAction")),
                             static_cast<AnalysisWindow*>(WindowOf<OrbitWindow>("orbitAction")),
                             static_cast<AnalysisWindow*>(WindowOf<SectionWindow>("sectionAction")),
                             static_cast<AnalysisWindow*>(WindowOf<DiagramWindow>("diagramAction")),
-                            static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction"))}) {
+                            static_cast<AnalysisWindow*>(WindowOf<PlaneWindow>("planeAction")),
+                            static_cast<AnalysisWindow*>(WindowOf<ExploreWindow>("exploreAction"))}) {
     EXPECT_EQ(w->computeButton()->text(), QStringLiteral("Calcular"));
     EXPECT_EQ(w->backButton()->text(), QStringLiteral("Voltar"));
     EXPECT_EQ(w->cancelButton()->text(), QStringLiteral("Cancelar"));
+  }
+}
+
+TEST_F(EachWindowTest, ExportsStartFromPortugueseNames) {
+  const struct {
+    const char* item;
+    const char* stem;
+  } rows[] = {{"compareAction", "comparar-metodos"},
+              {"sectionAction", "secao-estroboscopica"},
+              {"diagramAction", "diagrama-de-bifurcacao"},
+              {"planeAction", "mapa-de-parametros"},
+              {"orbitAction", "orbitas-periodicas"},
+              {"exploreAction", "explorar"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    AnalysisWindow* window = WindowOf(row.item);
+    EXPECT_EQ(QFileInfo(window->dataDialog()->selectedFiles().value(0)).fileName().toStdString(),
+              std::string(row.stem) + ".csv");
+    EXPECT_EQ(QFileInfo(window->imageDialog()->selectedFiles().value(0)).fileName().toStdString(),
+              std::string(row.stem) + ".png");
   }
 }
 
@@ -797,6 +827,49 @@ TEST_F(EachWindowTest, ACircuitWithoutSectionTimesIsRefusedBeforeAnyWork) {
     Find<QAction>(row.item)->trigger();
     EXPECT_FALSE(window->Computing());
     EXPECT_EQ(reported, QStringList{*row.message});
+    reported.clear();
+  }
+}
+
+// Settings that give no section are refused in the windows' Portuguese (chua-sim says the
+// same in English).
+struct SectionRefusalRow {
+  const char* name;
+  const char* item;
+  void (*settings)(AnalysisWindow*, TForm1&);
+  const char* message;
+};
+
+const SectionRefusalRow kSectionRefusals[] = {
+    {"PhaseOf2Pi", "sectionAction",
+     [](AnalysisWindow* w, TForm1&) { ShowReal(AsSection(w)->phaseField, 7.0L); },
+     "A fase deve ser de 0 até menos que 2π"},
+    {"EulerOnAGridOfNoWholeSteps", "sectionAction",
+     [](AnalysisWindow* w, TForm1& f) {
+       Type(test::Child<TNEdit>(f, "NEpontos"), QStringLiteral("100.5"));
+       QComboBox* method = AsSection(w)->methodChooser;
+       method->setCurrentIndex(method->findData(static_cast<int>(Method::euler)));
+     },
+     "A seção com o Método de Euler precisa que pontos − 1 seja um número inteiro de passos"},
+    {"TrapezoidInTheDiagram", "diagramAction",
+     [](AnalysisWindow* w, TForm1& f) {
+       ShortDiagram(AsDiagram(w), 3);
+       Type(test::Child<TNEdit>(f, "NEpct"), QStringLiteral("10.25"));
+       QComboBox* method = AsDiagram(w)->methodChooser;
+       method->setCurrentIndex(method->findData(static_cast<int>(Method::trapezoid)));
+     },
+     "A seção com o Método dos trapézios precisa que pct − 1 seja um número inteiro de passos"},
+};
+
+TEST_F(EachWindowTest, SettingsWithoutASectionAreRefusedInPortuguese) {
+  for (const SectionRefusalRow& row : kSectionRefusals) {
+    SCOPED_TRACE(row.name);
+    program = std::make_unique<ProgramWindows>();
+    AnalysisWindow* window = WindowOf(row.item);
+    row.settings(window, form1());
+    Find<QAction>(row.item)->trigger();
+    EXPECT_FALSE(window->Computing());
+    EXPECT_EQ(reported, QStringList{QString::fromUtf8(row.message)});
     reported.clear();
   }
 }

@@ -28,6 +28,7 @@
 #include "render/ComparisonPicture.h"
 #include "render/DiagramPicture.h"
 #include "render/SectionPicture.h"
+#include "tests/analysisui/ShortRunFixture.h"
 #include "tests/support/Child.h"
 #include "tests/support/RowName.h"
 
@@ -122,33 +123,11 @@ const PictureRow kPictureRows[] = {
        DrawComparison(painter, size, window->traces(),
                       {window->xVariable(), window->yVariable(), window->CurrentFrame().range,
                        window->Threshold(), text::compare::kExact, text::compare::kTime,
-                       text::compare::kDistance});
+                       text::compare::kDistance, window->Hidden()});
      }},
 };
 
-class WindowPictureTest : public testing::TestWithParam<PictureRow> {
- protected:
-  void SetUp() override {
-    SetErrorReporter([this](const QString& message) { reported.append(message); });
-    program = std::make_unique<ProgramWindows>();
-    // A coarse grid and few cycles keep every computation short.
-    for (const auto& [name, value] :
-         {std::pair{"NEpontos", "101"}, std::pair{"NEpct", "101"}, std::pair{"NEciclos", "20"}}) {
-      TNEdit* field = test::Child<TNEdit>(*program->form1, name);
-      field->setText(QString::fromLatin1(value));
-      field->ValidateOnExit();
-    }
-  }
-  void TearDown() override {
-    program.reset();
-    EXPECT_EQ(WorkerThread::Live(), 0);
-    SetErrorReporter({});
-    EXPECT_TRUE(reported.isEmpty()) << reported.join(QStringLiteral("\n")).toStdString();
-  }
-
-  std::unique_ptr<ProgramWindows> program;
-  QStringList reported;
-};
+class WindowPictureTest : public test::ShortRunFixture<PictureRow> {};
 
 TEST_P(WindowPictureTest, TheWindowShowsTheRenderFunctionsPictureOfItsResults) {
   const PictureRow& row = GetParam();

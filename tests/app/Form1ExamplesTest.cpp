@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QTemporaryDir>
 
 #include <array>
 #include <ostream>
@@ -27,9 +29,10 @@ class Form1ExamplesTest : public ProgramTest {
     form1().ListExamples(QStringLiteral(CHUA_STAGED_DATA_DIR "/examples"));
   }
 
+  // The item of the example file `name` (without ".cha").
   QAction* Item(const QString& name) {
     for (QAction* item : Find<QMenu>("examplesMenu")->actions())
-      if (item->text() == name) return item;
+      if (item->objectName() == name) return item;
     return nullptr;
   }
 
@@ -47,11 +50,47 @@ TEST_F(Form1ExamplesTest, ListsEveryShippedCircuitUnderArquivos) {
   EXPECT_TRUE(
       Find<QMenu>("Salvar1")->actions().contains(Find<QMenu>("examplesMenu")->menuAction()));
   QStringList shown;
-  for (QAction* item : Find<QMenu>("examplesMenu")->actions()) shown.append(item->text() + ".cha");
+  for (QAction* item : Find<QMenu>("examplesMenu")->actions())
+    shown.append(item->objectName() + ".cha");
   EXPECT_EQ(shown, sources);
   for (const char* name :
        {"circuito-inicial", "periodo-1", "periodo-2", "periodo-3", "caos", "transiente"})
     EXPECT_NE(Item(QString::fromLatin1(name)), nullptr) << name;
+}
+
+struct ExampleTitleRow {
+  const char* name;  // the file, without ".cha"
+  const char* text;  // its item's text
+};
+
+const ExampleTitleRow kExampleTitleRows[] = {
+    {"circuito-inicial",
+     "Circuito inicial — caos sobre os dois trechos externos do diodo (dupla espiral), F = 0,6"},
+    {"periodo-1", "Período 1 — uma volta por período da fonte, iniciada sobre a órbita, F = 0,5"},
+    {"periodo-2", "Período 2 — depois da primeira duplicação de período, F = 0,585"},
+    {"periodo-3", "Período 3 — a janela larga entre as faixas caóticas, F = 0,7"},
+    {"caos", "Caos — caos outra vez, logo além do circuito inicial, F = 0,61"},
+    {"transiente",
+     "Transitório — o circuito de período 1 iniciado em vC(0) = −2,5: um transitório visível, "
+     "depois a órbita"},
+};
+
+TEST_F(Form1ExamplesTest, EachIsListedByItsTitleAndWhatItShows) {
+  for (const ExampleTitleRow& row : kExampleTitleRows) {
+    SCOPED_TRACE(row.name);
+    QAction* item = Item(QString::fromLatin1(row.name));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), row.text);
+    EXPECT_TRUE(QString::fromUtf8(row.text).endsWith(item->statusTip()));
+  }
+}
+
+TEST_F(Form1ExamplesTest, AFileWithoutATitleIsListedByItsName) {
+  QTemporaryDir dir;
+  QFile::copy(QStringLiteral(CHUA_SOURCE_DIR "/examples/caos.cha"), dir.filePath("outro.cha"));
+  form1().ListExamples(dir.path());
+  ASSERT_NE(Item(QStringLiteral("outro")), nullptr);
+  EXPECT_EQ(Item(QStringLiteral("outro"))->text(), QStringLiteral("outro"));
 }
 
 TEST_F(Form1ExamplesTest, ChoosingOneReadsItAsLerDoes) {

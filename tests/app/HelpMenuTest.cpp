@@ -42,12 +42,15 @@ TEST_F(HelpMenuTest, MenuBarEndsWithTheHelpMenu) {
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(form1().menuBar()->actions().back()->menu(), help);
   const QList<QAction*> commands = help->actions();
-  ASSERT_EQ(commands.size(), 2);
+  ASSERT_EQ(commands.size(), 3);
   EXPECT_EQ(commands[0]->objectName(), QStringLiteral("equationsAction"));
   EXPECT_EQ(commands[0]->text(), QStringLiteral("Equações e métodos"));
   EXPECT_EQ(commands[1]->objectName(), QStringLiteral("aboutAction"));
   EXPECT_EQ(commands[1]->text(), QStringLiteral("Sobre"));
   EXPECT_TRUE(commands[1]->shortcut().isEmpty());
+  ASSERT_NE(commands[2]->menu(), nullptr);
+  EXPECT_EQ(commands[2]->menu()->objectName(), QStringLiteral("languageMenu"));
+  EXPECT_EQ(commands[2]->text(), QStringLiteral("Idioma"));
 }
 
 TEST_F(HelpMenuTest, AboutShowsTheVersionWhatTheProgramIsAndItsLicence) {

@@ -70,6 +70,7 @@ const FileCase kFileCases[] = {
     {"ProgramManual", QStringLiteral("share/man/man1/chua.1.gz"), false},
     {"Completion", QStringLiteral("share/bash-completion/completions/chua-sim"), false},
     {"QtTranslation", QStringLiteral("share/chua/translations/qtbase_pt_BR.qm"), false},
+    {"EnglishInterface", QStringLiteral("share/chua/translations/chua_en.qm"), false},
     {"Licence", QStringLiteral("share/doc/chua/LICENSE"), false},
     {"Copyright", QStringLiteral("share/doc/chua/copyright"), false},
     {"Changelog", QStringLiteral("share/doc/chua/changelog.gz"), false},

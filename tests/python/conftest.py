@@ -23,6 +23,11 @@ def g21(value):
     """The text "%.21Lg" gives for one 80-bit value in the C locale, worked out by numpy's
     exact decimal conversion: 21 digits identify an 80-bit value, so equal texts are equal
     bits."""
+    return g(value, 21)
+
+
+def g(value, digits):
+    """The text "%.<digits>Lg" gives for one 80-bit value in the C locale."""
     x = np.longdouble(value)
     if np.isnan(x):
         return "-nan" if np.signbit(x) else "nan"
@@ -30,19 +35,20 @@ def g21(value):
         return "-inf" if x < 0 else "inf"
     if x == 0:
         return "-0" if np.signbit(x) else "0"
-    mantissa, exponent = np.format_float_scientific(x, precision=20, unique=False).split("e")
+    mantissa, exponent = np.format_float_scientific(x, precision=digits - 1,
+                                                    unique=False).split("e")
     exponent = int(exponent)
     sign = "-" if mantissa.startswith("-") else ""
-    digits = mantissa.lstrip("-").replace(".", "")
-    assert len(digits) == 21
-    if exponent < -4 or exponent >= 21:
-        fraction = digits[1:].rstrip("0")
+    figures = mantissa.lstrip("-").replace(".", "")
+    assert len(figures) == digits
+    if exponent < -4 or exponent >= digits:
+        fraction = figures[1:].rstrip("0")
         point = "." + fraction if fraction else ""
-        return f"{sign}{digits[0]}{point}e{'-' if exponent < 0 else '+'}{abs(exponent):02d}"
+        return f"{sign}{figures[0]}{point}e{'-' if exponent < 0 else '+'}{abs(exponent):02d}"
     if exponent >= 0:
-        whole, fraction = digits[: exponent + 1], digits[exponent + 1 :]
+        whole, fraction = figures[: exponent + 1], figures[exponent + 1 :]
     else:
-        whole, fraction = "0", "0" * (-exponent - 1) + digits
+        whole, fraction = "0", "0" * (-exponent - 1) + figures
     fraction = fraction.rstrip("0")
     return sign + whole + ("." + fraction if fraction else "")
 
@@ -68,3 +74,13 @@ def period_text(period, fault):
     if fault:
         return "fault"
     return str(int(period)) if period > 0 else "none"
+
+
+def documented_session(heading):
+    """The Python session under `heading` of docs/python.md and the text shown as its output."""
+    page = open(os.path.join(os.environ["CHUA_SOURCE_DIR"], "docs/python.md"),
+                encoding="utf-8").read()
+    part = page.split(heading, 1)[1]
+    session = part.split("```python\n", 1)[1].split("```", 1)[0]
+    shown = part.split("```text\n", 1)[1].split("```", 1)[0]
+    return compile(session, "docs/python.md", "exec"), shown

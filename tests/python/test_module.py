@@ -343,7 +343,8 @@ def test_progress_is_reported_and_its_exception_stops_the_work():
 
 
 FUNCTIONS = [chua.Circuit, chua.run, chua.section, chua.lyapunov, chua.bifurcation, chua.plane,
-             chua.orbit, chua.continue_branch, chua.Circuit.pieces, chua.Circuit.replace,
+             chua.orbit, chua.continue_branch, chua.attractors, chua.basins, chua.Circuit.pieces,
+             chua.Circuit.replace,
              chua.Circuit.values]
 
 

@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import chua
-from conftest import g21
+from conftest import documented_session, g21
 
 
 def orbit_text(o):
@@ -157,10 +157,6 @@ def test_ctrl_c_stops_a_long_continuation():
 
 
 def test_the_documented_orbit_session_prints_what_it_says(capsys):
-    page = open(os.path.join(os.environ["CHUA_SOURCE_DIR"], "docs/python.md"),
-                encoding="utf-8").read()
-    part = page.split("## Periodic orbits", 1)[1]
-    session = part.split("```python\n", 1)[1].split("```", 1)[0]
-    shown = part.split("```text\n", 1)[1].split("```", 1)[0]
-    exec(compile(session, "docs/python.md", "exec"), {})
+    session, shown = documented_session("## Periodic orbits")
+    exec(session, {})
     assert capsys.readouterr().out == shown
