@@ -122,9 +122,13 @@ struct TrapezoidStepper {
 // A run on a prepared solver: delivers `initial`, then every new state while the accumulated
 // time is at most the solver's tmax. A fault throws FloatError before the failing step's state
 // is delivered. The control is polled as RunGrid polls it. The solver is only read.
+// Out of line on purpose: inlined into TrapezoidRun the loop reads the solver from that frame
+// and GCC lays out and allocates the step worse (a spilled byte, duplicated tails: about five
+// instructions and 1–2 % more time a step in the method table's run).
 template <class Consumer>
-RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver, const CircuitState& initial,
-                        const RunControl& control, Consumer&& consume) {
+[[gnu::noinline]] RunEnd TrapezoidRunFrom(const TrapezoidSolver& solver,
+                                          const CircuitState& initial, const RunControl& control,
+                                          Consumer&& consume) {
   TrapezoidStepper stepper(solver, initial);
   return RunGrid(stepper, initial, solver.tmax, control, std::forward<Consumer>(consume));
 }
