@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandTable.h"
@@ -129,6 +130,12 @@ std::string BashCompletion() {
     if (!seen && row.values > 0) names.push_back(row.name);
   }
   std::vector<std::string_view> guessless;  // the options whose values are not guessed
+  // Options whose values are completed alike share one branch, in the first one's place.
+  struct Branch {
+    std::vector<std::string_view> names;
+    std::string body;
+  };
+  std::vector<Branch> branches;
   for (std::string_view name : names) {
     const std::vector<Use> uses = UsesOf(name);
     if (uses.empty()) continue;
@@ -138,12 +145,12 @@ std::string BashCompletion() {
       guessless.push_back(name);
       continue;
     }
-    text += Cat("        ", name, ")\n");
+    std::string body;
     if (same) {
-      text += Offer(*uses.front().row, "            ");
+      body = Offer(*uses.front().row, "            ");
     } else {
       // One name, meanings that differ between commands: the common one for the others.
-      text += "            case $command in\n";
+      body = "            case $command in\n";
       // The other commands' meaning last: bash takes the first pattern that matches.
       for (int common = 0; common < 2; ++common)
         for (const Use& u : uses) {
@@ -151,12 +158,23 @@ std::string BashCompletion() {
           std::string pattern = common == 1 ? "*" : "";
           for (std::size_t c = 0; common == 0 && c < u.commands.size(); ++c)
             pattern += Cat(c == 0 ? "" : " | ", u.commands[c]);
-          text += Cat("                ", pattern, ")\n", Offer(*u.row, "                    "),
+          body += Cat("                ", pattern, ")\n", Offer(*u.row, "                    "),
                       "                    ;;\n");
         }
-      text += "            esac\n";
+      body += "            esac\n";
     }
-    text += "            return\n            ;;\n";
+    auto alike = std::find_if(branches.begin(), branches.end(),
+                              [&](const Branch& b) { return b.body == body; });
+    if (alike != branches.end()) {
+      alike->names.push_back(name);
+    } else {
+      branches.push_back(Branch{{name}, std::move(body)});
+    }
+  }
+  for (const Branch& b : branches) {
+    for (std::size_t i = 0; i < b.names.size(); ++i)
+      text += Cat(i == 0 ? "        " : " | ", b.names[i]);
+    text += Cat(")\n", b.body, "            return\n            ;;\n");
   }
   // Eight to a line, as the line would grow too long.
   for (std::size_t i = 0; i < guessless.size(); ++i)

@@ -21,14 +21,8 @@ int DiodeCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE
   Options options;
   if (auto done = DiodePreamble(args, out, err, options)) return *done;
 
-  // A target that cannot be replaced is refused before any work.
   std::optional<OutputFile> png;
-  try {
-    png.emplace(options.png);
-  } catch (const FileError& e) {
-    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
-  }
-  StartOffscreenGui();
+  if (auto done = StartPicture(options.png, err, png)) return *done;
   const QSize size = options.width > 0 ? QSize(options.width, options.height) : kDiodePreviewSize;
   QImage picture = NewDiodePicture(size);
   std::string failure;

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 
+#include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
+
 namespace chua::cli {
 namespace {
 
@@ -24,6 +27,17 @@ void StartOffscreenGui() {
   static char name[] = "chua-sim";
   static char* argv[] = {name, nullptr};
   static QGuiApplication application(argc, argv);
+}
+
+std::optional<int> StartPicture(const std::string& path, std::FILE* err,
+                                std::optional<OutputFile>& png) {
+  try {
+    png.emplace(path);
+  } catch (const FileError& e) {
+    return Fail(err, CommandOutput::FailureText(path, e.what()), 1);
+  }
+  StartOffscreenGui();
+  return std::nullopt;
 }
 
 }  // namespace chua::cli

@@ -23,14 +23,8 @@ int PlotCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   Options options;
   if (auto done = PlotPreamble(args, out, err, options)) return *done;
 
-  // A target that cannot be replaced is refused before any work.
   std::optional<OutputFile> png;
-  try {
-    png.emplace(options.png);
-  } catch (const FileError& e) {
-    return Fail(err, CommandOutput::FailureText(options.png, e.what()), 1);
-  }
-  StartOffscreenGui();
+  if (auto done = StartPicture(options.png, err, png)) return *done;
   QSize size = PlotArea(options.method);
   if (options.width > 0) size = QSize(options.width, options.height);
 

@@ -101,28 +101,11 @@ _chua_sim() {
             fi
             return
             ;;
-        --output)
+        --output | --summary)
             _filedir
             return
             ;;
-        --x)
-            case $command in
-                plane)
-                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
-                    ;;
-                curve)
-                    COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
-                    ;;
-                basins)
-                    COMPREPLY=($(compgen -W "iL0 vC0" -- "$cur"))
-                    ;;
-                *)
-                    COMPREPLY=($(compgen -W "tempo iL vC vin" -- "$cur"))
-                    ;;
-            esac
-            return
-            ;;
-        --y)
+        --x | --y)
             case $command in
                 plane)
                     COMPREPLY=($(compgen -W "L C R m1 m2 E1 F w iL0 vC0" -- "$cur"))
@@ -157,10 +140,6 @@ _chua_sim() {
             ;;
         --branches)
             _filedir csv
-            return
-            ;;
-        --summary)
-            _filedir
             return
             ;;
         --measure)

@@ -9,14 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build/release}
-screen_size=1400x900
-
 source scripts/virtual-display.sh
-need_tools
-build_program "$build"
-start_program "$screen_size"
-find_main_window
+open_program "${1:-}" 1400x900
 
 # The menu bar's second title is "Análise", after "Arquivos"; its items are 22 pixels apart,
 # "Solução exata" first (item 0), then the five analysis windows.

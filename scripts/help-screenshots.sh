@@ -8,14 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build/release}
-screen_size=1400x900
-
 source scripts/virtual-display.sh
-need_tools
-build_program "$build"
-start_program "$screen_size"
-find_main_window
+open_program "${1:-}" 1400x900
 
 # Item $2 (from 0; items 22 pixels apart) of the menu bar's title at x = $1.
 open_item() {

@@ -9,14 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build/release}
-screen_size=1400x900
-
 source scripts/virtual-display.sh
-need_tools
-build_program "$build"
-start_program "$screen_size"
-find_main_window
+open_program "${1:-}" 1400x900
 
 # "Análise" is the second title; "Solução exata" its first item.
 xdotool mousemove --window "$main" 95 $((menu_height / 2)) click 1

@@ -79,3 +79,12 @@ find_main_window() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   menu_height=$((HEIGHT - 467))
 }
+
+# The three steps every screenshot begins with: the tools, the program built in the folder $1
+# (build/release when empty), started on a display of size $2, and its main window found.
+open_program() {
+  need_tools
+  build_program "${1:-build/release}"
+  start_program "$2"
+  find_main_window
+}
