@@ -17,7 +17,7 @@ QString ParamName(Param p) {
 
 QString MethodTitle(Method m) {
   const std::string_view t = MethodOf(m).title;
-  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  return Tr(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
 }
 
 QString ShortNumber(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }

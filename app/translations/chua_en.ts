@@ -429,5 +429,49 @@ none: no period in the samples, with λ1 ≤ 0 or with λ1 &gt; 0 without certai
         <source>Em cada trecho o circuito é linear: d(iL, vC)/dt = A·(iL, vC) + b. Os autovalores são os de A, em 1/s: com parte real negativa as órbitas se aproximam do equilíbrio do trecho, com positiva se afastam; com parte imaginária giram em torno dele. O equilíbrio é o do circuito com F = 0, quando cai no próprio trecho.</source>
         <translation>In each piece the circuit is linear: d(iL, vC)/dt = A·(iL, vC) + b. The eigenvalues are those of A, in 1/s: with a negative real part the orbits approach the piece's equilibrium, with a positive one they move away; with an imaginary part they turn around it. The equilibrium is that of the circuit with F = 0, when it lies in the piece itself.</translation>
     </message>
+    <message>
+        <source>Método de Euler</source>
+        <translation>Euler's method</translation>
+    </message>
+    <message>
+        <source>Método dos trapézios</source>
+        <translation>Trapezoidal method</translation>
+    </message>
+    <message>
+        <source>Exportar dados</source>
+        <translation>Export data</translation>
+    </message>
+    <message>
+        <source>Gravar um estado a cada N passos; N:</source>
+        <translation>Write one state every N steps; N:</translation>
+    </message>
+    <message>
+        <source>Eixos e escalas</source>
+        <translation>Axes and scales</translation>
+    </message>
+    <message>
+        <source>Janela de tempo…</source>
+        <translation>Time window…</translation>
+    </message>
+    <message>
+        <source>Janela de tempo</source>
+        <translation>Time window</translation>
+    </message>
+    <message>
+        <source>De t1 (s):</source>
+        <translation>From t1 (s):</translation>
+    </message>
+    <message>
+        <source>Até t2 (s):</source>
+        <translation>To t2 (s):</translation>
+    </message>
+    <message>
+        <source>Os dois vazios: a corrida inteira.</source>
+        <translation>Both empty: the whole run.</translation>
+    </message>
+    <message>
+        <source> — exportando %1%</source>
+        <translation> — exporting %1%</translation>
+    </message>
 </context>
 </TS>

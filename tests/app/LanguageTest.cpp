@@ -99,11 +99,13 @@ constexpr WindowTexts kWindowTexts[] = {
      "Phase (rad)"},
     {"Diagram", "diagramAction", "Diagrama de bifurcação", "Bifurcation diagram",
      "seguir o atrator", "follow the attractor"},
-    {"Plane", "planeAction", "Mapa de parâmetros", "Parameter map", "Parâmetro x",
-     "Parameter x"},
+    {"Plane", "planeAction", "Mapa de parâmetros", "Parameter map", "Método dos trapézios",
+     "Trapezoidal method"},
     {"Orbit", "orbitAction", "Órbitas periódicas", "Periodic orbits", "Pontos do atrator",
      "Attractor points"},
     {"Explore", "exploreAction", "Explorar", "Explore", "Traço (períodos)", "Trace (periods)"},
+    {"ExactPlot", "exactAction", "Solução exata", "Exact solution", "Eixos e escalas",
+     "Axes and scales"},
     {"Circuit", "circuitAction", "Circuito", "Circuit", "<b>trecho do diodo</b>",
      "<b>diode piece</b>"},
 };
@@ -112,6 +114,7 @@ class LanguageWindowTest : public LanguageTest,
                            public testing::WithParamInterface<std::tuple<WindowTexts, bool>> {
  protected:
   QWidget* Open(const WindowTexts& w) {
+    if (std::string_view(w.item) == "exactAction") return &*windows->exact;
     if (std::string_view(w.item) == "circuitAction") {
       Find<QAction>(w.item)->trigger();
       return form1().circuit();
@@ -120,11 +123,12 @@ class LanguageWindowTest : public LanguageTest,
   }
 };
 
-// Every text a user reads in `window`'s labels, buttons, check boxes and choosers.
+// Every text a user reads in `window`'s labels, buttons, check boxes, choosers and menus.
 QStringList Texts(const QWidget* window) {
   QStringList texts;
   for (const auto* label : window->findChildren<QLabel*>()) texts << label->text();
   for (const auto* button : window->findChildren<QAbstractButton*>()) texts << button->text();
+  for (const auto* action : window->findChildren<QAction*>()) texts << action->text();
   for (const auto* chooser : window->findChildren<QComboBox*>())
     for (int i = 0; i < chooser->count(); ++i) texts << chooser->itemText(i);
   return texts;
@@ -132,7 +136,11 @@ QStringList Texts(const QWidget* window) {
 
 TEST_P(LanguageWindowTest, TheWindowSpeaksTheChosenLanguage) {
   const auto& [w, english] = GetParam();
-  if (english) Find<QAction>("englishAction")->trigger();
+  if (english) {
+    // Chosen, then the program started again in it: the plot windows are made at the start.
+    Find<QAction>("englishAction")->trigger();
+    Restart();
+  }
   QWidget* window = Open(w);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle().toStdString(), english ? w.englishTitle : w.portugueseTitle);
