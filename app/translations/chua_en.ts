@@ -473,5 +473,25 @@ none: no period in the samples, with λ1 ≤ 0 or with λ1 &gt; 0 without certai
         <source> — exportando %1%</source>
         <translation> — exporting %1%</translation>
     </message>
+    <message>
+        <source>Imagem PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Imagem SVG (*.svg)</source>
+        <translation>SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>Dados CSV (*.csv)</source>
+        <translation>CSV data (*.csv)</translation>
+    </message>
+    <message>
+        <source>Sessões do circuito de Chua (*.sessao)</source>
+        <translation>Chua circuit sessions (*.sessao)</translation>
+    </message>
+    <message>
+        <source>Circuitos de Chua (*.cha)</source>
+        <translation>Chua circuits (*.cha)</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 
@@ -10,6 +13,7 @@
 #include <tuple>
 
 #include "analysisui/AnalysisMenu.h"
+#include "analysisui/AnalysisWindow.h"
 #include "analysisui/CircuitWindow.h"
 #include "analysisui/ExploreWindow.h"
 #include "app/Translation.h"
@@ -159,6 +163,26 @@ INSTANTIATE_TEST_SUITE_P(Windows, LanguageWindowTest,
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "_English" : "_Portuguese");
                          });
+
+TEST_F(LanguageTest, TheExportDialogsTypesAreEnglishAndTheSvgTypeStillGivesSvg) {
+  Find<QAction>("englishAction")->trigger();
+  AnalysisWindow* window = form1().analysisWindows().Window("sectionAction");
+  ASSERT_NE(window, nullptr);
+  auto* dialog = window->findChild<QFileDialog*>(QStringLiteral("SDimagem"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameFilters(),
+            QStringList({QStringLiteral("PNG image (*.png)"), QStringLiteral("SVG image (*.svg)")}));
+  QTemporaryDir dir;
+  window->runFileDialog = [&](QFileDialog* d) {
+    d->selectNameFilter(QStringLiteral("SVG image (*.svg)"));
+    d->selectFile(dir.filePath(QStringLiteral("figura")));
+    return true;
+  };
+  window->SaveImageClick();
+  QFile file(dir.filePath(QStringLiteral("figura.svg")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("<svg"));
+}
 
 }  // namespace
 }  // namespace chua::test
