@@ -58,7 +58,8 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
-  for (const MeasureInfo& m : kMeasures) measureChooser->addItem(QString::fromUtf8(m.choice));
+  for (const MeasureInfo& m : kMeasures)
+    measureChooser->addItem(Tr(QString::fromUtf8(m.choice)));
   methodChooser = NewMethodChooser(owner);
 
   QGridLayout* grid = settingsLayout();
@@ -201,7 +202,7 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
                      request_.measure,
-                     {QString::fromUtf8(MeasureOf(request_.measure).windowLegend),
+                     {Tr(QString::fromUtf8(MeasureOf(request_.measure).windowLegend)),
                       Tr(own::kLegendChaos), Tr(own::kLegendNone), Tr(own::kLegendNote)});
 }
 

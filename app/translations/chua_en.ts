@@ -493,5 +493,9 @@ none: no period in the samples, with λ1 ≤ 0 or with λ1 &gt; 0 without certai
         <source>Circuitos de Chua (*.cha)</source>
         <translation>Chua circuits (*.cha)</translation>
     </message>
+    <message>
+        <source>maior expoente (λ1)</source>
+        <translation>largest exponent (λ1)</translation>
+    </message>
 </context>
 </TS>
