@@ -271,7 +271,7 @@ void AnalysisWindow::SaveImageClick() {
     const QString name = ChosenFile(imageDialog_);
     if (name.isEmpty()) return;
     const std::string path = LocalPath(name);
-    const bool svg = imageDialog_->selectedNameFilter() == kSvgFilter ||
+    const bool svg = imageDialog_->selectedNameFilter() == Tr(kSvgFilter) ||
                      name.endsWith(".svg", Qt::CaseInsensitive);
     std::string message;
     if (!SavePictures(

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "analysisui/AnalysisTexts.h"
+#include "controls/Language.h"
 #include "model/Exact.h"
 #include "model/ExactSystem.h"
 
@@ -33,18 +34,18 @@ QString EigenvalueText(long double re, long double im) {
 CircuitWindow::CircuitWindow(std::function<CircuitParams()> readParams, QWidget* owner)
     : QWidget(owner, Qt::Window), readParams_(std::move(readParams)) {
   setObjectName(QStringLiteral("Circuito"));
-  setWindowTitle(own::kTitle);
+  setWindowTitle(Tr(own::kTitle));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   const QString* heads[] = {&own::kPiece, &own::kEigenvalue1, &own::kEigenvalue2,
                             &own::kEquilibrium};
   for (int c = 0; c < 4; ++c) {
-    auto* head = new QLabel(QStringLiteral("<b>%1</b>").arg(*heads[c]), this);
+    auto* head = new QLabel(QStringLiteral("<b>%1</b>").arg(Tr(*heads[c])), this);
     grid->addWidget(head, 0, c);
   }
   const QString* pieces[] = {&own::kLower, &own::kCentral, &own::kUpper};
   for (int r = 0; r < exact::kPieces; ++r) {
-    grid->addWidget(new QLabel(*pieces[r], this), r + 1, 0);
+    grid->addWidget(new QLabel(Tr(*pieces[r]), this), r + 1, 0);
     for (int c = 0; c < 3; ++c) {
       auto* cell = new QLabel(this);
       cell->setObjectName(QStringLiteral("celula%1%2").arg(r).arg(c));
@@ -59,7 +60,7 @@ CircuitWindow::CircuitWindow(std::function<CircuitParams()> readParams, QWidget*
   fault_->setObjectName(QStringLiteral("falha"));
   fault_->setStyleSheet(QStringLiteral("color: #a00000"));
   column->addWidget(fault_);
-  auto* note = new QLabel(own::kNote, this);
+  auto* note = new QLabel(Tr(own::kNote), this);
   note->setWordWrap(true);
   column->addWidget(note);
   column->addStretch(1);
@@ -83,11 +84,11 @@ void CircuitWindow::Refresh() {
       cells_[r][0]->setText(EigenvalueText(s.re[0], s.im[0]));
       cells_[r][1]->setText(EigenvalueText(s.re[1], s.im[1]));
       cells_[r][2]->setText(s.hasEquilibrium
-                                ? own::kPoint.arg(GlanceNumber(s.iL), GlanceNumber(s.vC))
-                                : own::kNoEquilibrium);
+                                ? Tr(own::kPoint).arg(GlanceNumber(s.iL), GlanceNumber(s.vC))
+                                : Tr(own::kNoEquilibrium));
     } catch (const std::runtime_error& e) {
       for (QLabel* cell : cells_[r]) cell->setText(QStringLiteral("—"));
-      fault_->setText(own::kFault.arg(QString::fromUtf8(e.what())));
+      fault_->setText(Tr(own::kFault).arg(QString::fromUtf8(e.what())));
     }
   }
 }

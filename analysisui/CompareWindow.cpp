@@ -15,6 +15,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/Language.h"
 #include "io/RunCsv.h"
 #include "model/FloatError.h"
 #include "render/ComparisonPicture.h"
@@ -37,14 +38,14 @@ QString VariableName(PlotVariable v) {
 }  // namespace
 
 CompareWindow::CompareWindow(MainWindowLink link, QWidget* parent)
-    : AnalysisWindow(std::move(link), own::kTitle, "CompararMetodos", parent) {
+    : AnalysisWindow(std::move(link), Tr(own::kTitle), "CompararMetodos", parent) {
   divergenceLabel = new QLabel(centralWidget());
   divergenceLabel->setObjectName(QStringLiteral("divergencia"));
   settingsLayout()->addWidget(divergenceLabel, 0, 0);
   auto* boxes = new QHBoxLayout;
   for (auto [box, title, name] :
-       {std::tuple{&eulerBox, own::kShowEuler, "mostrarEuler"},
-        std::tuple{&trapezoidBox, own::kShowTrapezoid, "mostrarTrapezios"}}) {
+       {std::tuple{&eulerBox, Tr(own::kShowEuler), "mostrarEuler"},
+        std::tuple{&trapezoidBox, Tr(own::kShowTrapezoid), "mostrarTrapezios"}}) {
     *box = new QCheckBox(title, centralWidget());
     (*box)->setObjectName(QString::fromLatin1(name));
     (*box)->setChecked(true);
@@ -92,7 +93,7 @@ void CompareWindow::Compute() {
           outcome->traces[i] = std::move(trace);
         });
       },
-      own::kWhat);
+      Tr(own::kWhat));
   view()->update();
 }
 
@@ -118,7 +119,7 @@ void CompareWindow::Arrived() {
   QStringList faults;
   for (const ComparedTrace& t : traces_)
     if (!t.fault.empty())
-      faults << text::kFaultsAt.arg(MethodTitle(t.method), QString::fromStdString(t.fault));
+      faults << Tr(text::kFaultsAt).arg(MethodTitle(t.method), QString::fromStdString(t.fault));
   SetFaults(faults.join(QStringLiteral("; ")));
   ShowDivergence();
 }
@@ -134,8 +135,8 @@ void CompareWindow::ShowDivergence() {
   const long double threshold = Threshold();
   for (const ComparedTrace& t : traces_) {
     const std::optional<long double> when = DivergenceTime(t, threshold);
-    parts << own::kDivergence.arg(MethodTitle(t.method),
-                                  when ? ShortNumber(*when) : own::kNoDivergence);
+    parts << Tr(own::kDivergence).arg(MethodTitle(t.method),
+                                  when ? ShortNumber(*when) : Tr(own::kNoDivergence));
   }
   divergenceLabel->setText(parts.join(QStringLiteral("    ")));
 }
@@ -158,11 +159,11 @@ PlotFrame CompareWindow::Frame(QSize size) const { return {ComparisonPanels(size
 
 void CompareWindow::Draw(QPainter& painter, QSize size) const {
   DrawComparison(painter, size, traces_,
-                 {x_, y_, Shown(), Threshold(), own::kExact, own::kTime, own::kDistance, Hidden()});
+                 {x_, y_, Shown(), Threshold(), Tr(own::kExact), Tr(own::kTime), Tr(own::kDistance), Hidden()});
 }
 
 QString CompareWindow::PositionText(long double x, long double y) const {
-  return own::kPosition.arg(VariableName(x_), ShortNumber(x), VariableName(y_), ShortNumber(y));
+  return Tr(own::kPosition).arg(VariableName(x_), ShortNumber(x), VariableName(y_), ShortNumber(y));
 }
 
 std::string CompareWindow::DataText() const {

@@ -16,6 +16,7 @@
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "io/RunCsv.h"
 #include "render/BranchPicture.h"
 #include "render/DiagramPicture.h"
@@ -33,7 +34,7 @@ constexpr std::string_view kShowNames[] = {"vC", "iL"};
 }  // namespace
 
 DiagramWindow::DiagramWindow(MainWindowLink link, QWidget* parent)
-    : AnalysisWindow(std::move(link), own::kTitle, "DiagramaBifurcacao", parent) {
+    : AnalysisWindow(std::move(link), Tr(own::kTitle), "DiagramaBifurcacao", parent) {
   QWidget* owner = centralWidget();
   paramChooser = NewParamChooser(owner, "parametro", Param::F);
   fromField = NewRealField(owner, "de", 0.45L);
@@ -43,22 +44,22 @@ DiagramWindow::DiagramWindow(MainWindowLink link, QWidget* parent)
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 64);
   startChooser = new QComboBox(owner);
   startChooser->setObjectName(QStringLiteral("inicio"));
-  startChooser->addItems({own::kInitialValues, own::kFollow});
+  startChooser->addItems({Tr(own::kInitialValues), Tr(own::kFollow)});
   showChooser = new QComboBox(owner);
   showChooser->setObjectName(QStringLiteral("mostrar"));
   showChooser->addItems({QStringLiteral("vC"), QStringLiteral("iL")});
   methodChooser = NewMethodChooser(owner);
 
   QGridLayout* grid = settingsLayout();
-  AddSetting(grid, 0, 0, own::kParam, paramChooser);
-  AddSetting(grid, 0, 1, own::kFrom, fromField);
-  AddSetting(grid, 0, 2, own::kTo, toField);
-  AddSetting(grid, 0, 3, own::kCount, countField);
-  AddSetting(grid, 1, 0, text::kTransient, transientField);
-  AddSetting(grid, 1, 1, text::kSamples, periodsField);
-  AddSetting(grid, 1, 2, own::kStart, startChooser);
-  AddSetting(grid, 1, 3, own::kShow, showChooser);
-  AddSetting(grid, 2, 0, text::kMethod, methodChooser);
+  AddSetting(grid, 0, 0, Tr(own::kParam), paramChooser);
+  AddSetting(grid, 0, 1, Tr(own::kFrom), fromField);
+  AddSetting(grid, 0, 2, Tr(own::kTo), toField);
+  AddSetting(grid, 0, 3, Tr(own::kCount), countField);
+  AddSetting(grid, 1, 0, Tr(text::kTransient), transientField);
+  AddSetting(grid, 1, 1, Tr(text::kSamples), periodsField);
+  AddSetting(grid, 1, 2, Tr(own::kStart), startChooser);
+  AddSetting(grid, 1, 3, Tr(own::kShow), showChooser);
+  AddSetting(grid, 2, 0, Tr(text::kMethod), methodChooser);
 
   connect(paramChooser, &QComboBox::currentIndexChanged, this, [this] { RangeAroundMainValue(); });
   connect(showChooser, &QComboBox::currentIndexChanged, this, [this] {
@@ -110,9 +111,9 @@ void DiagramWindow::Compute() {
   r.settings.section.periods = static_cast<std::uint64_t>(periodsField->value());
   r.settings.follow = startChooser->currentIndex() == 1;
   if (r.settings.sweep.from > r.settings.sweep.to)
-    throw std::runtime_error(own::kFromAfterTo.toStdString());
+    throw std::runtime_error(Tr(own::kFromAfterTo).toStdString());
   if (r.settings.follow && (r.param == Param::iL0 || r.param == Param::vC0))
-    throw std::runtime_error(own::kFollowInitial.toStdString());
+    throw std::runtime_error(Tr(own::kFollowInitial).toStdString());
   RequirePositiveW(r.params, {&r.settings.sweep});
   RequireSection(r.params, r.method, r.settings.section);
   zoom().Reset({r.settings.sweep.from, r.settings.sweep.to, 0.0L, 1.0L});
@@ -132,7 +133,7 @@ void DiagramWindow::Start(const DiagramRequest& request) {
         OrbitDiagram(request.params, request.method, request.settings, control,
                      [&](CircuitResult v) { inbox->Put(std::move(v)); });
       },
-      own::kWhat);
+      Tr(own::kWhat));
   view()->update();
 }
 
@@ -141,9 +142,9 @@ void DiagramWindow::Arrived() {
   for (CircuitResult& v : inbox_->Take()) {
     const QString where = ParamName(request_.param) + "=" + ShortNumber(v.value);
     if (!v.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(v.fault)));
+      faults_.push_back(Tr(text::kFaultsAt).arg(where, QString::fromStdString(v.fault)));
     else if (v.exponents.unresolved != Exponents::Unresolved::no)
-      faults_.push_back(where + QStringLiteral(": ") + text::kUnresolved);
+      faults_.push_back(where + QStringLiteral(": ") + Tr(text::kUnresolved));
     if (v.index < values_.size()) values_[v.index] = std::move(v);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
@@ -151,7 +152,7 @@ void DiagramWindow::Arrived() {
 
 void DiagramWindow::AddPointItems(QMenu* menu, long double x, long double y) {
   if (!Nearest(x) || Computing()) return;
-  QAction* item = menu->addAction(own::kContinueOrbit);
+  QAction* item = menu->addAction(Tr(own::kContinueOrbit));
   item->setObjectName(QStringLiteral("continuarOrbita"));
   connect(item, &QAction::triggered, this,
           [this, x, y] { GuardHandler(this, [&] { ContinueAt(x, y); }); });
@@ -161,7 +162,7 @@ void DiagramWindow::ContinueAt(long double x, long double y) {
   const CircuitResult* v = Nearest(x);
   if (!v || v->samples.empty()) return;
   if (request_.param == Param::iL0 || request_.param == Param::vC0)
-    throw std::runtime_error(own::kInitialNoOrbits.toStdString());
+    throw std::runtime_error(Tr(own::kInitialNoOrbits).toStdString());
   const CircuitState* nearest = &v->samples.front();
   for (const CircuitState& s : v->samples)
     if (std::fabs((ShowsCurrent() ? s.iL : s.vC) - y) <
@@ -188,7 +189,7 @@ void DiagramWindow::ContinueAt(long double x, long double y) {
         outcome->notFound = result.notFound;
         outcome->fault = std::move(result.fault);
       },
-      own::kBranchWhat);
+      Tr(own::kBranchWhat));
 }
 
 void DiagramWindow::Ended() {
@@ -206,13 +207,13 @@ void DiagramWindow::Ended() {
     return;
   }
   if (!fault.empty()) {
-    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(fault)));
+    SetFaults(Tr(text::kFaultsAt).arg(Tr(own::kTitle), QString::fromStdString(fault)));
     return;
   }
   if (!branch_ || branch_->end == RunEnd::stopped) return;
   SetStatus(BifurcationsText(*branch_, request_.param));
   if (!branch_->stop.empty() && !branch_->points.empty())
-    SetFaults(own::kBranchEnds.arg(ParamName(request_.param) + QLatin1Char('=') +
+    SetFaults(Tr(own::kBranchEnds).arg(ParamName(request_.param) + QLatin1Char('=') +
                                        ShortNumber(branch_->points.back().value),
                                    QString::fromStdString(branch_->stop)));
 }
@@ -236,7 +237,7 @@ PlotFrame DiagramWindow::Frame(QSize size) const { return {DiagramPanels(size).u
 
 void DiagramWindow::Draw(QPainter& painter, QSize size) const {
   DrawDiagramPanels(painter, size, values_,
-                    {Shown(), ParamName(request_.param), ShowsCurrent(), own::kLambda1});
+                    {Shown(), ParamName(request_.param), ShowsCurrent(), Tr(own::kLambda1)});
   if (!branch_) return;
   // The continued branch over the samples, in the upper panel's frame.
   const ViewRange shown = Shown();
@@ -257,7 +258,7 @@ const CircuitResult* DiagramWindow::Nearest(long double x) const {
 
 QString DiagramWindow::PositionText(long double x, long double y) const {
   const CircuitResult* v = Nearest(x);
-  return own::kPosition.arg(ParamName(request_.param), ShortNumber(x),
+  return Tr(own::kPosition).arg(ParamName(request_.param), ShortNumber(x),
                             ShowsCurrent() ? QStringLiteral("iL") : QStringLiteral("vC"),
                             ShortNumber(y),
                             v ? PeriodText(v->fault, v->period, v->exponents) : QString(),

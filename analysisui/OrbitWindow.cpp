@@ -15,6 +15,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/Language.h"
 #include "io/SessionFile.h"
 #include "render/BranchPicture.h"
 #include "render/MapPanels.h"
@@ -38,21 +39,21 @@ QString MultiplierValue(const Multiplier& mu) {
 }  // namespace
 
 OrbitWindow::OrbitWindow(MainWindowLink link, QWidget* parent)
-    : AnalysisWindow(std::move(link), own::kTitle, "OrbitasPeriodicas", parent) {
+    : AnalysisWindow(std::move(link), Tr(own::kTitle), "OrbitasPeriodicas", parent) {
   QWidget* owner = centralWidget();
   periodField = NewCountField(owner, "periodo", 1, 10000, 1);
   transientField = NewCountField(owner, "transitorio", 0, 100000000, 200);
   returnsField = NewCountField(owner, "retornos", 1, 100000000, 100);
   attractorField = NewCountField(owner, "atrator", 0, 10000000, 2000);
   phaseField = NewRealField(owner, "fase", 0.0L);
-  guessBox = new QCheckBox(own::kGuess, owner);
+  guessBox = new QCheckBox(Tr(own::kGuess), owner);
   guessBox->setObjectName(QStringLiteral("chute"));
   QGridLayout* grid = settingsLayout();
-  AddSetting(grid, 0, 0, own::kPeriod, periodField);
-  AddSetting(grid, 0, 1, text::kTransient, transientField);
-  AddSetting(grid, 0, 2, own::kReturns, returnsField);
-  AddSetting(grid, 1, 0, own::kPhase, phaseField);
-  AddSetting(grid, 1, 1, own::kAttractor, attractorField);
+  AddSetting(grid, 0, 0, Tr(own::kPeriod), periodField);
+  AddSetting(grid, 0, 1, Tr(text::kTransient), transientField);
+  AddSetting(grid, 0, 2, Tr(own::kReturns), returnsField);
+  AddSetting(grid, 1, 0, Tr(own::kPhase), phaseField);
+  AddSetting(grid, 1, 1, Tr(own::kAttractor), attractorField);
   grid->addWidget(guessBox, 1, 4, 1, 2);
 
   auto label = [&](const char* name) {
@@ -142,7 +143,7 @@ void OrbitWindow::Compute() {
         outcome->notFound = result.notFound;
         outcome->fault = std::move(result.fault);
       },
-      own::kWhat);
+      Tr(own::kWhat));
   view()->update();
 }
 
@@ -159,34 +160,34 @@ void OrbitWindow::Ended() {
   }
   ShowOrbit();
   if (notFound)
-    SetFaults(own::kNotFound.arg(ShortNumber(*notFound)));
+    SetFaults(Tr(own::kNotFound).arg(ShortNumber(*notFound)));
   else if (!fault.empty())
-    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(fault)));
+    SetFaults(Tr(text::kFaultsAt).arg(Tr(own::kTitle), QString::fromStdString(fault)));
 }
 
 void OrbitWindow::ShowOrbit() {
   if (!orbit_) {
-    leastPeriodLabel->setText(own::kLeastPeriod.arg(QString()));
-    itineraryLabel->setText(own::kItinerary.arg(QString()));
+    leastPeriodLabel->setText(Tr(own::kLeastPeriod).arg(QString()));
+    itineraryLabel->setText(Tr(own::kItinerary).arg(QString()));
     for (int i = 0; i < 2; ++i)
-      multiplierLabels[i]->setText(own::kMultiplier.arg(i + 1).arg(QString(), QString(), QString()));
-    stabilityLabel->setText(own::kStability.arg(QString()));
-    residualLabel->setText(own::kResidual.arg(QString(), QString()));
-    pointLabel->setText(own::kPoint.arg(QString(), QString()));
+      multiplierLabels[i]->setText(Tr(own::kMultiplier).arg(i + 1).arg(QString(), QString(), QString()));
+    stabilityLabel->setText(Tr(own::kStability).arg(QString()));
+    residualLabel->setText(Tr(own::kResidual).arg(QString(), QString()));
+    pointLabel->setText(Tr(own::kPoint).arg(QString(), QString()));
     return;
   }
   const PeriodicOrbit& o = *orbit_;
-  leastPeriodLabel->setText(own::kLeastPeriod.arg(o.leastPeriod));
-  itineraryLabel->setText(own::kItinerary.arg(QString::fromStdString(o.itinerary)));
+  leastPeriodLabel->setText(Tr(own::kLeastPeriod).arg(o.leastPeriod));
+  itineraryLabel->setText(Tr(own::kItinerary).arg(QString::fromStdString(o.itinerary)));
   for (int i = 0; i < 2; ++i) {
     const Multiplier& mu = o.multipliers[i];
-    multiplierLabels[i]->setText(own::kMultiplier.arg(i + 1).arg(
+    multiplierLabels[i]->setText(Tr(own::kMultiplier).arg(i + 1).arg(
         MultiplierValue(mu), ShortNumber(mu.Modulus()), ShortNumber(mu.Argument())));
   }
-  stabilityLabel->setText(own::kStability.arg(o.stable ? own::kStable : own::kUnstable));
-  residualLabel->setText(own::kResidual.arg(ShortNumber(o.residuals.back()))
+  stabilityLabel->setText(Tr(own::kStability).arg(o.stable ? Tr(own::kStable) : Tr(own::kUnstable)));
+  residualLabel->setText(Tr(own::kResidual).arg(ShortNumber(o.residuals.back()))
                              .arg(static_cast<qsizetype>(o.residuals.size() - 1)));
-  pointLabel->setText(own::kPoint.arg(ShortNumber(o.points[0].iL), ShortNumber(o.points[0].vC)));
+  pointLabel->setText(Tr(own::kPoint).arg(ShortNumber(o.points[0].iL), ShortNumber(o.points[0].vC)));
 }
 
 ViewRange OrbitWindow::Shown() const {
@@ -210,7 +211,7 @@ void OrbitWindow::Draw(QPainter& painter, QSize size) const {
 }
 
 QString OrbitWindow::PositionText(long double x, long double y) const {
-  return own::kPosition.arg(ShortNumber(x), ShortNumber(y));
+  return Tr(own::kPosition).arg(ShortNumber(x), ShortNumber(y));
 }
 
 std::string OrbitWindow::DataText() const {

@@ -15,6 +15,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/Language.h"
 #include "render/AnalysisPicture.h"
 
 namespace chua {
@@ -41,7 +42,7 @@ std::pair<long double, long double> CellEdges(const Sweep& s) {
 }  // namespace
 
 PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
-    : AnalysisWindow(std::move(link), own::kTitle, "MapaParametros", parent) {
+    : AnalysisWindow(std::move(link), Tr(own::kTitle), "MapaParametros", parent) {
   QWidget* owner = centralWidget();
   xChooser = NewParamChooser(owner, "parametroX", Param::F);
   xFromField = NewRealField(owner, "xDe", 0.45L);
@@ -57,22 +58,23 @@ PlaneWindow::PlaneWindow(MainWindowLink link, QWidget* parent)
   periodsField = NewCountField(owner, "amostras", 1, 1000000, 48);
   measureChooser = new QComboBox(owner);
   measureChooser->setObjectName(QStringLiteral("mostrar"));
-  for (const MeasureInfo& m : kMeasures) measureChooser->addItem(QString::fromUtf8(m.choice));
+  for (const MeasureInfo& m : kMeasures)
+    measureChooser->addItem(Tr(QString::fromUtf8(m.choice)));
   methodChooser = NewMethodChooser(owner);
 
   QGridLayout* grid = settingsLayout();
-  AddSetting(grid, 0, 0, own::kX, xChooser);
-  AddSetting(grid, 0, 1, own::kFrom, xFromField);
-  AddSetting(grid, 0, 2, own::kTo, xToField);
-  AddSetting(grid, 0, 3, own::kCount, xCountField);
-  AddSetting(grid, 1, 0, own::kY, yChooser);
-  AddSetting(grid, 1, 1, own::kFrom, yFromField);
-  AddSetting(grid, 1, 2, own::kTo, yToField);
-  AddSetting(grid, 1, 3, own::kCount, yCountField);
-  AddSetting(grid, 2, 0, text::kTransient, transientField);
-  AddSetting(grid, 2, 1, text::kSamples, periodsField);
-  AddSetting(grid, 2, 2, own::kMeasure, measureChooser);
-  AddSetting(grid, 2, 3, text::kMethod, methodChooser);
+  AddSetting(grid, 0, 0, Tr(own::kX), xChooser);
+  AddSetting(grid, 0, 1, Tr(own::kFrom), xFromField);
+  AddSetting(grid, 0, 2, Tr(own::kTo), xToField);
+  AddSetting(grid, 0, 3, Tr(own::kCount), xCountField);
+  AddSetting(grid, 1, 0, Tr(own::kY), yChooser);
+  AddSetting(grid, 1, 1, Tr(own::kFrom), yFromField);
+  AddSetting(grid, 1, 2, Tr(own::kTo), yToField);
+  AddSetting(grid, 1, 3, Tr(own::kCount), yCountField);
+  AddSetting(grid, 2, 0, Tr(text::kTransient), transientField);
+  AddSetting(grid, 2, 1, Tr(text::kSamples), periodsField);
+  AddSetting(grid, 2, 2, Tr(own::kMeasure), measureChooser);
+  AddSetting(grid, 2, 3, Tr(text::kMethod), methodChooser);
 
   connect(xChooser, &QComboBox::currentIndexChanged, this,
           [this] { RangeAroundMainValue(xChooser, xFromField, xToField); });
@@ -137,7 +139,7 @@ PlaneRequest PlaneWindow::ReadRequest() const {
   r.method = ChosenMethod(methodChooser);
   r.x = ChosenParam(xChooser);
   r.y = ChosenParam(yChooser);
-  if (r.x == r.y) throw std::runtime_error(own::kSameParams.toStdString());
+  if (r.x == r.y) throw std::runtime_error(Tr(own::kSameParams).toStdString());
   r.settings.x = {ParamOf(r.x).member, RealValue(xFromField), RealValue(xToField),
                   static_cast<std::uint64_t>(xCountField->value())};
   r.settings.y = {ParamOf(r.y).member, RealValue(yFromField), RealValue(yToField),
@@ -161,7 +163,7 @@ void PlaneWindow::Start(const PlaneRequest& request) {
         ParameterPlane(request.params, request.method, request.settings, control,
                        [&](PlanePoint p) { inbox->Put(std::move(p)); });
       },
-      own::kWhat);
+      Tr(own::kWhat));
   RefreshBack();
   view()->update();
 }
@@ -172,9 +174,9 @@ void PlaneWindow::Arrived() {
     const QString where = ParamName(request_.x) + "=" + ShortNumber(p.x) + " " +
                           ParamName(request_.y) + "=" + ShortNumber(p.y);
     if (!p.fault.empty())
-      faults_.push_back(text::kFaultsAt.arg(where, QString::fromStdString(p.fault)));
+      faults_.push_back(Tr(text::kFaultsAt).arg(where, QString::fromStdString(p.fault)));
     else if (p.exponents.unresolved != Exponents::Unresolved::no)
-      faults_.push_back(where + QStringLiteral(": ") + text::kUnresolved);
+      faults_.push_back(where + QStringLiteral(": ") + Tr(text::kUnresolved));
     if (p.index < points_.size()) points_[p.index] = std::move(p);
   }
   if (!faults_.empty()) SetFaults(FaultsText(faults_));
@@ -200,8 +202,8 @@ void PlaneWindow::Draw(QPainter& painter, QSize size) const {
   DrawParameterPlane(painter, size, {x.from, x.to, ParamName(request_.x)},
                      {y.from, y.to, ParamName(request_.y)}, x.count, y.count, cells,
                      request_.measure,
-                     {QString::fromUtf8(MeasureOf(request_.measure).windowLegend),
-                      own::kLegendChaos, own::kLegendNone, own::kLegendNote});
+                     {Tr(QString::fromUtf8(MeasureOf(request_.measure).windowLegend)),
+                      Tr(own::kLegendChaos), Tr(own::kLegendNone), Tr(own::kLegendNote)});
 }
 
 std::uint64_t PlaneWindow::Nearest(long double x, long double y) const {
@@ -217,7 +219,7 @@ QString PlaneWindow::PositionText(long double x, long double y) const {
     period = PeriodText(p.fault, p.period, p.exponents);
     lambda = ShortNumber(p.exponents.lambda1);
   }
-  return own::kPosition.arg(ParamName(request_.x), ShortNumber(x), ParamName(request_.y),
+  return Tr(own::kPosition).arg(ParamName(request_.x), ShortNumber(x), ParamName(request_.y),
                             ShortNumber(y), period, lambda);
 }
 

@@ -14,6 +14,7 @@
 #include "analysisui/AnalysisView.h"
 #include "analysisui/SettingFields.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/Language.h"
 #include "model/FloatError.h"
 #include "render/MapPanels.h"
 #include "render/SectionPicture.h"
@@ -34,17 +35,17 @@ SectionSettings ExponentRun(const SectionSettings& shown) {
 }  // namespace
 
 SectionWindow::SectionWindow(MainWindowLink link, QWidget* parent)
-    : AnalysisWindow(std::move(link), own::kTitle, "SecaoEstroboscopica", parent) {
+    : AnalysisWindow(std::move(link), Tr(own::kTitle), "SecaoEstroboscopica", parent) {
   QWidget* owner = centralWidget();
   transientField = NewCountField(owner, "transitorio", 0, 100000000, 200);
   periodsField = NewCountField(owner, "amostras", 1, 100000000, 2000);
   phaseField = NewRealField(owner, "fase", 0.0L);
   methodChooser = NewMethodChooser(owner);
   QGridLayout* grid = settingsLayout();
-  AddSetting(grid, 0, 0, text::kTransient, transientField);
-  AddSetting(grid, 0, 1, text::kSamples, periodsField);
-  AddSetting(grid, 0, 2, own::kPhase, phaseField);
-  AddSetting(grid, 0, 3, text::kMethod, methodChooser);
+  AddSetting(grid, 0, 0, Tr(text::kTransient), transientField);
+  AddSetting(grid, 0, 1, Tr(text::kSamples), periodsField);
+  AddSetting(grid, 0, 2, Tr(own::kPhase), phaseField);
+  AddSetting(grid, 0, 3, Tr(text::kMethod), methodChooser);
 
   periodLabel = new QLabel(owner);
   periodLabel->setObjectName(QStringLiteral("periodo"));
@@ -118,7 +119,7 @@ void SectionWindow::Compute() {
         const std::lock_guard lock(outcome->mutex);
         outcome->summary = std::move(result);
       },
-      own::kWhat);
+      Tr(own::kWhat));
   view()->update();
 }
 
@@ -134,26 +135,26 @@ void SectionWindow::Ended() {
   }
   ShowSummary();
   if (summary_ && !summary_->fault.empty())
-    SetFaults(text::kFaultsAt.arg(own::kTitle, QString::fromStdString(summary_->fault)));
+    SetFaults(Tr(text::kFaultsAt).arg(Tr(own::kTitle), QString::fromStdString(summary_->fault)));
   else if (summary_ && summary_->exponents.unresolved != Exponents::Unresolved::no)
-    SetFaults(text::kUnresolved);
+    SetFaults(Tr(text::kUnresolved));
   else if (summary_ && !summary_->exponents.ruleMet)
-    SetFaults(own::kPrecisionNotMet.arg(QString::number(static_cast<double>(kRule.precision * 100)),
+    SetFaults(Tr(own::kPrecisionNotMet).arg(QString::number(static_cast<double>(kRule.precision * 100)),
                                         QString::number(summary_->exponents.periods)));
 }
 
 void SectionWindow::ShowSummary() {
   if (!summary_ || !summary_->fault.empty()) {
-    periodLabel->setText(own::kPeriod.arg(QString()));
-    lambda1Label->setText(own::kLambda1.arg(QString(), QString()));
-    lambda2Label->setText(own::kLambda2.arg(QString()));
+    periodLabel->setText(Tr(own::kPeriod).arg(QString()));
+    lambda1Label->setText(Tr(own::kLambda1).arg(QString(), QString()));
+    lambda2Label->setText(Tr(own::kLambda2).arg(QString()));
     return;
   }
   const CircuitResult& v = *summary_;
-  periodLabel->setText(own::kPeriod.arg(PeriodText(v.fault, v.period, v.exponents)));
+  periodLabel->setText(Tr(own::kPeriod).arg(PeriodText(v.fault, v.period, v.exponents)));
   lambda1Label->setText(
-      own::kLambda1.arg(ShortNumber(v.exponents.lambda1), ShortNumber(v.exponents.halfWidth)));
-  lambda2Label->setText(own::kLambda2.arg(ShortNumber(v.exponents.lambda2)));
+      Tr(own::kLambda1).arg(ShortNumber(v.exponents.lambda1), ShortNumber(v.exponents.halfWidth)));
+  lambda2Label->setText(Tr(own::kLambda2).arg(ShortNumber(v.exponents.lambda2)));
 }
 
 ViewRange SectionWindow::Shown() const {
@@ -175,7 +176,7 @@ void SectionWindow::Draw(QPainter& painter, QSize size) const {
 }
 
 QString SectionWindow::PositionText(long double x, long double y) const {
-  return own::kPosition.arg(ShortNumber(x), ShortNumber(y));
+  return Tr(own::kPosition).arg(ShortNumber(x), ShortNumber(y));
 }
 
 std::string SectionWindow::DataText() const {

@@ -12,6 +12,7 @@
 #include "analysisui/AnalysisRequest.h"
 #include "analysisui/AnalysisTexts.h"
 #include "analysisui/ValueLabels.h"
+#include "controls/Language.h"
 #include "model/NumberText.h"
 
 namespace chua {
@@ -79,7 +80,7 @@ void RequirePositiveW(const CircuitParams& p, std::initializer_list<const Sweep*
   bool swept = false;
   for (const Sweep* sweep : sweeps) swept = swept || sweep->param == &CircuitParams::w;
   throw std::runtime_error(
-      (swept ? analysistext::kSweptWPositive : analysistext::kWPositive).toStdString());
+      Tr(swept ? analysistext::kSweptWPositive : analysistext::kWPositive).toStdString());
 }
 
 QString ShortestText(long double value) { return QString::fromLatin1(ShortestRealText(value)); }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "analysisui/AnalysisTexts.h"
+#include "controls/Language.h"
 
 namespace chua {
 
@@ -16,16 +17,16 @@ QString ParamName(Param p) {
 
 QString MethodTitle(Method m) {
   const std::string_view t = MethodOf(m).title;
-  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  return Tr(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
 }
 
 QString ShortNumber(long double v) { return QString::number(static_cast<double>(v), 'g', 6); }
 
 QString PeriodText(const std::string& fault, std::optional<int> period,
                    const Exponents& exponents) {
-  if (!fault.empty()) return text::kPeriodFault;
+  if (!fault.empty()) return Tr(text::kPeriodFault);
   if (period) return QString::number(*period);
-  return LooksChaotic(period, exponents) ? text::kChaos : text::kPeriodNone;
+  return LooksChaotic(period, exponents) ? Tr(text::kChaos) : Tr(text::kPeriodNone);
 }
 
 QString BifurcationKindText(BifurcationKind kind) {
@@ -54,7 +55,7 @@ QString BifurcationsText(const Branch& branch, Param param) {
 QString FaultsText(const std::vector<QString>& faults) {
   if (faults.empty()) return {};
   QString shown = faults.front();
-  if (faults.size() > 1) shown += text::kMoreFaults.arg(faults.size() - 1);
+  if (faults.size() > 1) shown += Tr(text::kMoreFaults).arg(faults.size() - 1);
   return shown;
 }
 

@@ -78,7 +78,7 @@ QFileDialog* NewSessionFileDialog(QWidget* owner, const char* name, bool save) {
   dialog->setObjectName(QString::fromLatin1(name));
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog->setNameFilter(text::kSessionFileFilter);
+  dialog->setNameFilter(chua::Tr(text::kSessionFileFilter));
   dialog->setDefaultSuffix(QStringLiteral("sessao"));
   dialog->selectFile(text::kSessionFileName);
   return dialog;
@@ -579,7 +579,7 @@ QFileDialog* TForm1::NewCircuitFileDialog(TForm1* owner, const char* name, bool 
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The file to be read need not exist: reading it reports "File not found".
   dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setNameFilter(text::kCircuitFileFilter);
+  dialog->setNameFilter(chua::Tr(text::kCircuitFileFilter));
   dialog->selectFile(text::kCircuitFileName);
   return dialog;
 }

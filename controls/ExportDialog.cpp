@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "controls/Language.h"
+
 namespace chua {
 namespace {
 
@@ -44,8 +46,10 @@ QFileDialog* NewExportDialog(QWidget* owner, const char* name, const QStringList
   auto* dialog = new ExportDialog(owner);
   dialog->setObjectName(QString::fromLatin1(name));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setNameFilters(filters);
-  dialog->setDefaultSuffix(SuffixOf(filters.value(0)));
+  QStringList shown;
+  for (const QString& f : filters) shown << Tr(f);
+  dialog->setNameFilters(shown);
+  dialog->setDefaultSuffix(SuffixOf(shown.value(0)));
   // The suffix follows the chosen type at once: the dialog matches the typed name with it
   // against the folder's files as it is typed, and takes a matching file as the one chosen.
   if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))

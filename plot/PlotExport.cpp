@@ -13,6 +13,7 @@
 
 #include "controls/ExportDialog.h"
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "io/OutputFile.h"
 #include "plot/PlotWindows.h"
 #include "io/FileError.h"
@@ -32,14 +33,14 @@ const QString kEveryLabel = QStringLiteral("Gravar um estado a cada N passos; N:
 void TraceWindow::CreateExportMenu() {
   exportMenu_ = new QMenu(this);
   exportMenu_->setObjectName(QStringLiteral("MenuExportar"));
-  saveImageAction = exportMenu_->addAction(kSaveImageText);
+  saveImageAction = SetText(exportMenu_->addAction(QString()), kSaveImageText);
   saveImageAction->setObjectName(QStringLiteral("SalvarImagem"));
-  exportDataAction = exportMenu_->addAction(kExportDataText);
+  exportDataAction = SetText(exportMenu_->addAction(QString()), kExportDataText);
   exportDataAction->setObjectName(QStringLiteral("ExportarDados"));
-  axesAction = exportMenu_->addAction(QStringLiteral("Eixos e escalas"));
+  axesAction = SetText(exportMenu_->addAction(QString()), QStringLiteral("Eixos e escalas"));
   axesAction->setObjectName(QStringLiteral("Eixos"));
   axesAction->setCheckable(true);
-  timeSpanAction = exportMenu_->addAction(QStringLiteral("Janela de tempo…"));
+  timeSpanAction = SetText(exportMenu_->addAction(QString()), QStringLiteral("Janela de tempo…"));
   timeSpanAction->setObjectName(QStringLiteral("JanelaTempo"));
   connect(saveImageAction, &QAction::triggered, this, [this] { SaveImageClick(); });
   connect(exportDataAction, &QAction::triggered, this, [this] { ExportDataClick(); });
@@ -66,7 +67,7 @@ QString TraceWindow::ChooseWithDialog(ExportKind kind) {
 
 std::optional<std::uint64_t> TraceWindow::AskEvery(QWidget* parent) {
   bool confirmed = false;
-  const int every = QInputDialog::getInt(parent, kEveryCaption, kEveryLabel, 1, 1,
+  const int every = QInputDialog::getInt(parent, Tr(kEveryCaption), Tr(kEveryLabel), 1, 1,
                                          std::numeric_limits<int>::max(), 1, &confirmed);
   if (!confirmed) return std::nullopt;
   return static_cast<std::uint64_t>(every);

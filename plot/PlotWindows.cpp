@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "controls/WindowPlace.h"
 #include "render/Canvas.h"
 #include "render/TracePlot.h"
@@ -45,7 +46,7 @@ QString FromTable(std::string_view text) {
 TraceWindow::TraceWindow(Method method, QWidget* parent)
     : QWidget(parent, Qt::Window),
       method_(method),
-      caption_(FromTable(MethodOf(method).title)),
+      caption_(Tr(FromTable(MethodOf(method).title))),
       plotBox_(new PaintBox(this)),
       pollTimer_(new QTimer(this)) {
   setWindowTitle(caption_);
@@ -222,7 +223,7 @@ void TraceWindow::ShowProgress() {
   if (!pollTimer_->isActive()) pollTimer_->start();
   const double fraction = job_ ? job_->Fraction() : exportJob_->Fraction();
   const int percent = static_cast<int>(fraction * 100.0);
-  setWindowTitle(caption_ + (job_ ? kRunProgress : kExportProgress).arg(percent));
+  setWindowTitle(caption_ + (job_ ? kRunProgress : Tr(kExportProgress)).arg(percent));
   if (job_) plotBox_->update();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "controls/HandlerGuard.h"
+#include "controls/Language.h"
 #include "model/NumberText.h"
 #include "plot/PlotWindows.h"
 
@@ -47,16 +48,16 @@ std::optional<TraceWindow::SpanChoice> TraceWindow::AskTimeSpan(
     QWidget* parent, const std::optional<TimeSpan>& now) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("JanelaDeTempo"));
-  dialog.setWindowTitle(kCaption);
+  dialog.setWindowTitle(Tr(kCaption));
   auto* from = new QLineEdit(now ? TimeText(now->from) : QString(), &dialog);
   auto* to = new QLineEdit(now ? TimeText(now->to) : QString(), &dialog);
   from->setObjectName(QStringLiteral("t1"));
   to->setObjectName(QStringLiteral("t2"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   auto* layout = new QFormLayout(&dialog);
-  layout->addRow(kFromLabel, from);
-  layout->addRow(kToLabel, to);
-  layout->addRow(new QLabel(kHint, &dialog));
+  layout->addRow(Tr(kFromLabel), from);
+  layout->addRow(Tr(kToLabel), to);
+  layout->addRow(new QLabel(Tr(kHint), &dialog));
   layout->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

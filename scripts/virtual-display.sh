@@ -1,6 +1,7 @@
 # Sourced by the screenshot scripts: the tools they need, the program's build, a virtual X
 # display with the light window manager Openbox, and the program started on it. Whatever the
-# user's language, the program speaks Portuguese; the display is all it needs.
+# user's language or settings, the program starts in Portuguese with its default settings: it
+# keeps them in a scratch folder that ends with the script.
 
 # Missing tools (Xvfb, xdotool, ImageMagick, Openbox) are installed with apt-get when run as
 # root; otherwise the exact command is printed and the script ends.
@@ -51,7 +52,9 @@ start_program() {
     display=$((display + 1))
   done
   export DISPLAY=":$display"
-  trap stop_display EXIT
+  settings_home=$(mktemp -d)
+  export XDG_CONFIG_HOME=$settings_home
+  trap 'stop_display; rm -rf "$settings_home"' EXIT
 
   Xvfb "$DISPLAY" -screen 0 "${1}x24" -br -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
@@ -65,6 +68,19 @@ start_program() {
 
   "$program" &
   pids+=($!)
+}
+
+# Closes the program and starts it again in the language $1 ("pt" or "en"), as chosen in
+# "Ajuda → Idioma"; then sets `main` and `menu_height` again.
+restart_program_in() {
+  local last=$((${#pids[@]} - 1))
+  kill "${pids[last]}" 2>/dev/null || true
+  wait "${pids[last]}" 2>/dev/null || true
+  mkdir -p "$settings_home/chua"
+  printf '[General]\nidioma=%s\n' "$1" >"$settings_home/chua/chua.conf"
+  "$program" &
+  pids[last]=$!
+  find_main_window
 }
 
 # The first window whose title is exactly $1, once it is shown.
