@@ -291,4 +291,12 @@ void AnalysisWindow::ExportDataClick() {
   });
 }
 
+void AnalysisWindow::SaveSettings(WindowSession& session) const {
+  chua::SaveSettings(session, SessionSettings());
+}
+
+void AnalysisWindow::ApplySettings(const WindowSession& session) {
+  chua::ApplySettings(session, SessionSettings());
+}
+
 }  // namespace chua

@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysisui/MainWindowLink.h"
+#include "analysisui/SettingFields.h"
 #include "controls/WorkerThread.h"
 #include "render/ViewRange.h"
 
@@ -51,9 +53,12 @@ class AnalysisWindow : public QMainWindow {
   bool Computing() const { return worker_ != nullptr; }
 
   // This window's settings for a session file, and taking them back from one (a setting the
-  // session does not give stays as it is); a window without settings has none.
-  virtual void SaveSettings(WindowSession& /*session*/) const {}
-  virtual void ApplySettings(const WindowSession& /*session*/) {}
+  // session does not give stays as it is): by default the controls SessionSettings lists.
+  virtual void SaveSettings(WindowSession& session) const;
+  virtual void ApplySettings(const WindowSession& session);
+  // The controls a session keeps, in the order they are applied; a window without settings
+  // has none.
+  virtual std::vector<SessionSetting> SessionSettings() const { return {}; }
 
   AnalysisView* view() const { return view_; }
   QPushButton* computeButton() const { return computeButton_; }

@@ -75,29 +75,18 @@ void DiagramWindow::RangeAroundMainValue() {
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(paramChooser)), fromField, toField);
 }
 
-void DiagramWindow::SaveSettings(WindowSession& session) const {
-  SaveParam(session, "param", paramChooser);
-  SaveReal(session, "from", fromField);
-  SaveReal(session, "to", toField);
-  SaveCount(session, "count", countField);
-  SaveCount(session, "transient", transientField);
-  SaveCount(session, "samples", periodsField);
-  SaveChoice(session, "start", startChooser, kStartNames);
-  SaveChoice(session, "show", showChooser, kShowNames);
-  SaveMethod(session, methodChooser);
-}
-
 // The parameter first: choosing it rewrites the range, which the session then sets.
-void DiagramWindow::ApplySettings(const WindowSession& session) {
-  ApplyParam(session, "param", paramChooser);
-  ApplyReal(session, "from", fromField);
-  ApplyReal(session, "to", toField);
-  ApplyCount(session, "count", countField);
-  ApplyCount(session, "transient", transientField);
-  ApplyCount(session, "samples", periodsField);
-  ApplyChoice(session, "start", startChooser, kStartNames);
-  ApplyChoice(session, "show", showChooser, kShowNames);
-  ApplyMethod(session, methodChooser);
+std::vector<SessionSetting> DiagramWindow::SessionSettings() const {
+  using Kind = SessionSetting::Kind;
+  return {{"param", Kind::param, paramChooser},
+          {"from", Kind::real, fromField},
+          {"to", Kind::real, toField},
+          {"count", Kind::count, countField},
+          {"transient", Kind::count, transientField},
+          {"samples", Kind::count, periodsField},
+          {"start", Kind::choice, startChooser, kStartNames},
+          {"show", Kind::choice, showChooser, kShowNames},
+          {"method", Kind::method, methodChooser}};
 }
 
 void DiagramWindow::Compute() {

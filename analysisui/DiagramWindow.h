@@ -25,8 +25,7 @@ class DiagramWindow : public AnalysisWindow {
   explicit DiagramWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
-  void SaveSettings(WindowSession& session) const override;
-  void ApplySettings(const WindowSession& session) override;
+  std::vector<SessionSetting> SessionSettings() const override;
   // What the computation in progress (or the last one) was asked.
   const DiagramRequest& request() const { return request_; }
   // The values computed so far, by index.

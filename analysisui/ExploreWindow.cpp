@@ -75,26 +75,16 @@ ExploreWindow::ExploreWindow(MainWindowLink link, QWidget* parent)
   });
 }
 
-void ExploreWindow::SaveSettings(WindowSession& session) const {
-  SaveParam(session, "param", paramChooser);
-  SaveReal(session, "from", fromField);
-  SaveReal(session, "to", toField);
-  SaveCount(session, "transient", transientField);
-  SaveCount(session, "samples", periodsField);
-  SaveCount(session, "trace", traceField);
-}
-
-void ExploreWindow::ApplySettings(const WindowSession& session) {
-  {
-    // The range comes from the session, not from the new parameter's value.
-    const QSignalBlocker blocker(paramChooser);
-    ApplyParam(session, "param", paramChooser);
-  }
-  ApplyReal(session, "from", fromField);
-  ApplyReal(session, "to", toField);
-  ApplyCount(session, "transient", transientField);
-  ApplyCount(session, "samples", periodsField);
-  ApplyCount(session, "trace", traceField);
+// The range comes from the session, not from the new parameter's value: the parameter is
+// applied without its signals.
+std::vector<SessionSetting> ExploreWindow::SessionSettings() const {
+  using Kind = SessionSetting::Kind;
+  return {{"param", Kind::param, paramChooser, {}, true},
+          {"from", Kind::real, fromField},
+          {"to", Kind::real, toField},
+          {"transient", Kind::count, transientField},
+          {"samples", Kind::count, periodsField},
+          {"trace", Kind::count, traceField}};
 }
 
 long double ExploreWindow::ValueAt(int position) const {

@@ -35,8 +35,7 @@ class ExploreWindow : public AnalysisWindow {
   // Takes the main window's values and this window's range, puts the slider at the main
   // window's value (the range moved around it when it is outside) and computes for it.
   void Compute() override;
-  void SaveSettings(WindowSession& session) const override;
-  void ApplySettings(const WindowSession& session) override;
+  std::vector<SessionSetting> SessionSettings() const override;
 
   // The value under the slider (the main window's own until the slider moves).
   long double value() const { return value_; }

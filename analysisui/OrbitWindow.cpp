@@ -74,21 +74,22 @@ OrbitWindow::OrbitWindow(MainWindowLink link, QWidget* parent)
   ShowOrbit();
 }
 
+std::vector<SessionSetting> OrbitWindow::SessionSettings() const {
+  using Kind = SessionSetting::Kind;
+  return {{"period", Kind::count, periodField},
+          {"transient", Kind::count, transientField},
+          {"returns", Kind::count, returnsField},
+          {"attractor", Kind::count, attractorField},
+          {"phase", Kind::real, phaseField}};
+}
+
 void OrbitWindow::SaveSettings(WindowSession& session) const {
-  SaveCount(session, "period", periodField);
-  SaveCount(session, "transient", transientField);
-  SaveCount(session, "returns", returnsField);
-  SaveCount(session, "attractor", attractorField);
-  SaveReal(session, "phase", phaseField);
+  AnalysisWindow::SaveSettings(session);
   session.Set("start", guessBox->isChecked() ? "guess" : "attractor");
 }
 
 void OrbitWindow::ApplySettings(const WindowSession& session) {
-  ApplyCount(session, "period", periodField);
-  ApplyCount(session, "transient", transientField);
-  ApplyCount(session, "returns", returnsField);
-  ApplyCount(session, "attractor", attractorField);
-  ApplyReal(session, "phase", phaseField);
+  AnalysisWindow::ApplySettings(session);
   if (const auto start = session.Text("start")) guessBox->setChecked(*start == "guess");
 }
 

@@ -29,6 +29,7 @@ class OrbitWindow : public AnalysisWindow {
   explicit OrbitWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
+  std::vector<SessionSetting> SessionSettings() const override;
   void SaveSettings(WindowSession& session) const override;
   void ApplySettings(const WindowSession& session) override;
 

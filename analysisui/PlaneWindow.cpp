@@ -96,35 +96,21 @@ void PlaneWindow::RangeAroundMainValue(QComboBox* chooser, QLineEdit* from, QLin
     ShowRangeAround(ValueOf(link().readParams(), ChosenParam(chooser)), from, to);
 }
 
-void PlaneWindow::SaveSettings(WindowSession& session) const {
-  SaveParam(session, "x", xChooser);
-  SaveReal(session, "xFrom", xFromField);
-  SaveReal(session, "xTo", xToField);
-  SaveCount(session, "xCount", xCountField);
-  SaveParam(session, "y", yChooser);
-  SaveReal(session, "yFrom", yFromField);
-  SaveReal(session, "yTo", yToField);
-  SaveCount(session, "yCount", yCountField);
-  SaveCount(session, "transient", transientField);
-  SaveCount(session, "samples", periodsField);
-  SaveChoice(session, "measure", measureChooser, kMeasureNames);
-  SaveMethod(session, methodChooser);
-}
-
 // Each parameter before its range: choosing it rewrites the range, which the session then sets.
-void PlaneWindow::ApplySettings(const WindowSession& session) {
-  ApplyParam(session, "x", xChooser);
-  ApplyReal(session, "xFrom", xFromField);
-  ApplyReal(session, "xTo", xToField);
-  ApplyCount(session, "xCount", xCountField);
-  ApplyParam(session, "y", yChooser);
-  ApplyReal(session, "yFrom", yFromField);
-  ApplyReal(session, "yTo", yToField);
-  ApplyCount(session, "yCount", yCountField);
-  ApplyCount(session, "transient", transientField);
-  ApplyCount(session, "samples", periodsField);
-  ApplyChoice(session, "measure", measureChooser, kMeasureNames);
-  ApplyMethod(session, methodChooser);
+std::vector<SessionSetting> PlaneWindow::SessionSettings() const {
+  using Kind = SessionSetting::Kind;
+  return {{"x", Kind::param, xChooser},
+          {"xFrom", Kind::real, xFromField},
+          {"xTo", Kind::real, xToField},
+          {"xCount", Kind::count, xCountField},
+          {"y", Kind::param, yChooser},
+          {"yFrom", Kind::real, yFromField},
+          {"yTo", Kind::real, yToField},
+          {"yCount", Kind::count, yCountField},
+          {"transient", Kind::count, transientField},
+          {"samples", Kind::count, periodsField},
+          {"measure", Kind::choice, measureChooser, kMeasureNames},
+          {"method", Kind::method, methodChooser}};
 }
 
 void PlaneWindow::Compute() {

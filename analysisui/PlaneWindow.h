@@ -23,8 +23,7 @@ class PlaneWindow : public AnalysisWindow {
   explicit PlaneWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
-  void SaveSettings(WindowSession& session) const override;
-  void ApplySettings(const WindowSession& session) override;
+  std::vector<SessionSetting> SessionSettings() const override;
   // What Compute would compute now: the main window's values and this window's settings;
   // throws std::runtime_error with the window's text when they cannot be computed.
   PlaneRequest ReadRequest() const;

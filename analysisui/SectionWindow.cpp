@@ -60,18 +60,12 @@ SectionWindow::SectionWindow(MainWindowLink link, QWidget* parent)
   sideLayout()->addStretch(1);
 }
 
-void SectionWindow::SaveSettings(WindowSession& session) const {
-  SaveCount(session, "transient", transientField);
-  SaveCount(session, "samples", periodsField);
-  SaveReal(session, "phase", phaseField);
-  SaveMethod(session, methodChooser);
-}
-
-void SectionWindow::ApplySettings(const WindowSession& session) {
-  ApplyCount(session, "transient", transientField);
-  ApplyCount(session, "samples", periodsField);
-  ApplyReal(session, "phase", phaseField);
-  ApplyMethod(session, methodChooser);
+std::vector<SessionSetting> SectionWindow::SessionSettings() const {
+  using Kind = SessionSetting::Kind;
+  return {{"transient", Kind::count, transientField},
+          {"samples", Kind::count, periodsField},
+          {"phase", Kind::real, phaseField},
+          {"method", Kind::method, methodChooser}};
 }
 
 void SectionWindow::Compute() {

@@ -25,8 +25,7 @@ class SectionWindow : public AnalysisWindow {
   explicit SectionWindow(MainWindowLink link, QWidget* parent = nullptr);
 
   void Compute() override;
-  void SaveSettings(WindowSession& session) const override;
-  void ApplySettings(const WindowSession& session) override;
+  std::vector<SessionSetting> SessionSettings() const override;
   const SectionRequest& request() const { return request_; }
   const std::vector<CircuitState>& samples() const { return samples_; }
   // The period and exponents, once the run has ended (a fault is named in it).

@@ -1,5 +1,7 @@
 #include "analysisui/SettingFields.h"
 
+#include <QSignalBlocker>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -154,6 +156,37 @@ void ApplyChoice(const WindowSession& session, std::string_view key, QComboBox* 
   if (!name) return;
   const auto found = std::find(names.begin(), names.end(), *name);
   if (found != names.end()) chooser->setCurrentIndex(static_cast<int>(found - names.begin()));
+}
+
+void SaveSettings(WindowSession& session, std::span<const SessionSetting> settings) {
+  using Kind = SessionSetting::Kind;
+  for (const SessionSetting& s : settings) {
+    switch (s.kind) {
+      case Kind::count: SaveCount(session, s.key, static_cast<QSpinBox*>(s.control)); break;
+      case Kind::real: SaveReal(session, s.key, static_cast<QLineEdit*>(s.control)); break;
+      case Kind::param: SaveParam(session, s.key, static_cast<QComboBox*>(s.control)); break;
+      case Kind::method: SaveMethod(session, static_cast<QComboBox*>(s.control)); break;
+      case Kind::choice:
+        SaveChoice(session, s.key, static_cast<QComboBox*>(s.control), s.names);
+        break;
+    }
+  }
+}
+
+void ApplySettings(const WindowSession& session, std::span<const SessionSetting> settings) {
+  using Kind = SessionSetting::Kind;
+  for (const SessionSetting& s : settings) {
+    const QSignalBlocker blocker(s.quiet ? s.control : nullptr);
+    switch (s.kind) {
+      case Kind::count: ApplyCount(session, s.key, static_cast<QSpinBox*>(s.control)); break;
+      case Kind::real: ApplyReal(session, s.key, static_cast<QLineEdit*>(s.control)); break;
+      case Kind::param: ApplyParam(session, s.key, static_cast<QComboBox*>(s.control)); break;
+      case Kind::method: ApplyMethod(session, static_cast<QComboBox*>(s.control)); break;
+      case Kind::choice:
+        ApplyChoice(session, s.key, static_cast<QComboBox*>(s.control), s.names);
+        break;
+    }
+  }
 }
 
 }  // namespace chua

@@ -67,6 +67,19 @@ void ApplyParam(const WindowSession& session, std::string_view key, QComboBox* c
 void ApplyChoice(const WindowSession& session, std::string_view key, QComboBox* chooser,
                  std::span<const std::string_view> names);
 
+// One control a window keeps in a session, under its key; a window lists its controls once and
+// saving and applying both read the list, in its order.
+struct SessionSetting {
+  enum class Kind { count, real, param, method, choice };
+  std::string_view key;
+  Kind kind;
+  QWidget* control;
+  std::span<const std::string_view> names = {};  // a choice's session names
+  bool quiet = false;  // applied without the control's change signals
+};
+void SaveSettings(WindowSession& session, std::span<const SessionSetting> settings);
+void ApplySettings(const WindowSession& session, std::span<const SessionSetting> settings);
+
 // The fewest digits that give `value` back (ShortestRealText).
 QString ShortestText(long double value);
 
